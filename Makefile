@@ -1,0 +1,52 @@
+# The two set-up commands: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+CMAKE ?= cmake
+HOST := build/host
+ASAN := build/host-asan
+TSAN := build/host-tsan
+WIN32 := build/win32
+
+.PHONY: run test deps host asan win32 test-host test-asan test-win32 bench format clean
+
+run: deps host
+	$(HOST)/bin/kelvaron list
+
+test: deps host asan win32
+	$(MAKE) test-host test-asan test-win32
+
+deps:
+	@scripts/install-deps.sh
+
+host:
+	@$(CMAKE) -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CMAKE) --build $(HOST) -j $(JOBS)
+
+asan:
+	@$(CMAKE) -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DKELVARON_BENCHMARKS=OFF \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+	@$(CMAKE) --build $(ASAN) -j $(JOBS)
+
+win32:
+	@$(CMAKE) -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@$(CMAKE) --build $(WIN32) -j $(JOBS)
+
+test-host:
+	cd $(HOST) && ctest --output-on-failure -j $(JOBS)
+
+test-asan:
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+
+test-win32:
+	cd $(WIN32) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps host
+	$(HOST)/bin/survey_bench
+
+format:
+	clang-format -i $$(git ls-files '*.cc' '*.h')
+
+clean:
+	rm -rf build

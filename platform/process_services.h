@@ -1,0 +1,76 @@
+// Process and heap snapshots (the Toolhelp operations) and process control,
+// behind an interface of our own so that tests can script every answer.
+#pragma once
+
+#include "platform/types.h"
+
+namespace kelvaron::platform {
+
+// The snapshot records, laid out as on 32-bit Windows (296, 16 and 36 bytes
+// there); callers set dwSize to sizeof the record before every call that
+// fills one.
+struct PROCESSENTRY32 {
+  DWORD dwSize;
+  DWORD cntUsage;
+  DWORD th32ProcessID;
+  ULONG_PTR th32DefaultHeapID;
+  DWORD th32ModuleID;
+  DWORD cntThreads;
+  DWORD th32ParentProcessID;
+  LONG pcPriClassBase;
+  DWORD dwFlags;
+  CHAR szExeFile[260];
+};
+
+struct HEAPLIST32 {
+  SIZE_T dwSize;
+  DWORD th32ProcessID;
+  ULONG_PTR th32HeapID;
+  DWORD dwFlags;
+};
+
+struct HEAPENTRY32 {
+  SIZE_T dwSize;
+  HANDLE hHandle;
+  ULONG_PTR dwAddress;
+  SIZE_T dwBlockSize;
+  DWORD dwFlags;
+  DWORD dwLockCount;
+  DWORD dwResvd;
+  DWORD th32ProcessID;
+  ULONG_PTR th32HeapID;
+};
+
+#if defined(_WIN32) && !defined(_WIN64)
+static_assert(sizeof(PROCESSENTRY32) == 296);
+static_assert(sizeof(HEAPLIST32) == 16);
+static_assert(sizeof(HEAPENTRY32) == 36);
+#endif
+
+class ProcessServices {
+ public:
+  virtual ~ProcessServices() = default;
+
+  // A snapshot handle, or INVALID_HANDLE_VALUE; either is passed to
+  // CloseHandle.
+  virtual HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) = 0;
+  virtual BOOL Process32First(HANDLE hSnapshot, PROCESSENTRY32* lppe) = 0;
+  virtual BOOL Process32Next(HANDLE hSnapshot, PROCESSENTRY32* lppe) = 0;
+  virtual BOOL Heap32ListFirst(HANDLE hSnapshot, HEAPLIST32* lphl) = 0;
+  virtual BOOL Heap32ListNext(HANDLE hSnapshot, HEAPLIST32* lphl) = 0;
+  virtual BOOL Heap32First(HEAPENTRY32* lphe, DWORD th32ProcessID, ULONG_PTR th32HeapID) = 0;
+  virtual BOOL Heap32Next(HEAPENTRY32* lphe) = 0;
+
+  // A handle that allows termination, or none (nullptr).
+  virtual HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId) = 0;
+  // Non-zero when the process was made to end.
+  virtual BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) = 0;
+  virtual BOOL CloseHandle(HANDLE hObject) = 0;
+
+  // Non-zero while the process behind an opened handle still runs, so that
+  // its id still names it. Where a held handle pins the id (Windows) this is
+  // always non-zero.
+  virtual BOOL ProcessStillRunning(HANDLE hProcess) = 0;
+};
+
+}  // namespace kelvaron::platform

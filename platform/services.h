@@ -1,0 +1,44 @@
+// The operating-system services that the system's code reaches, each through
+// an interface of our own. The backend of the target supplies the real ones;
+// tests put fakes in place with ScopedServices.
+#pragma once
+
+#include "platform/allocator.h"
+#include "platform/automation_strings.h"
+#include "platform/process_services.h"
+#include "platform/question_box.h"
+#include "platform/settings_store.h"
+
+namespace kelvaron::platform {
+
+struct Services {
+  ProcessServices* processes;
+  QuestionBox* questions;
+  AutomationStrings* strings;
+  Allocator* memory;
+  SettingsStore* settings;
+};
+
+// The backend's own services, made on first use.
+const Services& SystemServices();
+
+// The services in force now.
+ProcessServices& Processes();
+QuestionBox& Questions();
+AutomationStrings& Strings();
+SettingsStore& Settings();
+
+// Puts the given services in place (a null member keeps the one in force)
+// and restores the earlier ones when it goes. For tests; not thread-safe.
+class ScopedServices {
+ public:
+  explicit ScopedServices(const Services& replacement);
+  ~ScopedServices();
+  ScopedServices(const ScopedServices&) = delete;
+  ScopedServices& operator=(const ScopedServices&) = delete;
+
+ private:
+  Services saved_;
+};
+
+}  // namespace kelvaron::platform

@@ -1,0 +1,25 @@
+// Where the component's one setting, SilentModePassPhrase, is kept: a string
+// value under HKEY_LOCAL_MACHINE\SOFTWARE\Kelvaron\Programs.
+#pragma once
+
+#include "platform/types.h"
+
+namespace kelvaron::platform {
+
+enum class SettingState {
+  Absent,    // no value (or no store)
+  Present,   // a string value, copied into the caller's buffer
+  Unusable,  // a value of another type, or one too long for the buffer
+};
+
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual SettingState ReadPassPhraseSetting(char* buffer, DWORD bufferSize) = 0;
+  // Result codes: S_OK, or the store's failure.
+  virtual HRESULT WritePassPhraseSetting(LPCSTR value) = 0;
+  // S_OK also when there was no value.
+  virtual HRESULT RemovePassPhraseSetting() = 0;
+};
+
+}  // namespace kelvaron::platform

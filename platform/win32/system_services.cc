@@ -1,0 +1,39 @@
+// The services of the Windows backend, made once and never destroyed.
+#include <windows.h>
+
+#include "platform/services.h"
+#include "platform/win32/message_box_question_box.h"
+#include "platform/win32/ole_automation_strings.h"
+#include "platform/win32/process_heap_allocator.h"
+#include "platform/win32/registry_settings_store.h"
+#include "platform/win32/toolhelp_process_services.h"
+
+namespace kelvaron::platform {
+namespace {
+
+// Holds a T whose destructor never runs: code that runs while the module
+// unloads, after static objects have begun to go, may still free memory or
+// close handles through these services.
+template <typename T>
+union Lasting {
+  template <typename... Args>
+  explicit Lasting(Args... args) : object(args...) {}
+  ~Lasting() {}
+  T object;
+};
+
+}  // namespace
+
+const Services& SystemServices() {
+  static Lasting<ToolhelpProcessServices> processes;
+  static Lasting<MessageBoxQuestionBox> questions;
+  static Lasting<OleAutomationStrings> strings;
+  static Lasting<ProcessHeapAllocator> memory;
+  static Lasting<RegistrySettingsStore> settings(HKEY_LOCAL_MACHINE,
+                                                 "SOFTWARE\\Kelvaron\\Programs");
+  static const Services services{&processes.object, &questions.object, &strings.object,
+                                 &memory.object, &settings.object};
+  return services;
+}
+
+}  // namespace kelvaron::platform

@@ -1,0 +1,83 @@
+// Refresh and the queries by index.
+#include "platform/ansi_text.h"
+#include "platform/constants.h"
+#include "platform/scoped_handles.h"
+#include "platform/services.h"
+#include "survey/figure_units.h"
+#include "survey/memory_probe.h"
+#include "survey/programs.h"
+
+namespace kelvaron::survey {
+
+using namespace platform;
+
+HRESULT Programs::GetNumberOfItems(LONG* Count) {
+  if (Count == nullptr) return E_POINTER;
+  *Count = Records.CountRecords();
+  return S_OK;
+}
+
+HRESULT Programs::GetItemKelvaron(LONG Index, LONG Flags, LONG* Usage) {
+  if (Usage == nullptr) return E_POINTER;
+  const ProgramRecord* record = Records.FindByIndex(Index);
+  if (record == nullptr) return E_FAIL;
+  *Usage = static_cast<LONG>(FigureInUnit(record->UsedBytes, Flags));
+  return S_OK;
+}
+
+HRESULT Programs::GetItemMemAvail(LONG Index, LONG Flags, LONG* Alloc) {
+  if (Alloc == nullptr) return E_POINTER;
+  const ProgramRecord* record = Records.FindByIndex(Index);
+  if (record == nullptr) return E_FAIL;
+  *Alloc = static_cast<LONG>(FigureInUnit(record->TotalBytes, Flags));
+  return S_OK;
+}
+
+HRESULT Programs::GetName(LONG Index, BSTR* Name) {
+  if (Name == nullptr) return E_POINTER;
+  const ProgramRecord* record = Records.FindByIndex(Index);
+  if (record == nullptr) return E_FAIL;
+  // A name of at most 511 bytes needs at most 512 UTF-16 units with its NUL.
+  OLECHAR wide[sizeof record->ExeName];
+  if (MultiByteToWideChar(CP_ACP, 0, record->ExeName, -1, wide, sizeof record->ExeName) == 0) {
+    return E_OUTOFMEMORY;
+  }
+  BSTR text = Strings().SysAllocString(wide);
+  if (text == nullptr) return E_OUTOFMEMORY;
+  *Name = text;
+  return S_OK;
+}
+
+HRESULT Programs::Refresh() {
+  Records.Clear();
+  return Survey();
+}
+
+// One snapshot of the running processes; each gets a record, put at the head
+// of the list, with the figures that a probe measures for its name. When a
+// record cannot be allocated the survey stops and leaves the list empty, so
+// that no caller takes a partial list for the whole.
+HRESULT Programs::Survey() {
+  ProcessServices& processes = Processes();
+  MemoryProbe probe;
+  ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0));
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  BOOL delivered = processes.Process32First(snapshot.get(), &entry);
+  while (delivered) {
+    entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
+    DWORD used = 0;
+    DWORD total = 0;
+    probe.SetExecutableName(entry.szExeFile);
+    probe.Measure(used, total);
+    if (!Records.AddAtHead(entry.szExeFile, used, total, entry.th32ProcessID)) {
+      Records.Clear();
+      return E_OUTOFMEMORY;
+    }
+    entry.dwSize = sizeof entry;
+    delivered = processes.Process32Next(snapshot.get(), &entry);
+  }
+  return S_OK;
+}
+
+}  // namespace kelvaron::survey

@@ -1,0 +1,92 @@
+// TerminateProgram and SetInteraction.
+#include "platform/ansi_text.h"
+#include "platform/constants.h"
+#include "platform/question_box.h"
+#include "platform/scoped_handles.h"
+#include "platform/services.h"
+#include "survey/ansi_argument.h"
+#include "survey/pass_phrase.h"
+#include "survey/programs.h"
+#include "survey/warning_text.h"
+
+namespace kelvaron::survey {
+
+using namespace platform;
+
+namespace {
+
+// A process id can be given to another program after the survey. The opened
+// process must still bear the name that was listed, and still run, so that
+// the id behind the handle is the one that was looked up.
+bool OpenedProcessBearsName(HANDLE process, DWORD processId, LPCSTR name) {
+  ProcessServices& processes = Processes();
+  bool bearsName = false;
+  {
+    ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    BOOL delivered = processes.Process32First(snapshot.get(), &entry);
+    while (delivered) {
+      if (entry.th32ProcessID == processId) {
+        entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
+        bearsName = lstrcmpiA(entry.szExeFile, name) == 0;
+        break;
+      }
+      entry.dwSize = sizeof entry;
+      delivered = processes.Process32Next(snapshot.get(), &entry);
+    }
+  }
+  return bearsName && processes.ProcessStillRunning(process);
+}
+
+// The warning for one program, asked of the user; true for Yes.
+bool UserConfirmsClosing(LPCSTR exeName) {
+  char name[kLongestWarnedName + 1];
+  lstrcpynA(name, exeName, sizeof name);
+  char text[kWarningTextSize];
+  wsprintfA(text, kWarningFormat, name);
+  return Questions().MessageBoxA(nullptr, text, kWarningCaption, MB_YESNO | MB_ICONWARNING) ==
+         IDYES;
+}
+
+}  // namespace
+
+HRESULT Programs::TerminateProgram(BSTR Name) {
+  if (Records.FindByIndex(0) == nullptr) return E_FAIL;
+  HRESULT result = E_FAIL;
+  LONG count = 0;
+  static_cast<void>(GetNumberOfItems(&count));
+  AnsiArgument name;
+  for (LONG index = 0; index < count; ++index) {
+    // Looked up afresh: a call that arrived while a box was shown may have
+    // replaced the list.
+    const ProgramRecord* record = Records.FindByIndex(index);
+    if (record == nullptr) continue;
+    if (!name.converted() && !name.Convert(Name)) return E_OUTOFMEMORY;
+    if (lstrcmpiA(name.text(), record->ExeName) != 0) continue;
+    const HRESULT outcome = CloseMatchingProgram(*record);
+    if (outcome == S_OK) result = S_OK;
+  }
+  return result;
+}
+
+// Opens, confirms and ends one matching program. S_OK when it was ended or
+// the user declined; E_FAIL when it could not be opened or ended. Nothing of
+// the record is used once the box has been shown.
+HRESULT Programs::CloseMatchingProgram(const ProgramRecord& record) {
+  ProcessServices& processes = Processes();
+  ScopedProcess process(processes.OpenProcess(PROCESS_TERMINATE, 0, record.ProcessId));
+  if (!process) return E_FAIL;
+  if (!OpenedProcessBearsName(process.get(), record.ProcessId, record.ExeName)) return E_FAIL;
+  if (InteractionMode != SilentModeMarker && !UserConfirmsClosing(record.ExeName)) return S_OK;
+  return processes.TerminateProcess(process.get(), 0) ? S_OK : E_FAIL;
+}
+
+HRESULT Programs::SetInteraction(BSTR Interaction) {
+  AnsiArgument text;
+  if (!text.Convert(Interaction)) return E_OUTOFMEMORY;
+  InteractionMode = IsSilentModePassPhrase(text.text()) ? SilentModeMarker : ConfirmationMode;
+  return S_OK;
+}
+
+}  // namespace kelvaron::survey

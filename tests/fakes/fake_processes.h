@@ -1,0 +1,91 @@
+// A scripted source of processes and heaps standing in for the platform's
+// snapshots and process control. It hands out handles of its own, counts
+// every call and keeps track of every handle still open.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/process_services.h"
+
+namespace kelvaron::fakes {
+
+using namespace kelvaron::platform;
+
+struct FakeBlock {
+  std::uint64_t size;
+  DWORD flags;
+};
+
+struct FakeHeap {
+  ULONG_PTR id;
+  std::vector<FakeBlock> blocks;
+  bool firstBlockFails = false;
+  // Heap32Next fails after this many further blocks (-1: never).
+  int nextFailsAfter = -1;
+};
+
+struct FakeProcess {
+  DWORD id;
+  std::string name;
+  std::vector<FakeHeap> heaps;
+  bool openable = true;
+  bool terminable = true;
+  bool heapListReadable = true;
+};
+
+class FakeProcesses : public ProcessServices {
+ public:
+  // The processes in snapshot order.
+  std::vector<FakeProcess> processes;
+  // Each CreateToolhelp32Snapshot call is numbered from 1; listed numbers fail.
+  std::vector<int> failingSnapshots;
+
+  // What happened.
+  int snapshotsTaken = 0;
+  int processNamesRead = 0;
+  std::vector<DWORD> opened;
+  std::vector<DWORD> terminated;
+  std::vector<DWORD> terminationExitCodes;
+  int closedHandles = 0;
+  int badSizes = 0;  // calls whose record size was not set
+
+  // Handles that were handed out and not yet closed.
+  int OpenHandles() const { return static_cast<int>(handles_.size()); }
+
+  FakeProcess* Find(DWORD id);
+  void Remove(DWORD id);
+
+  HANDLE CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) override;
+  BOOL Process32First(HANDLE hSnapshot, PROCESSENTRY32* lppe) override;
+  BOOL Process32Next(HANDLE hSnapshot, PROCESSENTRY32* lppe) override;
+  BOOL Heap32ListFirst(HANDLE hSnapshot, HEAPLIST32* lphl) override;
+  BOOL Heap32ListNext(HANDLE hSnapshot, HEAPLIST32* lphl) override;
+  BOOL Heap32First(HEAPENTRY32* lphe, DWORD th32ProcessID, ULONG_PTR th32HeapID) override;
+  BOOL Heap32Next(HEAPENTRY32* lphe) override;
+  HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId) override;
+  BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
+  BOOL CloseHandle(HANDLE hObject) override;
+  BOOL ProcessStillRunning(HANDLE hProcess) override;
+
+ private:
+  struct Handle {
+    enum Kind { ProcessSnapshot, HeapSnapshot, Process } kind;
+    std::vector<FakeProcess> picture;  // snapshot of the processes when taken
+    DWORD processId = 0;
+    std::size_t position = 0;
+  };
+  HANDLE Add(Handle handle);
+  Handle* Lookup(HANDLE handle, Handle::Kind kind);
+  BOOL DeliverProcess(Handle& snapshot, PROCESSENTRY32* entry);
+  BOOL DeliverHeap(Handle& snapshot, HEAPLIST32* list);
+  BOOL DeliverBlock(HEAPENTRY32* entry);
+  const FakeHeap* FindHeap(DWORD processId, ULONG_PTR heapId);
+
+  std::map<std::uintptr_t, Handle> handles_;
+  std::uintptr_t nextHandle_ = 0x100;
+};
+
+}  // namespace kelvaron::fakes

@@ -1,0 +1,26 @@
+#include "tests/fakes/fake_settings.h"
+
+#include <cstring>
+
+namespace kelvaron::fakes {
+
+SettingState FakeSettings::ReadPassPhraseSetting(char* buffer, DWORD bufferSize) {
+  ++reads;
+  if (!value) return SettingState::Absent;
+  if (wrongType || value->size() + 1 > bufferSize) return SettingState::Unusable;
+  std::memcpy(buffer, value->c_str(), value->size() + 1);
+  return SettingState::Present;
+}
+
+HRESULT FakeSettings::WritePassPhraseSetting(LPCSTR text) {
+  value = text;
+  wrongType = false;
+  return 0;
+}
+
+HRESULT FakeSettings::RemovePassPhraseSetting() {
+  value.reset();
+  return 0;
+}
+
+}  // namespace kelvaron::fakes

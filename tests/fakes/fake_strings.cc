@@ -1,0 +1,72 @@
+#include "tests/fakes/fake_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace kelvaron::fakes {
+
+BSTR FakeStrings::SysAllocString(LPCOLESTR text) {
+  if (text == nullptr || failAllocations) return nullptr;
+  std::size_t units = 0;
+  while (text[units] != 0) ++units;
+  const std::uint32_t bytes = static_cast<std::uint32_t>(units * 2);
+  auto* block = static_cast<unsigned char*>(std::malloc(4 + bytes + 2));
+  if (block == nullptr) return nullptr;
+  std::memcpy(block, &bytes, 4);
+  std::memcpy(block + 4, text, bytes + 2);
+  auto* result = reinterpret_cast<BSTR>(block + 4);
+  live_.insert(result);
+  return result;
+}
+
+UINT FakeStrings::SysStringLen(BSTR text) {
+  if (text == nullptr) return 0;
+  std::uint32_t bytes;
+  std::memcpy(&bytes, reinterpret_cast<unsigned char*>(text) - 4, 4);
+  return bytes / 2;
+}
+
+void FakeStrings::SysFreeString(BSTR text) {
+  if (text == nullptr) return;
+  EXPECT_EQ(live_.erase(text), 1u) << "freed a string this runtime did not make";
+  std::free(reinterpret_cast<unsigned char*>(text) - 4);
+}
+
+TestBstr::TestBstr(std::u16string text) {
+  const std::uint32_t bytes = static_cast<std::uint32_t>(text.size() * 2);
+  storage_.assign(2, u'\0');
+  std::memcpy(storage_.data(), &bytes, 4);
+  storage_ += text;
+  storage_.push_back(u'\0');
+}
+
+std::string Utf8(BSTR text, UINT length) {
+  std::string out;
+  for (UINT i = 0; i < length; ++i) {
+    std::uint32_t c = text[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < length) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<std::uint32_t>(text[++i]) - 0xDC00);
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace kelvaron::fakes

@@ -1,0 +1,40 @@
+// Automation strings in the platform's layout (a 4-byte byte length before
+// the text, a NUL after it) that can be made to fail and that count the
+// strings still alive.
+#pragma once
+
+#include <set>
+#include <string>
+
+#include "platform/automation_strings.h"
+
+namespace kelvaron::fakes {
+
+using namespace kelvaron::platform;
+
+class FakeStrings : public AutomationStrings {
+ public:
+  bool failAllocations = false;
+  int Alive() const { return static_cast<int>(live_.size()); }
+
+  BSTR SysAllocString(LPCOLESTR text) override;
+  UINT SysStringLen(BSTR text) override;
+  void SysFreeString(BSTR text) override;
+
+ private:
+  std::set<BSTR> live_;
+};
+
+// A string of the test's own, for arguments: owns its text, may hold NULs.
+class TestBstr {
+ public:
+  explicit TestBstr(std::u16string text);
+  BSTR get() { return reinterpret_cast<BSTR>(storage_.data() + 2); }
+
+ private:
+  std::u16string storage_;
+};
+
+std::string Utf8(BSTR text, UINT length);
+
+}  // namespace kelvaron::fakes

@@ -1,0 +1,105 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <future>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "child_process.h"
+#include "platform/constants.h"
+#include "platform/posix/linux_process_services.h"
+
+namespace kelvaron::platform::posix {
+namespace {
+
+using test_support::ChildProcess;
+
+class ProcessControlTest : public ::testing::Test {
+ protected:
+  LinuxProcessServices services_;
+};
+
+TEST_F(ProcessControlTest, TerminatesAChild) {
+  ChildProcess child = ChildProcess::Idle("kvvictim");
+  ASSERT_GT(child.pid(), 0);
+  HANDLE process = services_.OpenProcess(PROCESS_TERMINATE, 0, static_cast<DWORD>(child.pid()));
+  ASSERT_NE(process, nullptr);
+  ASSERT_NE(process, INVALID_HANDLE_VALUE);
+  EXPECT_TRUE(services_.ProcessStillRunning(process));
+  EXPECT_TRUE(services_.TerminateProcess(process, 1));
+  int status = child.Reap();
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  // The id may now name another process; the handle still names the old one.
+  EXPECT_FALSE(services_.ProcessStillRunning(process));
+  EXPECT_FALSE(services_.TerminateProcess(process, 1));
+  EXPECT_TRUE(services_.CloseHandle(process));
+}
+
+TEST_F(ProcessControlTest, NoHandleForAProcessThatIsNotThere) {
+  EXPECT_EQ(services_.OpenProcess(PROCESS_TERMINATE, 0, 0x7FFFFFF0u), nullptr);
+  EXPECT_EQ(services_.OpenProcess(PROCESS_TERMINATE, 0, 0), nullptr);
+  EXPECT_EQ(services_.OpenProcess(PROCESS_TERMINATE, 0, 0xFFFFFFFFu), nullptr);
+  ChildProcess child = ChildProcess::Idle("kvgone");
+  ASSERT_GT(child.pid(), 0);
+  auto id = static_cast<DWORD>(child.pid());
+  child.KillAndReap();
+  EXPECT_EQ(services_.OpenProcess(PROCESS_TERMINATE, 0, id), nullptr);
+}
+
+TEST_F(ProcessControlTest, NoHandleForAThreadId) {
+  std::promise<pid_t> threadId;
+  std::promise<void> done;
+  std::thread thread([&] {
+    threadId.set_value(::gettid());
+    done.get_future().wait();
+  });
+  pid_t tid = threadId.get_future().get();
+  HANDLE process = services_.OpenProcess(PROCESS_TERMINATE, 0, static_cast<DWORD>(tid));
+  done.set_value();
+  thread.join();
+  EXPECT_EQ(process, nullptr);
+  if (process != nullptr) services_.CloseHandle(process);
+}
+
+TEST_F(ProcessControlTest, NoHandleForAProcessTheCallerMayNotSignal) {
+  // A process of another user may not be signalled, so a handle to end it
+  // would be a lie. A child gives up root and tries to open this process.
+  if (::getuid() != 0) GTEST_SKIP() << "making a process of another user needs root";
+  pid_t parent = ::getpid();
+  pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    LinuxProcessServices services;
+    HANDLE process = services.OpenProcess(PROCESS_TERMINATE, 0, static_cast<DWORD>(parent));
+    ::_exit(process == nullptr ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(ProcessControlTest, ProcessCallsRefuseOtherHandles) {
+  HANDLE snapshot = services_.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);
+  EXPECT_FALSE(services_.TerminateProcess(snapshot, 0));
+  EXPECT_FALSE(services_.ProcessStillRunning(snapshot));
+  EXPECT_TRUE(services_.CloseHandle(snapshot));
+  EXPECT_FALSE(services_.TerminateProcess(nullptr, 0));
+  EXPECT_FALSE(services_.TerminateProcess(INVALID_HANDLE_VALUE, 0));
+  EXPECT_FALSE(services_.ProcessStillRunning(nullptr));
+}
+
+TEST_F(ProcessControlTest, OwnProcessCanBeOpened) {
+  HANDLE process = services_.OpenProcess(PROCESS_TERMINATE, 0, static_cast<DWORD>(::getpid()));
+  ASSERT_NE(process, nullptr);
+  EXPECT_TRUE(services_.ProcessStillRunning(process));
+  EXPECT_TRUE(services_.CloseHandle(process));
+}
+
+}  // namespace
+}  // namespace kelvaron::platform::posix

@@ -1,0 +1,61 @@
+// Heap figures of this process. Wine 8 refuses a snapshot of heaps alone
+// (ERROR_CALL_NOT_IMPLEMENTED), its Heap32ListFirst finds no heap in a
+// snapshot of processes and heaps, and its Heap32First aborts the process; so
+// under Wine only a clean failure is seen. On Windows the walk runs and its
+// figures must agree.
+#include <gtest/gtest.h>
+#include <windows.h>
+// The Toolhelp header needs the types that windows.h declares.
+#include <tlhelp32.h>
+
+#include <cstdint>
+
+#include "platform/scoped_handles.h"
+#include "platform/services.h"
+
+namespace kelvaron::platform {
+namespace {
+
+// Bounds on the walk, so that a fault cannot make it endless.
+constexpr int kMostHeaps = 4096;
+constexpr int kMostBlocks = 1 << 20;
+
+// Heaps of this process, walked with bounds; false when there are none.
+bool WalkOwnHeaps(DWORD flags, std::uint64_t& used, std::uint64_t& total) {
+  ProcessServices& processes = *SystemServices().processes;
+  ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(flags, ::GetCurrentProcessId()));
+  HEAPLIST32 list{};
+  list.dwSize = sizeof list;
+  if (!processes.Heap32ListFirst(snapshot.get(), &list)) {
+    EXPECT_EQ(list.dwSize, sizeof list);
+    return false;
+  }
+  int heaps = 0;
+  do {
+    EXPECT_EQ(list.th32ProcessID, ::GetCurrentProcessId());
+    HEAPENTRY32 block{};
+    block.dwSize = sizeof block;
+    int blocks = 0;
+    for (BOOL more = processes.Heap32First(&block, list.th32ProcessID, list.th32HeapID);
+         more && blocks < kMostBlocks; more = processes.Heap32Next(&block), ++blocks) {
+      total += block.dwBlockSize;
+      if ((block.dwFlags & LF32_FREE) == 0) used += block.dwBlockSize;
+    }
+  } while (++heaps < kMostHeaps && processes.Heap32ListNext(snapshot.get(), &list));
+  return true;
+}
+
+TEST(HeapWalk, FindsNoHeapOrFiguresThatAgree) {
+  for (DWORD flags :
+       {DWORD{TH32CS_SNAPHEAPLIST}, DWORD{TH32CS_SNAPHEAPLIST | TH32CS_SNAPPROCESS}}) {
+    SCOPED_TRACE(flags);
+    std::uint64_t used = 0;
+    std::uint64_t total = 0;
+    if (!WalkOwnHeaps(flags, used, total)) continue;
+    EXPECT_LE(used, total);
+    EXPECT_GT(total, 0u);
+  }
+}
+
+}  // namespace
+}  // namespace kelvaron::platform

@@ -1,0 +1,101 @@
+// The survey and the closing of programs against the real processes of the
+// Wine prefix.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+#include "platform/scoped_handles.h"
+#include "survey/programs.h"
+#include "tests/platform_win32/sleeper_process.h"
+#include "tools/text_bridge.h"
+
+namespace kelvaron::platform::testing {
+namespace {
+
+struct Listed {
+  LONG index = -1;
+  std::string name;
+  LONG used = 0;
+  LONG total = 0;
+};
+
+Listed FindProcess(survey::Programs& programs, ::DWORD pid) {
+  LONG count = 0;
+  EXPECT_EQ(programs.GetNumberOfItems(&count), S_OK);
+  Listed listed;
+  for (LONG index = 0; index < count; ++index) {
+    if (programs.ProcessIdAt(index) != pid) continue;
+    listed.index = index;
+    BSTR name = nullptr;
+    EXPECT_EQ(programs.GetName(index, &name), S_OK);
+    ScopedBstr owned(name);
+    listed.name = tools::FromAutomationString(name, CP_ACP);
+    EXPECT_EQ(programs.GetItemKelvaron(index, 0, &listed.used), S_OK);
+    EXPECT_EQ(programs.GetItemMemAvail(index, 0, &listed.total), S_OK);
+  }
+  return listed;
+}
+
+bool Lists(survey::Programs& programs, const char* name) {
+  LONG count = 0;
+  EXPECT_EQ(programs.GetNumberOfItems(&count), S_OK);
+  for (LONG index = 0; index < count; ++index) {
+    BSTR text = nullptr;
+    if (programs.GetName(index, &text) != S_OK) continue;
+    ScopedBstr owned(text);
+    if (::lstrcmpiA(tools::FromAutomationString(text, CP_ACP).c_str(), name) == 0) return true;
+  }
+  return false;
+}
+
+TEST(LiveSurvey, ListsItselfAndTheSystemsProcesses) {
+  survey::Programs programs;
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  const Listed self = FindProcess(programs, ::GetCurrentProcessId());
+  ASSERT_GE(self.index, 0);
+  EXPECT_EQ(self.name, "platform_win32_tests.exe");
+  // Wine cannot walk heaps: the figures are then 0, as for any process
+  // whose heaps may not be read.
+  EXPECT_LE(static_cast<::DWORD>(self.used), static_cast<::DWORD>(self.total));
+  EXPECT_TRUE(Lists(programs, "services.exe"));
+}
+
+TEST(LiveSurvey, ClosesASpawnedProgramInSilentModeWithExitCodeZero) {
+  SleeperProcess sleeper;
+  ASSERT_TRUE(sleeper.started());
+  survey::Programs programs;
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  const Listed listed = FindProcess(programs, sleeper.id());
+  ASSERT_GE(listed.index, 0);
+  EXPECT_EQ(listed.name, "kelvaron_sleeper.exe");
+
+  ScopedBstr phrase(tools::MakeAutomationString("Quiet mode for batch jobs"));
+  ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
+  ScopedBstr name(tools::MakeAutomationString("KELVARON_SLEEPER.EXE"));
+  EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK);
+  ASSERT_EQ(::WaitForSingleObject(sleeper.handle(), 10000), WAIT_OBJECT_0);
+  ::DWORD exitCode = 1;
+  ASSERT_TRUE(::GetExitCodeProcess(sleeper.handle(), &exitCode));
+  EXPECT_EQ(exitCode, 0u);
+
+  // Gone: the list still shows it until the next Refresh, but it cannot be
+  // opened any more.
+  EXPECT_EQ(programs.TerminateProgram(name.get()), E_FAIL);
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  EXPECT_LT(FindProcess(programs, sleeper.id()).index, 0);
+}
+
+TEST(LiveSurvey, WithoutADisplayTheBoxCountsAsNo) {
+  SleeperProcess sleeper;
+  ASSERT_TRUE(sleeper.started());
+  survey::Programs programs;
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  ScopedBstr name(tools::MakeAutomationString("kelvaron_sleeper.exe"));
+  EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK) << "a No counts as handled";
+  EXPECT_EQ(::WaitForSingleObject(sleeper.handle(), 0), static_cast<::DWORD>(WAIT_TIMEOUT))
+      << "the program keeps running";
+}
+
+}  // namespace
+}  // namespace kelvaron::platform::testing

@@ -1,0 +1,82 @@
+// Opening and ending real processes: a helper program of our own is started,
+// found in a snapshot, opened for termination and ended.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <set>
+
+#include "platform/ansi_text.h"
+#include "platform/services.h"
+#include "tests/platform_win32/process_list.h"
+#include "tests/platform_win32/sleeper_process.h"
+#include "tests/platform_win32/windows_handle.h"
+
+namespace kelvaron::platform {
+namespace {
+
+using testing::ListProcesses;
+using testing::SleeperProcess;
+using testing::WindowsHandle;
+
+// Generous: only a safeguard against a test that would hang.
+constexpr ::DWORD kEndWaitMilliseconds = 30000;
+constexpr UINT kExitCode = 77;
+
+class ProcessControlTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(sleeper.started()) << ::GetLastError(); }
+  SleeperProcess sleeper;
+  ProcessServices& processes = *SystemServices().processes;
+};
+
+TEST_F(ProcessControlTest, SnapshotListsTheChildUnderItsNameWithUsAsParent) {
+  int found = 0;
+  for (const PROCESSENTRY32& entry : ListProcesses()) {
+    if (entry.th32ProcessID != sleeper.id()) continue;
+    ++found;
+    EXPECT_EQ(lstrcmpiA(entry.szExeFile, "kelvaron_sleeper.exe"), 0) << entry.szExeFile;
+    EXPECT_EQ(entry.th32ParentProcessID, ::GetCurrentProcessId());
+  }
+  EXPECT_EQ(found, 1);
+}
+
+TEST_F(ProcessControlTest, EndsAProcessOpenedForTerminationOnly) {
+  WindowsHandle watcher(
+      ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, sleeper.id()));
+  ASSERT_NE(watcher.get(), nullptr);
+  ASSERT_EQ(::WaitForSingleObject(watcher.get(), 0), static_cast<::DWORD>(WAIT_TIMEOUT));
+
+  HANDLE const opened = processes.OpenProcess(PROCESS_TERMINATE, FALSE, sleeper.id());
+  ASSERT_NE(opened, nullptr) << ::GetLastError();
+  EXPECT_TRUE(processes.ProcessStillRunning(opened));
+  EXPECT_TRUE(processes.TerminateProcess(opened, kExitCode)) << ::GetLastError();
+  EXPECT_TRUE(processes.CloseHandle(opened));
+
+  ASSERT_EQ(::WaitForSingleObject(watcher.get(), kEndWaitMilliseconds),
+            static_cast<::DWORD>(WAIT_OBJECT_0));
+  ::DWORD exitCode = 0;
+  ASSERT_TRUE(::GetExitCodeProcess(watcher.get(), &exitCode));
+  EXPECT_EQ(exitCode, kExitCode);
+}
+
+// An id under 2^30 that is a multiple of 4, as Windows gives them, and that
+// no process in a snapshot has.
+DWORD UnusedProcessId() {
+  std::set<DWORD> used;
+  for (const PROCESSENTRY32& entry : ListProcesses()) used.insert(entry.th32ProcessID);
+  DWORD id = (DWORD{1} << 30) - 4;
+  while (used.count(id) != 0) id -= 4;
+  return id;
+}
+
+TEST(ProcessControl, GivesNoHandleForAnIdOfNoProcess) {
+  ProcessServices& processes = *SystemServices().processes;
+  for (DWORD id : {DWORD{0}, UnusedProcessId()}) {
+    HANDLE const opened = processes.OpenProcess(PROCESS_TERMINATE, FALSE, id);
+    EXPECT_EQ(opened, nullptr) << id;
+    if (opened != nullptr) static_cast<void>(processes.CloseHandle(opened));
+  }
+}
+
+}  // namespace
+}  // namespace kelvaron::platform

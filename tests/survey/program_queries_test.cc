@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "survey/figure_units.h"
+#include "survey/programs.h"
+#include "tests/survey/survey_test_support.h"
+
+namespace kelvaron::survey {
+namespace {
+
+using platform::E_FAIL;
+using platform::E_OUTOFMEMORY;
+using platform::E_POINTER;
+using platform::LF32_FIXED;
+using platform::LF32_FREE;
+using platform::S_OK;
+
+TEST_F(ProgramsTest, BeforeTheFirstRefreshTheListIsEmpty) {
+  EXPECT_EQ(Count(), 0);
+  LONG figure = 77;
+  BSTR name = nullptr;
+  for (LONG index : {-1, 0, 1}) {
+    EXPECT_EQ(programs.GetItemKelvaron(index, 0, &figure), E_FAIL);
+    EXPECT_EQ(programs.GetItemMemAvail(index, 1, &figure), E_FAIL);
+    EXPECT_EQ(programs.GetName(index, &name), E_FAIL);
+  }
+  EXPECT_EQ(figure, 77) << "an out-parameter was written on failure";
+  EXPECT_EQ(name, nullptr);
+  EXPECT_EQ(world.processes.snapshotsTaken, 0);
+}
+
+TEST_F(ProgramsTest, RefreshListsEveryProcessInReverseSnapshotOrder) {
+  world.processes.processes = {
+      {4, "system", {}},
+      {100, "Shell.exe", {{1, {{300, LF32_FIXED}, {100, LF32_FREE}}}}},
+      {200, "tool.exe", {{1, {{50, LF32_FIXED}}}}},
+  };
+  EXPECT_EQ(programs.Refresh(), S_OK);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(NameAt(0), "tool.exe");
+  EXPECT_EQ(NameAt(1), "Shell.exe");
+  EXPECT_EQ(NameAt(2), "system");
+  EXPECT_EQ(NameAt(-5), "tool.exe") << "a negative index gives the first record";
+  EXPECT_EQ(NameAt(3), "<" + std::to_string(E_FAIL) + ">");
+
+  LONG used = 0, total = 0;
+  EXPECT_EQ(programs.GetItemKelvaron(1, 0, &used), S_OK);
+  EXPECT_EQ(programs.GetItemMemAvail(1, 0, &total), S_OK);
+  EXPECT_EQ(used, 300);
+  EXPECT_EQ(total, 400);
+  EXPECT_EQ(programs.GetItemMemAvail(2, 0, &total), S_OK);
+  EXPECT_EQ(total, 0) << "a process without heaps is listed with zero figures";
+  // One snapshot for the list and two for each listed process (the heap
+  // snapshot is taken even for a process without heaps).
+  EXPECT_EQ(world.processes.snapshotsTaken, 1 + 2 * 3);
+  EXPECT_EQ(world.processes.closedHandles, world.processes.snapshotsTaken);
+}
+
+TEST_F(ProgramsTest, ProcessesSharingANameGetTheFiguresOfTheFirstOfThatName) {
+  world.processes.processes = {
+      {11, "svc.exe", {{1, {{10, LF32_FIXED}}}}},
+      {12, "svc.exe", {{1, {{90, LF32_FIXED}}}}},
+  };
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  ASSERT_EQ(Count(), 2);
+  LONG first = 0, second = 0;
+  ASSERT_EQ(programs.GetItemKelvaron(0, 0, &first), S_OK);
+  ASSERT_EQ(programs.GetItemKelvaron(1, 0, &second), S_OK);
+  EXPECT_EQ(first, 10);
+  EXPECT_EQ(second, 10);
+}
+
+struct UnitCase {
+  DWORD bytes;
+  LONG flags;
+  DWORD expected;
+};
+
+TEST(FigureUnits, ExactQuotientsForEveryFigure) {
+  const UnitCase cases[] = {
+      {1536, 1, 150},           {1023, 1, 99},
+      {1048576, 2, 100},        {100000000, 1, 9765625},
+      {100000000, 2, 9536},     {0xFFFFFFFFu, 1, 419430399},
+      {0xFFFFFFFFu, 2, 409599}, {0xFFFFFFFFu, 0, 0xFFFFFFFFu},
+      {12345, 0, 12345},        {12345, 3, 12345},
+      {12345, -1, 12345},       {0, 1, 0},
+      {1048575, 2, 99},         {10, 1, 0},
+  };
+  for (const UnitCase& c : cases) {
+    EXPECT_EQ(FigureInUnit(c.bytes, c.flags), c.expected) << c.bytes << " flags " << c.flags;
+  }
+}
+
+TEST_F(ProgramsTest, QueriesDeliverTheFigureInTheSelectedUnit) {
+  world.processes.processes = {{7, "big.exe", {{1, {{100000000, LF32_FIXED}, {1536, LF32_FREE}}}}}};
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  LONG value = 0;
+  ASSERT_EQ(programs.GetItemKelvaron(0, 1, &value), S_OK);
+  EXPECT_EQ(value, 9765625);
+  ASSERT_EQ(programs.GetItemMemAvail(0, 2, &value), S_OK);
+  EXPECT_EQ(value, 9536);
+  ASSERT_EQ(programs.GetItemMemAvail(0, 3, &value), S_OK);
+  EXPECT_EQ(value, 100001536);
+}
+
+TEST_F(ProgramsTest, TheSecondRefreshReplacesTheWholeList) {
+  world.processes.processes = {{1, "a.exe", {}}, {2, "b.exe", {}}, {3, "c.exe", {}}};
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  ASSERT_EQ(Count(), 3);
+  world.processes.processes = {{9, "z.exe", {}}};
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(NameAt(0), "z.exe");
+  // A snapshot that fails leaves the list empty, and Refresh still succeeds.
+  world.processes.failingSnapshots = {world.processes.snapshotsTaken + 1};
+  EXPECT_EQ(programs.Refresh(), S_OK);
+  EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(ProgramsTest, NamesKeepTheirCaseAndPassThroughTheAnsiCodePage) {
+  world.processes.processes = {{5, "MixedCase.EXE", {}}};
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  EXPECT_EQ(NameAt(0), "MixedCase.EXE");
+}
+
+TEST_F(ProgramsTest, OutPointersThatAreNoneGiveEPointer) {
+  world.processes.processes = {{5, "a.exe", {}}};
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  EXPECT_EQ(programs.GetNumberOfItems(nullptr), E_POINTER);
+  EXPECT_EQ(programs.GetItemKelvaron(0, 0, nullptr), E_POINTER);
+  EXPECT_EQ(programs.GetItemMemAvail(0, 0, nullptr), E_POINTER);
+  EXPECT_EQ(programs.GetName(0, nullptr), E_POINTER);
+}
+
+TEST_F(ProgramsTest, AStringThatCannotBeMadeGivesOutOfMemoryAndLeavesNameAlone) {
+  world.processes.processes = {{5, "a.exe", {}}};
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  world.strings.failAllocations = true;
+  BSTR name = reinterpret_cast<BSTR>(0x1234);
+  EXPECT_EQ(programs.GetName(0, &name), E_OUTOFMEMORY);
+  EXPECT_EQ(name, reinterpret_cast<BSTR>(0x1234));
+}
+
+TEST_F(ProgramsTest, ARecordThatCannotBeAllocatedEndsTheSurveyWithAnEmptyList) {
+  world.processes.processes = {{1, "a.exe", {}}, {2, "b.exe", {}}, {3, "c.exe", {}}};
+  for (int failing = 1; failing <= 3; ++failing) {
+    world.memory.failAt = world.memory.allocations + failing;
+    EXPECT_EQ(programs.Refresh(), E_OUTOFMEMORY) << "allocation " << failing;
+    EXPECT_EQ(Count(), 0);
+    EXPECT_EQ(world.memory.Outstanding(), 0);
+    EXPECT_EQ(world.processes.OpenHandles(), 0);
+  }
+  world.memory.failAt = 0;
+  EXPECT_EQ(programs.Refresh(), S_OK);
+  EXPECT_EQ(Count(), 3);
+}
+
+}  // namespace
+}  // namespace kelvaron::survey

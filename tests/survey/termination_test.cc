@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "survey/pass_phrase.h"
+#include "survey/programs.h"
+#include "survey/warning_text.h"
+#include "tests/survey/survey_test_support.h"
+
+namespace kelvaron::survey {
+namespace {
+
+using fakes::TestBstr;
+using platform::E_FAIL;
+using platform::E_OUTOFMEMORY;
+using platform::IDNO;
+using platform::IDYES;
+using platform::S_OK;
+
+std::string WarningFor(const std::string& name) {
+  return "A script or program has requested closing of an application.\r\n"
+         "This should only be used when a program\r\n"
+         "cannot be closed normally.\r\n"
+         "PROGRAM:\r\n\"" +
+         name + "\"\r\n";
+}
+
+class TerminationTest : public ProgramsTest {
+ protected:
+  void List(std::vector<fakes::FakeProcess> processes) {
+    world.processes.processes = std::move(processes);
+    ASSERT_EQ(programs.Refresh(), S_OK);
+  }
+  HRESULT Terminate(std::u16string name) {
+    TestBstr text(std::move(name));
+    return programs.TerminateProgram(text.get());
+  }
+  void Silence() {
+    TestBstr phrase(u"Quiet mode for batch jobs");
+    ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
+  }
+};
+
+TEST_F(TerminationTest, AnEmptyListFailsAtOnceWithoutLookingAtTheName) {
+  world.memory.failAt = 1;  // a conversion of the name would fail
+  EXPECT_EQ(programs.TerminateProgram(nullptr), E_FAIL);
+  EXPECT_EQ(Terminate(u"anything.exe"), E_FAIL);
+  EXPECT_EQ(world.memory.allocations, 0);
+  EXPECT_TRUE(world.questions.shown.empty());
+  EXPECT_TRUE(world.processes.opened.empty());
+}
+
+TEST_F(TerminationTest, EachMatchingProgramGetsItsOwnBoxInListOrder) {
+  List({{21, "Notepad.exe", {}}, {22, "calc.exe", {}}, {23, "NOTEPAD.EXE", {}}});
+  world.questions.answers = {IDYES, IDNO};
+  EXPECT_EQ(Terminate(u"notepad.exe"), S_OK);
+  ASSERT_EQ(world.questions.shown.size(), 2u);
+  // List order is the reverse of the snapshot's; the box shows the listed
+  // name with the snapshot's case, not the caller's text.
+  EXPECT_EQ(world.questions.shown[0].text, WarningFor("NOTEPAD.EXE"));
+  EXPECT_EQ(world.questions.shown[1].text, WarningFor("Notepad.exe"));
+  for (const auto& question : world.questions.shown) {
+    EXPECT_EQ(question.caption, "WARNING");
+    EXPECT_EQ(question.type, 0x34u);
+    EXPECT_FALSE(question.hasOwner);
+  }
+  EXPECT_EQ(world.processes.terminated, std::vector<DWORD>{23});
+  EXPECT_NE(world.processes.Find(21), nullptr) << "declined program keeps running";
+  EXPECT_EQ(Count(), 3) << "the list is not changed until the next Refresh";
+}
+
+TEST_F(TerminationTest, ResultRules) {
+  struct Case {
+    const char* what;
+    bool openable;
+    bool terminable;
+    int answer;
+    bool silent;
+    HRESULT expected;
+    bool ended;
+  };
+  const Case cases[] = {
+      {"answered yes", true, true, IDYES, false, S_OK, true},
+      {"answered no", true, true, IDNO, false, S_OK, false},
+      {"box failed to appear", true, true, 0, false, S_OK, false},
+      {"cannot be opened", false, true, IDYES, false, E_FAIL, false},
+      {"termination fails", true, false, IDYES, false, E_FAIL, false},
+      {"silent", true, true, IDNO, true, S_OK, true},
+      {"silent, termination fails", true, false, IDNO, true, E_FAIL, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::FakeProcess process{31, "victim.exe", {}};
+    process.openable = c.openable;
+    process.terminable = c.terminable;
+    List({process, {32, "bystander.exe", {}}});
+    world.questions = {};
+    world.questions.answers = {c.answer};
+    world.processes.terminated.clear();
+    if (c.silent) Silence();
+    EXPECT_EQ(Terminate(u"VICTIM.exe"), c.expected);
+    EXPECT_EQ(world.processes.terminated.size(), c.ended ? 1u : 0u);
+    const bool boxExpected = c.openable && !c.silent;
+    EXPECT_EQ(world.questions.shown.size(), boxExpected ? 1u : 0u);
+    EXPECT_EQ(world.processes.OpenHandles(), 0);
+    TestBstr off(u"");
+    ASSERT_EQ(programs.SetInteraction(off.get()), S_OK);
+  }
+}
+
+TEST_F(TerminationTest, SilentModeEndsEveryMatchWithExitCodeZero) {
+  List({{41, "job.exe", {}}, {42, "job.exe", {}}, {43, "other.exe", {}}});
+  Silence();
+  EXPECT_EQ(Terminate(u"job.exe"), S_OK);
+  EXPECT_TRUE(world.questions.shown.empty());
+  EXPECT_EQ(world.processes.terminated, (std::vector<DWORD>{42, 41}));
+  EXPECT_EQ(world.processes.terminationExitCodes, (std::vector<DWORD>{0, 0}));
+}
+
+TEST_F(TerminationTest, NoMatchOrAProgramThatEndedSinceTheRefreshGivesEFail) {
+  List({{51, "gone.exe", {}}, {52, "stay.exe", {}}});
+  EXPECT_EQ(Terminate(u"nothing.exe"), E_FAIL);
+  world.processes.Remove(51);
+  EXPECT_EQ(Terminate(u"gone.exe"), E_FAIL);
+  EXPECT_TRUE(world.questions.shown.empty());
+}
+
+TEST_F(TerminationTest, AProcessIdGivenToAnotherProgramIsNotClosed) {
+  List({{61, "victim.exe", {}}});
+  // The listed program ended and its id now belongs to another program.
+  world.processes.processes = {{61, "innocent.exe", {}}};
+  Silence();
+  EXPECT_EQ(Terminate(u"victim.exe"), E_FAIL);
+  EXPECT_TRUE(world.processes.terminated.empty());
+  EXPECT_EQ(world.processes.OpenHandles(), 0);
+}
+
+TEST_F(TerminationTest, ARefreshDuringTheBoxIsSurvived) {
+  List({{71, "a.exe", {}}, {72, "a.exe", {}}, {73, "a.exe", {}}});
+  world.questions.answers = {IDYES, IDYES, IDYES};
+  int boxes = 0;
+  world.questions.whileShown = [&] {
+    if (++boxes == 1) {
+      world.processes.processes = {{73, "a.exe", {}}, {74, "b.exe", {}}};
+      ASSERT_EQ(programs.Refresh(), S_OK);
+    }
+  };
+  EXPECT_EQ(Terminate(u"a.exe"), S_OK);
+  // The first box was for 73, the first record. The list then held b.exe and
+  // a.exe: index 1 found 73 again, already ended, so it could not be opened;
+  // index 2 stood empty, and the walk ended at the count taken at the start.
+  EXPECT_EQ(world.processes.terminated, std::vector<DWORD>{73});
+  EXPECT_EQ(world.questions.shown.size(), 1u);
+  EXPECT_EQ(world.processes.opened, (std::vector<DWORD>{73, 73}));
+}
+
+TEST_F(TerminationTest, TextAfterANulPlaysNoPart) {
+  List({{81, "app.exe", {}}});
+  Silence();
+  EXPECT_EQ(Terminate(std::u16string(u"app.exe\0junk", 12)), S_OK);
+  EXPECT_EQ(world.processes.terminated, std::vector<DWORD>{81});
+}
+
+TEST_F(TerminationTest, ANameThatCannotBeConvertedGivesOutOfMemoryBeforeAnyOpen) {
+  List({{91, "app.exe", {}}});
+  world.memory.failAt = world.memory.allocations + 1;
+  EXPECT_EQ(Terminate(u"app.exe"), E_OUTOFMEMORY);
+  EXPECT_TRUE(world.processes.opened.empty());
+}
+
+}  // namespace
+}  // namespace kelvaron::survey

@@ -1,0 +1,76 @@
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "platform/constants.h"
+#include "platform/scoped_handles.h"
+#include "survey/programs.h"
+#include "tools/commands.h"
+#include "tools/result_names.h"
+#include "tools/text_bridge.h"
+
+namespace kelvaron::tools {
+
+using namespace platform;
+
+namespace {
+
+// One line of standard input without its line end; the pass phrase never
+// travels on the command line, where other users could read it.
+bool ReadSecretLine(std::string& line) {
+  if (!std::getline(std::cin, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+}  // namespace
+
+int CloseCommand(const Arguments& arguments) {
+  std::string name;
+  bool passPhraseFromInput = false;
+  for (const std::string& argument : arguments) {
+    if (argument == "--pass-phrase-stdin") {
+      passPhraseFromInput = true;
+    } else if (name.empty() && !argument.empty() && argument[0] != '-') {
+      name = argument;
+    } else {
+      return UsageError("unexpected argument '" + argument + "'");
+    }
+  }
+  if (name.empty()) return UsageError("close needs the name of a program");
+
+  survey::Programs programs;
+  if (passPhraseFromInput) {
+    std::string phrase;
+    if (!ReadSecretLine(phrase)) {
+      std::fputs("kelvaron: no pass phrase on standard input\n", stderr);
+      return 2;
+    }
+    ScopedBstr text(MakeAutomationString(phrase));
+    const HRESULT hr = text.get() == nullptr ? E_OUTOFMEMORY : programs.SetInteraction(text.get());
+    if (FAILED(hr)) {
+      std::fprintf(stderr, "kelvaron: SetInteraction: %s\n", DescribeResult(hr).c_str());
+      return ExitStatusFor(hr);
+    }
+  }
+
+  HRESULT hr = programs.Refresh();
+  if (SUCCEEDED(hr)) {
+    ScopedBstr text(MakeAutomationString(name));
+    hr = text.get() == nullptr ? E_OUTOFMEMORY : programs.TerminateProgram(text.get());
+  }
+  if (hr == S_OK) {
+    std::printf("kelvaron: closed or declined every program called '%s' that could be opened\n",
+                name.c_str());
+  } else if (hr == E_FAIL) {
+    std::fprintf(stderr,
+                 "kelvaron: no program called '%s' was closed (none running, none that may be "
+                 "opened, or every close failed): %s\n",
+                 name.c_str(), DescribeResult(hr).c_str());
+  } else {
+    std::fprintf(stderr, "kelvaron: close failed: %s\n", DescribeResult(hr).c_str());
+  }
+  return ExitStatusFor(hr);
+}
+
+}  // namespace kelvaron::tools

@@ -1,0 +1,134 @@
+#include <cstdio>
+#include <string>
+
+#include "platform/constants.h"
+#include "platform/scoped_handles.h"
+#include "survey/programs.h"
+#include "tools/commands.h"
+#include "tools/figure_format.h"
+#include "tools/result_names.h"
+#include "tools/text_bridge.h"
+
+namespace kelvaron::tools {
+
+using namespace platform;
+
+namespace {
+
+struct ListOptions {
+  Units units = Units::Human;
+  bool json = false;
+};
+
+bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::string& error) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--json") {
+      options.json = true;
+    } else if (argument == "--units" && i + 1 < arguments.size()) {
+      const std::string& unit = arguments[++i];
+      if (unit == "bytes") {
+        options.units = Units::Bytes;
+      } else if (unit == "kb") {
+        options.units = Units::Kilobytes;
+      } else if (unit == "mb") {
+        options.units = Units::Megabytes;
+      } else {
+        error = "unknown unit '" + unit + "' (bytes, kb or mb)";
+        return false;
+      }
+    } else {
+      error = "unexpected argument '" + argument + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+struct Row {
+  LONG index;
+  LONG used;
+  LONG total;
+  LONG usedBytes;
+  LONG totalBytes;
+  std::string name;
+};
+
+// One program as the component answers for it.
+HRESULT ReadRow(survey::Programs& programs, LONG index, LONG flags, UINT codePage, Row& row) {
+  row.index = index;
+  HRESULT hr = programs.GetItemKelvaron(index, flags, &row.used);
+  if (SUCCEEDED(hr)) hr = programs.GetItemMemAvail(index, flags, &row.total);
+  if (SUCCEEDED(hr)) hr = programs.GetItemKelvaron(index, 0, &row.usedBytes);
+  if (SUCCEEDED(hr)) hr = programs.GetItemMemAvail(index, 0, &row.totalBytes);
+  BSTR name = nullptr;
+  if (SUCCEEDED(hr)) hr = programs.GetName(index, &name);
+  if (FAILED(hr)) return hr;
+  ScopedBstr owned(name);
+  row.name = FromAutomationString(name, codePage);
+  return S_OK;
+}
+
+}  // namespace
+
+int ListCommand(const Arguments& arguments) {
+  ListOptions options;
+  std::string error;
+  if (!ParseListOptions(arguments, options, error)) return UsageError(error);
+
+  survey::Programs programs;
+  HRESULT hr = programs.Refresh();
+  LONG count = 0;
+  if (SUCCEEDED(hr)) hr = programs.GetNumberOfItems(&count);
+  if (FAILED(hr)) {
+    std::fprintf(stderr, "kelvaron: the survey failed: %s\n", DescribeResult(hr).c_str());
+    return ExitStatusFor(hr);
+  }
+
+  // A process we survey ends or reuses its slot at will; the list shows what
+  // the component holds, in its own order.
+  const LONG flags = FlagsFor(options.units);
+  const UINT codePage = options.json ? CP_UTF8 : CP_ACP;
+  const char* unitName = options.units == Units::Kilobytes   ? " (KB)"
+                         : options.units == Units::Megabytes ? " (MB)"
+                         : options.units == Units::Bytes     ? " (bytes)"
+                                                             : "";
+  if (options.json) {
+    std::fputs("[", stdout);
+  } else {
+    std::printf("%5s %8s  %-32s %14s %14s\n", "INDEX", "PID", "NAME",
+                (std::string("IN USE") + unitName).c_str(),
+                (std::string("ALL BLOCKS") + unitName).c_str());
+  }
+  // The process id is not offered by the component's methods; it comes from
+  // the record that the survey made for the same index.
+  bool first = true;
+  for (LONG index = 0; index < count; ++index) {
+    Row row;
+    hr = ReadRow(programs, index, flags, codePage, row);
+    if (FAILED(hr)) {
+      std::fprintf(stderr, "kelvaron: program %ld: %s\n", static_cast<long>(index),
+                   DescribeResult(hr).c_str());
+      return ExitStatusFor(hr);
+    }
+    const DWORD pid = programs.ProcessIdAt(index);
+    if (options.json) {
+      std::printf(
+          "%s\n  {\"index\": %ld, \"pid\": %lu, \"name\": %s, \"used_bytes\": %lu, "
+          "\"total_bytes\": %lu}",
+          first ? "" : ",", static_cast<long>(index), static_cast<unsigned long>(pid),
+          JsonString(row.name).c_str(), static_cast<unsigned long>(row.usedBytes),
+          static_cast<unsigned long>(row.totalBytes));
+    } else {
+      std::printf("%5ld %8lu  %-32s %14s %14s\n", static_cast<long>(index),
+                  static_cast<unsigned long>(pid), row.name.c_str(),
+                  FormatFigure(static_cast<DWORD>(row.used), options.units).c_str(),
+                  FormatFigure(static_cast<DWORD>(row.total), options.units).c_str());
+    }
+    first = false;
+  }
+  if (options.json) std::fputs(first ? "]\n" : "\n]\n", stdout);
+  return 0;
+}
+
+}  // namespace kelvaron::tools

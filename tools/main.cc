@@ -1,0 +1,42 @@
+// kelvaron: lists the running programs with their heap figures, closes
+// programs by name, and keeps the pass phrase of silent mode.
+#include <cstdio>
+#include <string>
+
+#include "tools/commands.h"
+
+namespace kelvaron::tools {
+
+int UsageError(const std::string& message) {
+  if (!message.empty()) std::fprintf(stderr, "kelvaron: %s\n", message.c_str());
+  std::fputs(
+      "usage:\n"
+      "  kelvaron list [--units bytes|kb|mb] [--json]\n"
+      "      the running programs: index, process id, name, heap bytes in use\n"
+      "      and in all blocks\n"
+      "  kelvaron close NAME [--pass-phrase-stdin]\n"
+      "      closes every listed program called NAME, asking first for each one;\n"
+      "      with --pass-phrase-stdin the pass phrase read from standard input\n"
+      "      switches to silent mode first\n"
+      "  kelvaron pass-phrase set     reads a new pass phrase from standard input\n"
+      "  kelvaron pass-phrase reset   goes back to the shipped pass phrase\n",
+      stderr);
+  return 64;
+}
+
+}  // namespace kelvaron::tools
+
+int main(int argc, char** argv) {
+  using namespace kelvaron::tools;
+  if (argc < 2) return UsageError("");
+  const std::string command = argv[1];
+  const Arguments arguments(argv + 2, argv + argc);
+  if (command == "list") return ListCommand(arguments);
+  if (command == "close") return CloseCommand(arguments);
+  if (command == "pass-phrase") return PassPhraseCommand(arguments);
+  if (command == "help" || command == "--help" || command == "-h") {
+    UsageError("");
+    return 0;
+  }
+  return UsageError("unknown command '" + command + "'");
+}

@@ -1,0 +1,66 @@
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "platform/constants.h"
+#include "platform/services.h"
+#include "survey/pass_phrase.h"
+#include "tools/commands.h"
+#include "tools/result_names.h"
+
+namespace kelvaron::tools {
+
+using namespace platform;
+
+namespace {
+
+int SetPassPhrase() {
+  std::string phrase;
+  if (!std::getline(std::cin, phrase)) {
+    std::fputs("kelvaron: no pass phrase on standard input\n", stderr);
+    return 2;
+  }
+  if (!phrase.empty() && phrase.back() == '\r') phrase.pop_back();
+  if (phrase.find('\0') != std::string::npos) {
+    std::fputs("kelvaron: a pass phrase cannot hold a NUL character\n", stderr);
+    return 2;
+  }
+  // An empty phrase is stored as the empty setting, which locks silent mode.
+  char setting[survey::kPassPhraseSettingSize] = "";
+  if (!phrase.empty() &&
+      !survey::MakePassPhraseSetting(phrase.c_str(), survey::kDefaultPassPhraseIterations, setting,
+                                     sizeof setting)) {
+    std::fputs("kelvaron: the platform's cryptography failed; nothing was changed\n", stderr);
+    return 2;
+  }
+  const HRESULT hr = Settings().WritePassPhraseSetting(setting);
+  if (FAILED(hr)) {
+    std::fprintf(stderr, "kelvaron: the setting could not be written: %s\n",
+                 DescribeResult(hr).c_str());
+    return ExitStatusFor(hr);
+  }
+  std::puts(phrase.empty() ? "kelvaron: silent mode can no longer be switched on"
+                           : "kelvaron: the new pass phrase is in force");
+  return 0;
+}
+
+int ResetPassPhrase() {
+  const HRESULT hr = Settings().RemovePassPhraseSetting();
+  if (FAILED(hr)) {
+    std::fprintf(stderr, "kelvaron: the setting could not be removed: %s\n",
+                 DescribeResult(hr).c_str());
+    return ExitStatusFor(hr);
+  }
+  std::puts("kelvaron: the shipped pass phrase is in force again");
+  return 0;
+}
+
+}  // namespace
+
+int PassPhraseCommand(const Arguments& arguments) {
+  if (arguments.size() == 1 && arguments[0] == "set") return SetPassPhrase();
+  if (arguments.size() == 1 && arguments[0] == "reset") return ResetPassPhrase();
+  return UsageError("pass-phrase takes 'set' or 'reset'");
+}
+
+}  // namespace kelvaron::tools
