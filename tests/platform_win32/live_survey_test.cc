@@ -6,6 +6,8 @@
 #include <string>
 
 #include "platform/scoped_handles.h"
+#include "platform/services.h"
+#include "survey/pass_phrase.h"
 #include "survey/programs.h"
 #include "tests/platform_win32/sleeper_process.h"
 #include "tools/text_bridge.h"
@@ -95,6 +97,37 @@ TEST(LiveSurvey, WithoutADisplayTheBoxCountsAsNo) {
   EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK) << "a No counts as handled";
   EXPECT_EQ(::WaitForSingleObject(sleeper.handle(), 0), static_cast<::DWORD>(WAIT_TIMEOUT))
       << "the program keeps running";
+}
+
+// The setting under HKEY_LOCAL_MACHINE, written as `kelvaron pass-phrase set`
+// writes it, replaces the shipped phrase; the earlier value comes back after.
+TEST(LiveSurvey, AConfiguredPassPhraseInTheRegistryReplacesTheShippedOne) {
+  char saved[survey::kPassPhraseSettingSize] = "";
+  const SettingState before = Settings().ReadPassPhraseSetting(saved, sizeof saved);
+  char setting[survey::kPassPhraseSettingSize];
+  ASSERT_TRUE(survey::MakePassPhraseSetting("Night shift only", 1000, setting, sizeof setting));
+  ASSERT_EQ(Settings().WritePassPhraseSetting(setting), S_OK);
+
+  SleeperProcess sleeper;
+  ASSERT_TRUE(sleeper.started());
+  survey::Programs programs;
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  ScopedBstr name(tools::MakeAutomationString("kelvaron_sleeper.exe"));
+  ScopedBstr shipped(tools::MakeAutomationString("Quiet mode for batch jobs"));
+  ASSERT_EQ(programs.SetInteraction(shipped.get()), S_OK);
+  EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK);
+  EXPECT_EQ(::WaitForSingleObject(sleeper.handle(), 0), static_cast<::DWORD>(WAIT_TIMEOUT))
+      << "the shipped phrase no longer silences";
+  ScopedBstr configured(tools::MakeAutomationString("Night shift only"));
+  ASSERT_EQ(programs.SetInteraction(configured.get()), S_OK);
+  EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK);
+  EXPECT_EQ(::WaitForSingleObject(sleeper.handle(), 10000), WAIT_OBJECT_0);
+
+  if (before == SettingState::Present) {
+    EXPECT_EQ(Settings().WritePassPhraseSetting(saved), S_OK);
+  } else {
+    EXPECT_EQ(Settings().RemovePassPhraseSetting(), S_OK);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,204 @@
+// The type library of Kelvaron.DLL as the platform's own type-library
+// services load it from the module's file.
+#include <gtest/gtest.h>
+#include <oleauto.h>
+#include <windows.h>
+
+#include <string>
+
+#include "tests/contract_win32/module_path.h"
+
+namespace kelvaron::contract {
+namespace {
+
+const GUID kLibraryId = {
+    0x3F6B2A10, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+const GUID kInterfaceId = {
+    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+const GUID kClassId = {
+    0x3F6B2A1D, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+
+template <typename T>
+struct Released {
+  T* p = nullptr;
+  ~Released() {
+    if (p != nullptr) p->Release();
+  }
+  T** out() { return &p; }
+  T* operator->() { return p; }
+};
+
+std::string Narrow(BSTR text) {
+  std::string out;
+  for (UINT i = 0; text != nullptr && i < ::SysStringLen(text); ++i) {
+    out += static_cast<char>(text[i]);
+  }
+  ::SysFreeString(text);
+  return out;
+}
+
+class TypeLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(::LoadTypeLib(Wide(ModulePath()).c_str(), library.out()), S_OK) << ModulePath();
+  }
+  Released<ITypeLib> library;
+};
+
+TEST_F(TypeLibraryTest, LibraryAttributesAndTwoTypesCoclassFirst) {
+  TLIBATTR* attributes = nullptr;
+  ASSERT_EQ(library->GetLibAttr(&attributes), S_OK);
+  EXPECT_TRUE(IsEqualGUID(attributes->guid, kLibraryId));
+  EXPECT_EQ(attributes->wMajorVerNum, 1);
+  EXPECT_EQ(attributes->wMinorVerNum, 0);
+  EXPECT_EQ(attributes->lcid, 0u);
+  EXPECT_EQ(attributes->syskind, SYS_WIN32);
+  // The file holds no library flags; Wine's loader reports 0x8 (LIBFLAG_FHASDISKIMAGE).
+  EXPECT_EQ(attributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE, 0);
+  library->ReleaseTLibAttr(attributes);
+
+  BSTR name = nullptr, help = nullptr, file = nullptr;
+  DWORD context = 1;
+  ASSERT_EQ(library->GetDocumentation(-1, &name, &help, &context, &file), S_OK);
+  EXPECT_EQ(Narrow(name), "KELVARONLib");
+  EXPECT_EQ(Narrow(help), "Kelvaron 1.0 Type Library");
+  EXPECT_EQ(Narrow(file), "");
+  EXPECT_EQ(context, 0u);
+
+  ASSERT_EQ(library->GetTypeInfoCount(), 2u);
+  TYPEKIND kind;
+  ASSERT_EQ(library->GetTypeInfoType(0, &kind), S_OK);
+  EXPECT_EQ(kind, TKIND_COCLASS);
+  ASSERT_EQ(library->GetTypeInfoType(1, &kind), S_OK);
+  EXPECT_EQ(kind, TKIND_DISPATCH);
+}
+
+TEST_F(TypeLibraryTest, TheCoclassCanBeCreatedAndDefaultsToIPrograms) {
+  Released<ITypeInfo> coclass;
+  ASSERT_EQ(library->GetTypeInfoOfGuid(kClassId, coclass.out()), S_OK);
+  TYPEATTR* attributes = nullptr;
+  ASSERT_EQ(coclass->GetTypeAttr(&attributes), S_OK);
+  EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
+  EXPECT_EQ(attributes->wTypeFlags, TYPEFLAG_FCANCREATE);
+  EXPECT_EQ(attributes->cImplTypes, 1);
+  EXPECT_EQ(attributes->wMajorVerNum, 0);
+  EXPECT_EQ(attributes->wMinorVerNum, 0);
+  coclass->ReleaseTypeAttr(attributes);
+
+  INT flags = 0;
+  ASSERT_EQ(coclass->GetImplTypeFlags(0, &flags), S_OK);
+  EXPECT_EQ(flags, IMPLTYPEFLAG_FDEFAULT);
+  HREFTYPE reference = 0;
+  ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &reference), S_OK);
+  Released<ITypeInfo> implemented;
+  ASSERT_EQ(coclass->GetRefTypeInfo(reference, implemented.out()), S_OK);
+  ASSERT_EQ(implemented->GetTypeAttr(&attributes), S_OK);
+  EXPECT_TRUE(IsEqualGUID(attributes->guid, kInterfaceId));
+  implemented->ReleaseTypeAttr(attributes);
+
+  BSTR help = nullptr;
+  ASSERT_EQ(coclass->GetDocumentation(MEMBERID_NIL, nullptr, &help, nullptr, nullptr), S_OK);
+  EXPECT_EQ(Narrow(help), "Programs Class");
+}
+
+struct Method {
+  const char* name;
+  MEMBERID id;
+  SHORT offset;
+  std::vector<std::pair<const char*, std::pair<VARTYPE, USHORT>>> parameters;
+};
+
+const VARTYPE kPointerToI4 = VT_PTR | 0x1000;  // marks VT_PTR to VT_I4 in this table
+const VARTYPE kPointerToBstr = VT_PTR | 0x2000;
+const USHORT kIn = PARAMFLAG_FIN;
+const USHORT kOutRetval = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
+
+const Method kMethods[] = {
+    {"GetNumberOfItems", 1, 28, {{"Count", {kPointerToI4, kOutRetval}}}},
+    {"GetItemKelvaron",
+     2,
+     32,
+     {{"Index", {VT_I4, kIn}}, {"Flags", {VT_I4, kIn}}, {"Usage", {kPointerToI4, kOutRetval}}}},
+    {"Refresh", 3, 36, {}},
+    {"GetName", 4, 40, {{"Index", {VT_I4, kIn}}, {"Name", {kPointerToBstr, kOutRetval}}}},
+    {"GetItemMemAvail",
+     5,
+     44,
+     {{"Index", {VT_I4, kIn}}, {"Flags", {VT_I4, kIn}}, {"Alloc", {kPointerToI4, kOutRetval}}}},
+    {"TerminateProgram", 6, 48, {{"Name", {VT_BSTR, kIn}}}},
+    {"SetInteraction", 7, 52, {{"Interaction", {VT_BSTR, kIn}}}},
+};
+
+VARTYPE Describe(const TYPEDESC& type) {
+  if (type.vt != VT_PTR) return type.vt;
+  if (type.lptdesc->vt == VT_I4) return kPointerToI4;
+  if (type.lptdesc->vt == VT_BSTR) return kPointerToBstr;
+  return VT_PTR;
+}
+
+TEST_F(TypeLibraryTest, TheInterfaceViewHoldsTheSevenMethodsAsGiven) {
+  Released<ITypeInfo> dispatch;
+  ASSERT_EQ(library->GetTypeInfoOfGuid(kInterfaceId, dispatch.out()), S_OK);
+  TYPEATTR* attributes = nullptr;
+  ASSERT_EQ(dispatch->GetTypeAttr(&attributes), S_OK);
+  EXPECT_EQ(attributes->typekind, TKIND_DISPATCH);
+  EXPECT_TRUE(attributes->wTypeFlags & TYPEFLAG_FDUAL);
+  // The file holds 0x1140; Wine's loader reports 0x1040 (without
+  // TYPEFLAG_FOLEAUTOMATION) for the dispatch view.
+  EXPECT_TRUE(attributes->wTypeFlags & TYPEFLAG_FDISPATCHABLE);
+  EXPECT_EQ(attributes->cVars, 0);
+  dispatch->ReleaseTypeAttr(attributes);
+
+  MEMBERID id = 0;
+  LPOLESTR name = const_cast<LPOLESTR>(L"SetInteraction");
+  ASSERT_EQ(dispatch->GetIDsOfNames(&name, 1, &id), S_OK);
+  EXPECT_EQ(id, 7);
+  name = const_cast<LPOLESTR>(L"GetItemMemAvail");
+  ASSERT_EQ(dispatch->GetIDsOfNames(&name, 1, &id), S_OK);
+  EXPECT_EQ(id, 5);
+
+  HREFTYPE reference = 0;
+  ASSERT_EQ(dispatch->GetRefTypeOfImplType(-1, &reference), S_OK);
+  Released<ITypeInfo> view;
+  ASSERT_EQ(dispatch->GetRefTypeInfo(reference, view.out()), S_OK);
+  ASSERT_EQ(view->GetTypeAttr(&attributes), S_OK);
+  EXPECT_EQ(attributes->typekind, TKIND_INTERFACE);
+  EXPECT_EQ(attributes->cFuncs, 7);
+  EXPECT_EQ(attributes->cbSizeVft, 56);
+  view->ReleaseTypeAttr(attributes);
+
+  for (UINT index = 0; index < 7; ++index) {
+    const Method& method = kMethods[index];
+    SCOPED_TRACE(method.name);
+    FUNCDESC* function = nullptr;
+    ASSERT_EQ(view->GetFuncDesc(index, &function), S_OK);
+    EXPECT_EQ(function->memid, method.id);
+    EXPECT_EQ(function->oVft, method.offset);
+    EXPECT_EQ(function->funckind, FUNC_PUREVIRTUAL);
+    EXPECT_EQ(function->invkind, INVOKE_FUNC);
+    EXPECT_EQ(function->callconv, CC_STDCALL);
+    EXPECT_EQ(function->wFuncFlags, 0);
+    EXPECT_EQ(function->cParamsOpt, 0);
+    EXPECT_EQ(function->elemdescFunc.tdesc.vt, VT_HRESULT);
+    ASSERT_EQ(function->cParams, static_cast<SHORT>(method.parameters.size()));
+    BSTR names[8] = {};
+    UINT count = 0;
+    ASSERT_EQ(view->GetNames(function->memid, names, 8, &count), S_OK);
+    ASSERT_EQ(count, method.parameters.size() + 1);
+    EXPECT_EQ(Narrow(names[0]), method.name);
+    for (SHORT p = 0; p < function->cParams; ++p) {
+      const auto& [parameterName, shape] = method.parameters[p];
+      EXPECT_EQ(Narrow(names[p + 1]), parameterName);
+      EXPECT_EQ(Describe(function->lprgelemdescParam[p].tdesc), shape.first) << parameterName;
+      EXPECT_EQ(function->lprgelemdescParam[p].paramdesc.wParamFlags, shape.second)
+          << parameterName;
+    }
+    BSTR help = nullptr;
+    ASSERT_EQ(view->GetDocumentation(function->memid, nullptr, &help, nullptr, nullptr), S_OK);
+    EXPECT_EQ(Narrow(help), std::string("method ") + method.name);
+    view->ReleaseFuncDesc(function);
+  }
+}
+
+}  // namespace
+}  // namespace kelvaron::contract
