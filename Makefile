@@ -6,13 +6,13 @@ ASAN := build/host-asan
 TSAN := build/host-tsan
 WIN32 := build/win32
 
-.PHONY: run test deps host asan win32 test-host test-asan test-win32 bench format clean
+.PHONY: run test deps host asan win32 test-host test-asan test-win32 fuzz bench format clean
 
 run: deps host
 	$(HOST)/bin/kelvaron list
 
 test: deps host asan win32
-	$(MAKE) test-host test-asan test-win32
+	$(MAKE) test-host test-asan test-win32 fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -30,7 +30,7 @@ asan:
 
 win32:
 	@$(CMAKE) -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARON_HOST_BUILD=$(abspath $(HOST)) >/dev/null
 	@$(CMAKE) --build $(WIN32) -j $(JOBS)
 
 test-host:
@@ -41,6 +41,10 @@ test-asan:
 
 test-win32:
 	cd $(WIN32) && ctest --output-on-failure -j $(JOBS)
+
+# Each fuzz target runs for FUZZ_SECONDS (30 by default).
+fuzz: host
+	scripts/run-fuzzers.sh $(abspath $(HOST))
 
 bench: deps host
 	$(HOST)/bin/survey_bench

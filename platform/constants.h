@@ -3,6 +3,7 @@
 // together with the Windows headers; the win32 backend uses the real ones.
 #pragma once
 
+#include "platform/registry_services.h"
 #include "platform/types.h"
 
 namespace kelvaron::platform {
@@ -39,6 +40,18 @@ constexpr LONG ERROR_INVALID_PARAMETER = 87;
 constexpr LONG ERROR_MORE_DATA = 234;
 constexpr LONG ERROR_UNSUPPORTED_TYPE = 1630;
 constexpr LONG ERROR_CALL_NOT_IMPLEMENTED = 120;
+constexpr LONG ERROR_PATH_NOT_FOUND = 3;
+constexpr LONG ERROR_TOO_MANY_OPEN_FILES = 4;
+constexpr LONG ERROR_INVALID_HANDLE = 6;
+constexpr LONG ERROR_READ_FAULT = 30;
+constexpr LONG ERROR_OPEN_FAILED = 110;
+constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
+constexpr LONG ERROR_MOD_NOT_FOUND = 126;
+constexpr LONG ERROR_PROC_NOT_FOUND = 127;
+constexpr LONG ERROR_BAD_EXE_FORMAT = 193;
+constexpr LONG ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
+constexpr LONG ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
+constexpr LONG ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 
 // Toolhelp snapshots.
 constexpr DWORD TH32CS_SNAPHEAPLIST = 0x1;
@@ -64,5 +77,85 @@ constexpr UINT CP_ACP = 0;
 constexpr UINT CP_UTF8 = 65001;
 
 constexpr DWORD MAX_PATH = 260;
+
+// Loading modules.
+constexpr DWORD LOAD_LIBRARY_AS_DATAFILE = 0x2;
+
+// The registry: its predefined root keys, with the platform's values (a LONG
+// widened to a pointer, as the platform's headers make them).
+inline HKEY RegistryRootKey(LONG value) {
+  return reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<std::intptr_t>(value)));
+}
+inline HKEY const HKEY_CLASSES_ROOT = RegistryRootKey(static_cast<LONG>(0x80000000u));
+inline HKEY const HKEY_CURRENT_USER = RegistryRootKey(static_cast<LONG>(0x80000001u));
+inline HKEY const HKEY_LOCAL_MACHINE = RegistryRootKey(static_cast<LONG>(0x80000002u));
+inline HKEY const HKEY_USERS = RegistryRootKey(static_cast<LONG>(0x80000003u));
+inline HKEY const HKEY_PERFORMANCE_DATA = RegistryRootKey(static_cast<LONG>(0x80000004u));
+inline HKEY const HKEY_CURRENT_CONFIG = RegistryRootKey(static_cast<LONG>(0x80000005u));
+inline HKEY const HKEY_DYN_DATA = RegistryRootKey(static_cast<LONG>(0x80000006u));
+
+// Registry value types.
+constexpr DWORD REG_NONE = 0;
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_EXPAND_SZ = 2;
+constexpr DWORD REG_BINARY = 3;
+constexpr DWORD REG_DWORD = 4;
+constexpr DWORD REG_DWORD_BIG_ENDIAN = 5;
+constexpr DWORD REG_LINK = 6;
+constexpr DWORD REG_MULTI_SZ = 7;
+constexpr DWORD REG_QWORD = 11;
+
+// Registry access rights.
+constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+constexpr REGSAM KEY_SET_VALUE = 0x0002;
+constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+constexpr REGSAM KEY_NOTIFY = 0x0010;
+constexpr REGSAM KEY_CREATE_LINK = 0x0020;
+constexpr REGSAM KEY_WOW64_64KEY = 0x0100;
+constexpr REGSAM KEY_WOW64_32KEY = 0x0200;
+constexpr REGSAM KEY_READ = 0x20019;
+constexpr REGSAM KEY_WRITE = 0x20006;
+constexpr REGSAM KEY_EXECUTE = 0x20019;
+constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+// Options of RegCreateKeyExA, and what it did.
+constexpr DWORD REG_OPTION_NON_VOLATILE = 0;
+constexpr DWORD REG_OPTION_VOLATILE = 1;
+constexpr DWORD REG_CREATED_NEW_KEY = 1;
+constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+// The types that RegGetValueA accepts, and how it reads them.
+constexpr DWORD RRF_RT_REG_NONE = 0x0001;
+constexpr DWORD RRF_RT_REG_SZ = 0x0002;
+constexpr DWORD RRF_RT_REG_EXPAND_SZ = 0x0004;
+constexpr DWORD RRF_RT_REG_BINARY = 0x0008;
+constexpr DWORD RRF_RT_REG_DWORD = 0x0010;
+constexpr DWORD RRF_RT_REG_MULTI_SZ = 0x0020;
+constexpr DWORD RRF_RT_REG_QWORD = 0x0040;
+constexpr DWORD RRF_RT_DWORD = RRF_RT_REG_BINARY | RRF_RT_REG_DWORD;
+constexpr DWORD RRF_RT_QWORD = RRF_RT_REG_BINARY | RRF_RT_REG_QWORD;
+constexpr DWORD RRF_RT_ANY = 0xFFFF;
+constexpr DWORD RRF_NOEXPAND = 0x10000000;
+constexpr DWORD RRF_ZEROONFAILURE = 0x20000000;
+
+// Error numbers of the registry.
+constexpr LONG ERROR_INVALID_DATA = 13;
+constexpr LONG ERROR_OUTOFMEMORY = 14;
+constexpr LONG ERROR_DISK_FULL = 112;
+constexpr LONG ERROR_BAD_PATHNAME = 161;
+constexpr LONG ERROR_BUSY = 170;
+constexpr LONG ERROR_NO_MORE_ITEMS = 259;
+constexpr LONG ERROR_NOACCESS = 998;
+constexpr LONG ERROR_BADKEY = 1010;
+constexpr LONG ERROR_CANTOPEN = 1011;
+constexpr LONG ERROR_CANTREAD = 1012;
+constexpr LONG ERROR_CANTWRITE = 1013;
+constexpr LONG ERROR_REGISTRY_CORRUPT = 1015;
+constexpr LONG ERROR_REGISTRY_IO_FAILED = 1016;
+constexpr LONG ERROR_KEY_DELETED = 1018;
+constexpr LONG ERROR_CHILD_MUST_BE_VOLATILE = 1021;
+constexpr LONG ERROR_UNKNOWN_REVISION = 1305;
+constexpr LONG ERROR_DATATYPE_MISMATCH = 1629;
 
 }  // namespace kelvaron::platform

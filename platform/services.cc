@@ -15,6 +15,8 @@ QuestionBox& Questions() { return *InForce().questions; }
 AutomationStrings& Strings() { return *InForce().strings; }
 Allocator& Memory() { return *InForce().memory; }
 SettingsStore& Settings() { return *InForce().settings; }
+ModuleServices& Modules() { return *InForce().modules; }
+RegistryServices& Registry() { return *InForce().registry; }
 
 ScopedServices::ScopedServices(const Services& replacement) : saved_(InForce()) {
   Services& current = InForce();
@@ -23,6 +25,8 @@ ScopedServices::ScopedServices(const Services& replacement) : saved_(InForce()) 
   if (replacement.strings != nullptr) current.strings = replacement.strings;
   if (replacement.memory != nullptr) current.memory = replacement.memory;
   if (replacement.settings != nullptr) current.settings = replacement.settings;
+  if (replacement.modules != nullptr) current.modules = replacement.modules;
+  if (replacement.registry != nullptr) current.registry = replacement.registry;
 }
 
 ScopedServices::~ScopedServices() { InForce() = saved_; }

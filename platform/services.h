@@ -5,8 +5,10 @@
 
 #include "platform/allocator.h"
 #include "platform/automation_strings.h"
+#include "platform/module_services.h"
 #include "platform/process_services.h"
 #include "platform/question_box.h"
+#include "platform/registry_services.h"
 #include "platform/settings_store.h"
 
 namespace kelvaron::platform {
@@ -17,6 +19,8 @@ struct Services {
   AutomationStrings* strings;
   Allocator* memory;
   SettingsStore* settings;
+  ModuleServices* modules;
+  RegistryServices* registry;
 };
 
 // The backend's own services, made on first use.
@@ -27,6 +31,8 @@ ProcessServices& Processes();
 QuestionBox& Questions();
 AutomationStrings& Strings();
 SettingsStore& Settings();
+ModuleServices& Modules();
+RegistryServices& Registry();
 
 // Puts the given services in place (a null member keeps the one in force)
 // and restores the earlier ones when it goes. For tests; not thread-safe.

@@ -11,6 +11,8 @@ using Arguments = std::vector<std::string>;
 int ListCommand(const Arguments& arguments);
 int CloseCommand(const Arguments& arguments);
 int PassPhraseCommand(const Arguments& arguments);
+int TypelibCommand(const Arguments& arguments);
+int RegistryCommand(const Arguments& arguments);
 
 // Prints the usage to standard error and gives the status for a usage error.
 int UsageError(const std::string& message);

@@ -19,7 +19,14 @@ int UsageError(const std::string& message) {
       "      with --pass-phrase-stdin the pass phrase read from standard input\n"
       "      switches to silent mode first\n"
       "  kelvaron pass-phrase set     reads a new pass phrase from standard input\n"
-      "  kelvaron pass-phrase reset   goes back to the shipped pass phrase\n",
+      "  kelvaron pass-phrase reset   goes back to the shipped pass phrase\n"
+      "  kelvaron typelib FILE\n"
+      "      prints the type library of a module or .tlb file as this platform reads it\n"
+      "  kelvaron registry export [KEY]\n"
+      "      prints the registry, or KEY (HKEY_LOCAL_MACHINE\\SOFTWARE\\...) and all below\n"
+      "      it, as a .reg file\n"
+      "  kelvaron registry import FILE\n"
+      "      makes the changes of a .reg file; a file not of that format changes nothing\n",
       stderr);
   return 64;
 }
@@ -34,6 +41,8 @@ int main(int argc, char** argv) {
   if (command == "list") return ListCommand(arguments);
   if (command == "close") return CloseCommand(arguments);
   if (command == "pass-phrase") return PassPhraseCommand(arguments);
+  if (command == "typelib") return TypelibCommand(arguments);
+  if (command == "registry") return RegistryCommand(arguments);
   if (command == "help" || command == "--help" || command == "-h") {
     UsageError("");
     return 0;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "platform/posix/handle_table.h"
 #include "platform/posix/heap_layout.h"
+#include "platform/posix/proc_files.h"
 #include "platform/process_services.h"
 
 namespace kelvaron::platform::posix {
@@ -37,7 +39,13 @@ class LinuxProcessServices final : public ProcessServices {
   // read them, else read afresh; nullptr when there are none.
   std::shared_ptr<const HeapLayout> HeapsHolding(DWORD id, ULONG_PTR heap);
 
+  // The /proc files of the snapshots alive now, or new ones when there are
+  // none; nullptr when /proc cannot be opened.
+  std::shared_ptr<ProcFiles> SharedProcFiles();
+
   HandleTable handles_;
+  std::mutex procFilesMutex_;
+  std::weak_ptr<ProcFiles> procFiles_;
 };
 
 }  // namespace kelvaron::platform::posix

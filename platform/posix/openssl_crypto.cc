@@ -31,8 +31,8 @@ bool DerivePbkdf2Sha256(const BYTE* secret, SIZE_T secretLength, const BYTE* sal
   }
   return PKCS5_PBKDF2_HMAC(reinterpret_cast<const char*>(BytesOrEmpty(secret)),
                            static_cast<int>(secretLength), BytesOrEmpty(salt),
-                           static_cast<int>(saltLength), static_cast<int>(iterations),
-                           EVP_sha256(), static_cast<int>(kDerivedKeyBytes), key) == 1;
+                           static_cast<int>(saltLength), static_cast<int>(iterations), EVP_sha256(),
+                           static_cast<int>(kDerivedKeyBytes), key) == 1;
 }
 
 bool GenerateRandomBytes(BYTE* buffer, SIZE_T length) {

@@ -1,25 +1,18 @@
 #include "platform/posix/process_list.h"
 
-#include <fcntl.h>
-
 #include <utility>
-
-#include "platform/posix/process_ids.h"
-#include "platform/posix/process_name.h"
 
 namespace kelvaron::platform::posix {
 
-std::unique_ptr<ProcessList> ProcessList::Take() {
-  UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!proc.valid()) return nullptr;
+std::unique_ptr<ProcessList> ProcessList::Take(std::shared_ptr<ProcFiles> files) {
   std::vector<DWORD> ids;
   ids.reserve(512);
-  if (!ListProcessIds(proc.get(), ids)) return nullptr;
-  return std::make_unique<ProcessList>(std::move(proc), std::move(ids));
+  if (!files->ListIds(ids)) return nullptr;
+  return std::make_unique<ProcessList>(std::move(files), std::move(ids));
 }
 
-ProcessList::ProcessList(UniqueFd proc, std::vector<DWORD> ids)
-    : proc_(std::move(proc)), ids_(std::move(ids)) {}
+ProcessList::ProcessList(std::shared_ptr<ProcFiles> files, std::vector<DWORD> ids)
+    : files_(std::move(files)), ids_(std::move(ids)) {}
 
 bool ProcessList::First(PROCESSENTRY32& entry) {
   std::lock_guard lock(mutex_);
@@ -36,7 +29,7 @@ bool ProcessList::DeliverNext(PROCESSENTRY32& entry) {
   while (next_ < ids_.size()) {
     DWORD id = ids_[next_++];
     // A process that ended since the listing is passed over.
-    if (!ReadProcessName(proc_.get(), id, entry.szExeFile)) continue;
+    if (!files_->ReadName(id, entry.szExeFile)) continue;
     entry.cntUsage = 0;
     entry.th32ProcessID = id;
     entry.th32DefaultHeapID = 0;

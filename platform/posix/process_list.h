@@ -7,20 +7,19 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/posix/unique_fd.h"
+#include "platform/posix/proc_files.h"
 #include "platform/process_services.h"
 
 namespace kelvaron::platform::posix {
 
 class ProcessList {
  public:
-  // Lists /proc now; nullptr when it cannot be read. Throws std::bad_alloc
-  // when memory is short.
-  static std::unique_ptr<ProcessList> Take();
+  // Lists the processes now, reading through files; nullptr when /proc
+  // cannot be read. Throws std::bad_alloc when memory is short.
+  static std::unique_ptr<ProcessList> Take(std::shared_ptr<ProcFiles> files);
 
-  // A walk over ids (ascending), reading names relative to proc, the open
-  // /proc directory.
-  ProcessList(UniqueFd proc, std::vector<DWORD> ids);
+  // A walk over ids (ascending) whose names are read through files.
+  ProcessList(std::shared_ptr<ProcFiles> files, std::vector<DWORD> ids);
 
   // Fill entry with the first (next) process that is still there; false at
   // the end.
@@ -31,8 +30,8 @@ class ProcessList {
   bool DeliverNext(PROCESSENTRY32& entry);
 
   std::mutex mutex_;
-  UniqueFd proc_;
-  std::vector<DWORD> ids_;
+  const std::shared_ptr<ProcFiles> files_;
+  const std::vector<DWORD> ids_;
   std::size_t next_ = 0;
 };
 

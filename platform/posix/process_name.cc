@@ -35,8 +35,7 @@ class ProcessPath {
   char* leaf_;
 };
 
-// One open, one read and one close: the cheapest the kernel allows. Gives the
-// bytes read, or -1.
+// One open, one read and one close. Gives the bytes read, or -1.
 ssize_t ReadSmallFile(int procFd, const char* path, char* buffer, std::size_t size) {
   UniqueFd file(::openat(procFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!file.valid()) return -1;
@@ -94,16 +93,15 @@ bool ExtendsShortName(std::string_view candidate, std::string_view shortName) {
   return !shortName.empty() && candidate.starts_with(shortName);
 }
 
-bool ReadProcessName(int procFd, DWORD id, char (&name)[MAX_PATH]) {
-  ProcessPath path(id);
-  ssize_t got = ReadSmallFile(procFd, path.With("comm"), name, sizeof name);
-  if (got < 0) return false;
-  auto length = static_cast<std::size_t>(got);
+void FinishProcessName(int procFd, DWORD id, std::size_t length, char (&name)[MAX_PATH]) {
+  if (length > sizeof name) length = sizeof name;
   if (length > 0 && name[length - 1] == '\n') --length;
   if (length > kLongestExeName) length = WholeCharactersPrefix(name, kLongestExeName);
   name[length] = '\0';
-  if (length == kShortNameLength) CompleteShortName(procFd, path, name);
-  return true;
+  if (length == kShortNameLength) {
+    ProcessPath path(id);
+    CompleteShortName(procFd, path, name);
+  }
 }
 
 }  // namespace kelvaron::platform::posix

@@ -29,9 +29,10 @@ std::string_view BaseNameOfArgv0(std::string_view cmdline, bool whole);
 // True when candidate can be the name that the kernel cut to shortName.
 bool ExtendsShortName(std::string_view candidate, std::string_view shortName);
 
-// Writes the name of process id into name, NUL-terminated and at most
-// kLongestExeName bytes, reading relative to procFd (the /proc directory).
-// False when the process is gone or its name cannot be read.
-bool ReadProcessName(int procFd, DWORD id, char (&name)[MAX_PATH]);
+// Makes the name of process id out of the `length` bytes read from its
+// /proc/PID/comm into name: NUL-terminated, at most kLongestExeName bytes,
+// and completed when the kernel cut it short, reading relative to procFd
+// (the /proc directory).
+void FinishProcessName(int procFd, DWORD id, std::size_t length, char (&name)[MAX_PATH]);
 
 }  // namespace kelvaron::platform::posix

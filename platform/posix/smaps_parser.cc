@@ -150,8 +150,8 @@ void SmapsParser::AddLine(std::string_view line) {
 
 void SmapsParser::EndMapping() {
   if (inHeap_) {
-    SIZE_T touched = residentBytes_ > kMaxSize - swappedBytes_ ? kMaxSize
-                                                                : residentBytes_ + swappedBytes_;
+    SIZE_T touched =
+        residentBytes_ > kMaxSize - swappedBytes_ ? kMaxSize : residentBytes_ + swappedBytes_;
     current_.touched = std::min(touched, current_.size);
     layout_.heaps.push_back(current_);
   }

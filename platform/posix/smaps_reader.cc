@@ -28,8 +28,8 @@ std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id) {
 
   auto chunk = std::make_unique<char[]>(kChunkBytes);
   SmapsParser parser;
-  std::size_t held = 0;          // bytes of an unfinished line at the chunk's start
-  bool skippingRest = false;     // the rest of an overlong line, up to its newline
+  std::size_t held = 0;       // bytes of an unfinished line at the chunk's start
+  bool skippingRest = false;  // the rest of an overlong line, up to its newline
   for (;;) {
     ssize_t got = ReadRetrying(file.get(), chunk.get() + held, kChunkBytes - held);
     if (got < 0) return nullptr;

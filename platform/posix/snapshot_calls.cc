@@ -14,18 +14,17 @@ namespace kelvaron::platform::posix {
 
 HANDLE LinuxProcessServices::CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
   try {
-    std::unique_ptr<ProcessList> processes;
+    std::shared_ptr<ProcFiles> files;
     if ((dwFlags & TH32CS_SNAPPROCESS) != 0) {
-      processes = ProcessList::Take();
-      if (processes == nullptr) return INVALID_HANDLE_VALUE;
+      files = SharedProcFiles();
+      if (files == nullptr) return INVALID_HANDLE_VALUE;
     }
     std::unique_ptr<HeapList> heaps;
     if ((dwFlags & TH32CS_SNAPHEAPLIST) != 0) {
       DWORD id = th32ProcessID != 0 ? th32ProcessID : static_cast<DWORD>(::getpid());
       heaps = std::make_unique<HeapList>(id);
     }
-    return handles_.Insert(
-        std::make_shared<ToolhelpSnapshot>(std::move(processes), std::move(heaps)));
+    return handles_.Insert(std::make_shared<ToolhelpSnapshot>(std::move(files), std::move(heaps)));
   } catch (const std::bad_alloc&) {
     return INVALID_HANDLE_VALUE;
   }
@@ -45,8 +44,16 @@ BOOL LinuxProcessServices::Process32Next(HANDLE hSnapshot, PROCESSENTRY32* lppe)
   return ToBool(snapshot->processes()->Next(*lppe));
 }
 
-BOOL LinuxProcessServices::CloseHandle(HANDLE hObject) {
-  return ToBool(handles_.Close(hObject));
+std::shared_ptr<ProcFiles> LinuxProcessServices::SharedProcFiles() {
+  std::lock_guard lock(procFilesMutex_);
+  std::shared_ptr<ProcFiles> files = procFiles_.lock();
+  if (files == nullptr) {
+    files = ProcFiles::Open();
+    procFiles_ = files;
+  }
+  return files;
 }
+
+BOOL LinuxProcessServices::CloseHandle(HANDLE hObject) { return ToBool(handles_.Close(hObject)); }
 
 }  // namespace kelvaron::platform::posix

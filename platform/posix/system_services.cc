@@ -4,10 +4,11 @@
 #include <new>
 
 #include "platform/posix/heap_automation_strings.h"
+#include "platform/posix/linux_module_services.h"
 #include "platform/posix/linux_process_services.h"
 #include "platform/posix/malloc_allocator.h"
+#include "platform/posix/registry/system_registry.h"
 #include "platform/posix/terminal_question_box.h"
-#include "platform/posix/unavailable_settings_store.h"
 #include "platform/services.h"
 
 namespace kelvaron::platform {
@@ -25,9 +26,14 @@ T& Lasting() {
 
 const Services& SystemServices() {
   static const Services services{
-      &Lasting<posix::LinuxProcessServices>(), &Lasting<posix::TerminalQuestionBox>(),
-      &Lasting<posix::HeapAutomationStrings>(), &Lasting<posix::MallocAllocator>(),
-      &Lasting<posix::UnavailableSettingsStore>()};
+      .processes = &Lasting<posix::LinuxProcessServices>(),
+      .questions = &Lasting<posix::TerminalQuestionBox>(),
+      .strings = &Lasting<posix::HeapAutomationStrings>(),
+      .memory = &Lasting<posix::MallocAllocator>(),
+      .settings = &posix::registry::SystemSettings(),
+      .modules = &Lasting<posix::LinuxModuleServices>(),
+      .registry = &posix::registry::SystemRegistry(),
+  };
   return services;
 }
 

@@ -60,13 +60,12 @@ int ReadAnswer(int fd) {
 
 }  // namespace
 
-int TerminalQuestionBox::MessageBoxA(HWND /*hWnd*/, LPCSTR lpText, LPCSTR lpCaption,
-                                     UINT uType) {
+int TerminalQuestionBox::MessageBoxA(HWND /*hWnd*/, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
   if ((uType & kButtonsMask) != MB_YESNO) return 0;
   std::string question;
   try {
-    question = RenderQuestion(lpCaption != nullptr ? lpCaption : "",
-                              lpText != nullptr ? lpText : "");
+    question =
+        RenderQuestion(lpCaption != nullptr ? lpCaption : "", lpText != nullptr ? lpText : "");
   } catch (const std::bad_alloc&) {
     return 0;
   }

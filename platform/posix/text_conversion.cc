@@ -39,8 +39,7 @@ int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, LPCSTR source, int sourc
       !ValidDestination(destination, destinationLength)) {
     return 0;
   }
-  std::int64_t units =
-      SourceUnits(sourceLength == -1 ? std::strlen(source) : 0, sourceLength);
+  std::int64_t units = SourceUnits(sourceLength == -1 ? std::strlen(source) : 0, sourceLength);
   if (units <= 0 || units > kLongestResult) return 0;
   auto length = static_cast<std::size_t>(units);
   std::int64_t written = 0;

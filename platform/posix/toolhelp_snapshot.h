@@ -1,8 +1,11 @@
 // What a snapshot handle owns: the process list, the heap list of one
-// process, or both, as the snapshot's flags asked.
+// process, or both, as the snapshot's flags asked. The process list is taken
+// when it is first walked, so that a snapshot taken for a process's heaps
+// alone costs no listing of /proc; its picture is of that moment.
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <utility>
 
 #include "platform/posix/heap_list.h"
@@ -15,15 +18,26 @@ class ToolhelpSnapshot final : public KernelObject {
  public:
   static constexpr ObjectKind kKind = ObjectKind::kSnapshot;
 
-  ToolhelpSnapshot(std::unique_ptr<ProcessList> processes, std::unique_ptr<HeapList> heaps)
-      : KernelObject(kKind), processes_(std::move(processes)), heaps_(std::move(heaps)) {}
+  // files is nullptr when the snapshot was not asked to list processes.
+  ToolhelpSnapshot(std::shared_ptr<ProcFiles> files, std::unique_ptr<HeapList> heaps)
+      : KernelObject(kKind), files_(std::move(files)), heaps_(std::move(heaps)) {}
 
-  // Either is nullptr when the snapshot was not asked to hold it.
-  ProcessList* processes() const { return processes_.get(); }
+  // Either is nullptr when the snapshot was not asked to hold it, or when
+  // the process list could not be taken.
+  ProcessList* processes() {
+    std::lock_guard lock(taking_);
+    if (processes_ == nullptr && files_ != nullptr) {
+      processes_ = ProcessList::Take(std::move(files_));
+      files_ = nullptr;
+    }
+    return processes_.get();
+  }
   HeapList* heaps() const { return heaps_.get(); }
 
  private:
-  const std::unique_ptr<ProcessList> processes_;
+  std::mutex taking_;
+  std::shared_ptr<ProcFiles> files_;
+  std::unique_ptr<ProcessList> processes_;
   const std::unique_ptr<HeapList> heaps_;
 };
 

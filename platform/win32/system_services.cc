@@ -1,12 +1,16 @@
 // The services of the Windows backend, made once and never destroyed.
 #include <windows.h>
 
+#include <functional>
+
+#include "platform/registry_settings_store.h"
 #include "platform/services.h"
 #include "platform/win32/message_box_question_box.h"
 #include "platform/win32/ole_automation_strings.h"
 #include "platform/win32/process_heap_allocator.h"
-#include "platform/win32/registry_settings_store.h"
 #include "platform/win32/toolhelp_process_services.h"
+#include "platform/win32/windows_module_services.h"
+#include "platform/win32/windows_registry_services.h"
 
 namespace kelvaron::platform {
 namespace {
@@ -29,10 +33,13 @@ const Services& SystemServices() {
   static Lasting<MessageBoxQuestionBox> questions;
   static Lasting<OleAutomationStrings> strings;
   static Lasting<ProcessHeapAllocator> memory;
-  static Lasting<RegistrySettingsStore> settings(HKEY_LOCAL_MACHINE,
+  static Lasting<WindowsRegistryServices> registry;
+  static Lasting<RegistrySettingsStore> settings(std::ref(registry.object), HKEY_LOCAL_MACHINE,
                                                  "SOFTWARE\\Kelvaron\\Programs");
+  static Lasting<WindowsModuleServices> modules;
   static const Services services{&processes.object, &questions.object, &strings.object,
-                                 &memory.object, &settings.object};
+                                 &memory.object,    &settings.object,  &modules.object,
+                                 &registry.object};
   return services;
 }
 

@@ -1,8 +1,11 @@
 // The type library of Kelvaron.DLL as the platform's own type-library
 // services load it from the module's file.
-#include <gtest/gtest.h>
-#include <oleauto.h>
 #include <windows.h>
+
+// After windows.h, which it needs.
+#include <oleauto.h>
+
+#include <gtest/gtest.h>
 
 #include <string>
 

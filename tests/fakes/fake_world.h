@@ -16,7 +16,10 @@ struct FakeWorld {
   FakeStrings strings;
   FailingAllocator memory;
   FakeSettings settings;
-  ScopedServices inPlace{Services{&processes, &questions, &strings, &memory, &settings}};
+  // The module services and the registry stay the real ones (nullptr keeps
+  // those in force).
+  ScopedServices inPlace{
+      Services{&processes, &questions, &strings, &memory, &settings, nullptr, nullptr}};
 };
 
 }  // namespace kelvaron::fakes

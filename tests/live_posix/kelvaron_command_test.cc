@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/live_posix/child_process.h"
+#include "tests/live_posix/copied_program.h"
 
 namespace {
 
@@ -72,11 +72,13 @@ TEST(KelvaronCommand, CloseReportsTheResultByNameAndNumberAndExitStatus) {
 
 TEST(KelvaronCommand, ClosingASleeperInSilentModeEndsIt) {
   const std::string name = kelvaron::live::UniqueName("kvcmd");
-  kelvaron::live::ChildProcess child(name);
+  kelvaron::live::CopiedSleeper program(name);
+  kelvaron::live::ChildProcess child = program.Start();
+  ASSERT_GT(child.pid(), 0);
   const Outcome closed =
       RunKelvaron("close " + name + " --pass-phrase-stdin", "Quiet mode for batch jobs\n");
   EXPECT_EQ(closed.status, 0) << closed.output;
-  EXPECT_EQ(child.WaitForSignal(), SIGKILL);
+  EXPECT_EQ(kelvaron::live::EndingSignal(child), SIGKILL);
 }
 
 }  // namespace

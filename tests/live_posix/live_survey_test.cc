@@ -9,7 +9,7 @@
 #include "platform/constants.h"
 #include "platform/scoped_handles.h"
 #include "survey/programs.h"
-#include "tests/live_posix/child_process.h"
+#include "tests/live_posix/copied_program.h"
 #include "tools/text_bridge.h"
 
 namespace kelvaron::live {
@@ -39,7 +39,10 @@ TEST(LiveSurvey, ListsItsOwnProcessAndAChildWithItsFiguresThenClosesTheChildSile
   for (const std::string stem : {"kvlive", "kelvaron-live-long-name-"}) {
     const std::string name = UniqueName(stem.c_str());
     SCOPED_TRACE(name);
-    ChildProcess child(name);
+    CopiedSleeper program(name);
+    ChildProcess child = program.Start();
+    ASSERT_GT(child.pid(), 0);
+    const auto pid = static_cast<DWORD>(child.pid());
     survey::Programs programs;
     ASSERT_EQ(programs.Refresh(), S_OK);
 
@@ -47,7 +50,7 @@ TEST(LiveSurvey, ListsItsOwnProcessAndAChildWithItsFiguresThenClosesTheChildSile
     ASSERT_GE(self, 0) << "the surveying process lists itself";
     EXPECT_EQ(NameAt(programs, self), "live_posix_tests");
 
-    const LONG index = IndexOf(programs, static_cast<DWORD>(child.pid()));
+    const LONG index = IndexOf(programs, pid);
     ASSERT_GE(index, 0);
     EXPECT_EQ(NameAt(programs, index), name);
     LONG used = 0, total = 0;
@@ -60,21 +63,22 @@ TEST(LiveSurvey, ListsItsOwnProcessAndAChildWithItsFiguresThenClosesTheChildSile
     ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
     ScopedBstr text(tools::MakeAutomationString(name));
     EXPECT_EQ(programs.TerminateProgram(text.get()), S_OK);
-    EXPECT_EQ(child.WaitForSignal(), SIGKILL);
+    EXPECT_EQ(EndingSignal(child), SIGKILL);
 
     ASSERT_EQ(programs.Refresh(), S_OK);
-    EXPECT_EQ(IndexOf(programs, static_cast<DWORD>(child.pid())), -1);
+    EXPECT_EQ(IndexOf(programs, pid), -1);
     EXPECT_EQ(programs.TerminateProgram(text.get()), E_FAIL) << "nothing of that name is left";
   }
 }
 
 TEST(LiveSurvey, AProgramThatEndedSinceTheRefreshIsSkipped) {
   const std::string name = UniqueName("kvgone");
-  ChildProcess child(name);
+  CopiedSleeper program(name);
+  ChildProcess child = program.Start();
+  ASSERT_GT(child.pid(), 0);
   survey::Programs programs;
   ASSERT_EQ(programs.Refresh(), S_OK);
-  kill(child.pid(), SIGKILL);
-  ASSERT_EQ(child.WaitForSignal(), SIGKILL);
+  child.KillAndReap();
   ScopedBstr phrase(tools::MakeAutomationString("Quiet mode for batch jobs"));
   ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
   ScopedBstr text(tools::MakeAutomationString(name));

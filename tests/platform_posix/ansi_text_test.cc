@@ -1,9 +1,9 @@
 #include "platform/ansi_text.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace kelvaron::platform {
 namespace {
@@ -15,20 +15,20 @@ TEST(CharNextATest, StepsOneWholeCharacter) {
   } cases[] = {
       {"a", 1},
       {"", 0},
-      {"\xC3\xA9x", 2},              // é
-      {"\xE2\x82\xAC", 3},           // €
-      {"\xF0\x9F\x98\x80", 4},       // an emoji
-      {"\xF4\x8F\xBF\xBF", 4},       // U+10FFFF
-      {"\xC3", 1},                   // cut short by the NUL
-      {"\xE2\x82", 1},               // cut short by the NUL
-      {"\xF0\x9F\x98", 1},           // cut short by the NUL
-      {"\xE2\x82x", 1},              // cut short by another character
-      {"\x80\x80", 1},               // a continuation byte alone
-      {"\xC0\x80", 1},               // an overlong NUL
-      {"\xE0\x80\xAF", 1},           // an overlong '/'
-      {"\xF0\x8F\xBF\xBF", 1},       // an overlong U+FFFF
-      {"\xED\xA0\x80", 1},           // a surrogate
-      {"\xF4\x90\x80\x80", 1},       // past U+10FFFF
+      {"\xC3\xA9x", 2},         // é
+      {"\xE2\x82\xAC", 3},      // €
+      {"\xF0\x9F\x98\x80", 4},  // an emoji
+      {"\xF4\x8F\xBF\xBF", 4},  // U+10FFFF
+      {"\xC3", 1},              // cut short by the NUL
+      {"\xE2\x82", 1},          // cut short by the NUL
+      {"\xF0\x9F\x98", 1},      // cut short by the NUL
+      {"\xE2\x82x", 1},         // cut short by another character
+      {"\x80\x80", 1},          // a continuation byte alone
+      {"\xC0\x80", 1},          // an overlong NUL
+      {"\xE0\x80\xAF", 1},      // an overlong '/'
+      {"\xF0\x8F\xBF\xBF", 1},  // an overlong U+FFFF
+      {"\xED\xA0\x80", 1},      // a surrogate
+      {"\xF4\x90\x80\x80", 1},  // past U+10FFFF
       {"\xFF", 1},
       {"\xF5\x80\x80\x80", 1},
   };
@@ -71,8 +71,8 @@ TEST(CompareTest, CaseInsensitiveComparisonFoldsAsciiOnly) {
       {"", "", 0},
       {"", "a", -1},
       {"\xC3\xA9", "\xC3\x89", 1},  // é and É differ: only ASCII is folded
-      {"\xC3\xA9", "z", 1},          // bytes compare unsigned
-      {"[", "A", -1},                // letters fold to lower case
+      {"\xC3\xA9", "z", 1},         // bytes compare unsigned
+      {"[", "A", -1},               // letters fold to lower case
       {"_", "a", -1},
   };
   for (const auto& sample : cases) {
@@ -87,8 +87,8 @@ TEST(CompareTest, CaseSensitiveComparisonIsBytewise) {
     const char* second;
     int order;
   } cases[] = {
-      {"abc", "abc", 0},       {"abc", "ABC", 1},         {"ABC", "abc", -1},
-      {"a", "ab", -1},         {"\xC3\xA9", "z", 1},      {"", "", 0},
+      {"abc", "abc", 0}, {"abc", "ABC", 1},    {"ABC", "abc", -1},
+      {"a", "ab", -1},   {"\xC3\xA9", "z", 1}, {"", "", 0},
   };
   for (const auto& sample : cases) {
     EXPECT_EQ(Sign(lstrcmpA(sample.first, sample.second)), sample.order)
@@ -115,11 +115,17 @@ TEST(LstrcpynATest, CopiesWholeCharactersThatFitWithTheNul) {
       {"h\xC3\xA9", 3, "h"},
       {"h\xC3\xA9", 4, "h\xC3\xA9"},
       {"\xE2\x82\xAC", 3, ""},
-      {"\xE2\x82\xAC" "a", 4, "\xE2\x82\xAC"},
+      {"\xE2\x82\xAC"
+       "a",
+       4, "\xE2\x82\xAC"},
       {"\xF0\x9F\x98\x80", 4, ""},
       {"\xF0\x9F\x98\x80", 5, "\xF0\x9F\x98\x80"},
-      {"a\x80" "b", 3, "a\x80"},      // a malformed byte is a character of its own
-      {"\xE2\x82" "b", 3, "\xE2\x82"},
+      {"a\x80"
+       "b",
+       3, "a\x80"},  // a malformed byte is a character of its own
+      {"\xE2\x82"
+       "b",
+       3, "\xE2\x82"},
   };
   for (const auto& sample : cases) {
     char destination[16];

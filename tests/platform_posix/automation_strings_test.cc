@@ -1,9 +1,9 @@
-#include "platform/posix/heap_automation_strings.h"
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include <gtest/gtest.h>
+#include "platform/posix/heap_automation_strings.h"
 
 namespace kelvaron::platform::posix {
 namespace {

@@ -1,13 +1,12 @@
 // Every descriptor that the process services open is closed again, however
 // a walk ends.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include "child_process.h"
 #include "platform/constants.h"
 #include "platform/posix/linux_process_services.h"
 #include "snapshot_helpers.h"
+#include "tests/support_posix/child_process.h"
 
 namespace kelvaron::platform::posix {
 namespace {

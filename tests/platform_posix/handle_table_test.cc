@@ -1,9 +1,9 @@
 #include "platform/posix/handle_table.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "platform/constants.h"
 #include "platform/posix/linux_process_services.h"

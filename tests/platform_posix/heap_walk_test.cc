@@ -1,14 +1,13 @@
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "child_process.h"
 #include "platform/constants.h"
 #include "platform/posix/linux_process_services.h"
+#include "tests/support_posix/child_process.h"
 
 namespace kelvaron::platform::posix {
 namespace {
@@ -69,8 +68,8 @@ class OwnHeap {
   static constexpr std::size_t kTouched = 3;
 
   OwnHeap() : page_(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE))) {
-    void* area = ::mmap(nullptr, (kPages + 2) * page_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS,
-                        -1, 0);
+    void* area =
+        ::mmap(nullptr, (kPages + 2) * page_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED) return;
     area_ = static_cast<char*>(area);
     if (::mprotect(start(), kPages * page_, PROT_READ | PROT_WRITE) != 0) return;
@@ -235,8 +234,7 @@ TEST_F(HeapWalkTest, OnlyASnapshotWithAHeapListWalksIt) {
   EXPECT_TRUE(services_.CloseHandle(processesOnly));
   EXPECT_FALSE(services_.Heap32ListFirst(INVALID_HANDLE_VALUE, &list));
 
-  HANDLE both =
-      services_.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPHEAPLIST, 0);
+  HANDLE both = services_.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | TH32CS_SNAPHEAPLIST, 0);
   ASSERT_NE(both, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(services_.Heap32ListFirst(both, &list));
   PROCESSENTRY32 entry{};

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -5,11 +6,9 @@
 #include <future>
 #include <thread>
 
-#include <gtest/gtest.h>
-
-#include "child_process.h"
 #include "platform/constants.h"
 #include "platform/posix/linux_process_services.h"
+#include "tests/support_posix/child_process.h"
 
 namespace kelvaron::platform::posix {
 namespace {

@@ -1,19 +1,21 @@
 #include "platform/posix/process_name.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 
-#include <gtest/gtest.h>
-
-#include "child_process.h"
+#include "platform/ansi_text.h"
 #include "platform/posix/linux_process_services.h"
+#include "platform/posix/proc_files.h"
 #include "platform/posix/unique_fd.h"
 #include "snapshot_helpers.h"
+#include "tests/support_posix/child_process.h"
 
 namespace kelvaron::platform::posix {
 namespace {
@@ -43,7 +45,9 @@ TEST(ProcessNameTest, BaseNameOfArgv0) {
     bool whole;
     std::string_view base;
   } cases[] = {
-      {"/usr/bin/sleep\0" "1000\0"sv, true, "sleep"},
+      {"/usr/bin/sleep\0"
+       "1000\0"sv,
+       true, "sleep"},
       {"sleep\0"sv, true, "sleep"},
       {"nginx: worker process"sv, true, "nginx: worker process"},
       {"/a/b/cut-off-na"sv, false, ""},
@@ -64,19 +68,15 @@ TEST(ProcessNameTest, ExtendsShortName) {
 }
 
 TEST(ProcessNameTest, ReadsOwnName) {
+  // Nothing kept: each name is read with an open, a read and a close.
   UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   ASSERT_TRUE(proc.valid());
+  ProcFiles files(std::move(proc), 0);
   char name[MAX_PATH];
-  ASSERT_TRUE(ReadProcessName(proc.get(), static_cast<DWORD>(::getpid()), name));
-  EXPECT_EQ(std::string(name),
-            std::filesystem::read_symlink("/proc/self/exe").filename().string());
-}
-
-TEST(ProcessNameTest, NoNameForAProcessThatIsGone) {
-  UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  ASSERT_TRUE(proc.valid());
-  char name[MAX_PATH];
-  EXPECT_FALSE(ReadProcessName(proc.get(), 0x7FFFFFF0u, name));
+  ASSERT_TRUE(files.ReadName(static_cast<DWORD>(::getpid()), name));
+  EXPECT_EQ(std::string(name), std::filesystem::read_symlink("/proc/self/exe").filename().string());
+  EXPECT_FALSE(files.ReadName(0x7FFFFFF0u, name));
+  EXPECT_EQ(files.KeptFiles(), 0u);
 }
 
 // A temporary folder for program copies and links, removed afterwards.
@@ -97,9 +97,7 @@ class ProgramFolder {
   std::filesystem::path path_;
 };
 
-std::filesystem::path SleepProgram() {
-  return std::filesystem::canonical("/bin/sleep");
-}
+std::filesystem::path SleepProgram() { return std::filesystem::canonical("/bin/sleep"); }
 
 class LiveProcessNameTest : public ::testing::Test {
  protected:
@@ -114,6 +112,15 @@ TEST_F(LiveProcessNameTest, CompletesALongProgramFileName) {
   ChildProcess child = ChildProcess::Exec(copy.string(), {"sleeper", "1000"});
   ASSERT_GT(child.pid(), 0);
   EXPECT_EQ(NameOf(services_, child.pid()), "kelvaron-long-name-sleeper");
+  // Found by its full name, as the survey looks processes up.
+  std::optional<DWORD> found;
+  for (const auto& process : test_support::ListProcesses(services_)) {
+    if (lstrcmpiA(process.name.c_str(), "KELVARON-LONG-NAME-SLEEPER") == 0) {
+      found = process.id;
+      break;
+    }
+  }
+  EXPECT_EQ(found, static_cast<DWORD>(child.pid()));
 }
 
 TEST_F(LiveProcessNameTest, CompletesTheNameOfADeletedProgramFile) {

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,14 +8,13 @@
 #include <thread>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "child_process.h"
 #include "platform/constants.h"
 #include "platform/posix/linux_process_services.h"
+#include "platform/posix/proc_files.h"
 #include "platform/posix/process_ids.h"
 #include "platform/posix/process_list.h"
 #include "snapshot_helpers.h"
+#include "tests/support_posix/child_process.h"
 
 namespace kelvaron::platform::posix {
 namespace {
@@ -27,9 +27,10 @@ TEST(ProcessIdsTest, EntryNames) {
   const struct {
     std::string_view name;
     DWORD id;
-  } cases[] = {{"1", 1},       {"4242", 4242}, {"4294967295", 0xFFFFFFFF}, {"4294967296", 0},
-               {"self", 0},    {"12a", 0},     {"", 0},                    {"+12", 0},
-               {"00012", 12},  {"-1", 0},      {"99999999999", 0}};
+  } cases[] = {{"1", 1},          {"4242", 4242},    {"4294967295", 0xFFFFFFFF},
+               {"4294967296", 0}, {"self", 0},       {"12a", 0},
+               {"", 0},           {"+12", 0},        {"00012", 12},
+               {"-1", 0},         {"99999999999", 0}};
   for (const auto& sample : cases) EXPECT_EQ(ProcessIdOfEntryName(sample.name), sample.id);
 }
 
@@ -105,10 +106,10 @@ TEST(ProcessSnapshotTest, AProcessGoneBeforeItsEntryIsPassedOver) {
 }
 
 TEST(ProcessSnapshotTest, WalkPassesOverIdsWithNoProcess) {
-  UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  ASSERT_TRUE(proc.valid());
+  std::shared_ptr<ProcFiles> files = ProcFiles::Open();
+  ASSERT_NE(files, nullptr);
   auto self = static_cast<DWORD>(::getpid());
-  ProcessList list(std::move(proc), {0x7FFFFFF0u, self, 0x7FFFFFF1u, 0x7FFFFFF2u});
+  ProcessList list(files, {0x7FFFFFF0u, self, 0x7FFFFFF1u, 0x7FFFFFF2u});
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   ASSERT_TRUE(list.First(entry));

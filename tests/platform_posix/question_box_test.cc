@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -6,8 +7,6 @@
 #include <unistd.h>
 
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "platform/constants.h"
 #include "platform/posix/question_text.h"
@@ -44,12 +43,13 @@ TEST(QuestionTextTest, OnlyYesIsYes) {
     const char* line;
     int answer;
   } cases[] = {
-      {"y", IDYES},     {"Y", IDYES},     {"yes", IDYES},   {"YES", IDYES},    {"yEs", IDYES},
-      {"  yes\t", IDYES}, {"y\r\n", IDYES}, {"yes\n", IDYES}, {"", IDNO},        {"n", IDNO},
-      {"no", IDNO},     {"ye", IDNO},     {"yess", IDNO},   {"y es", IDNO},    {"sure", IDNO},
+      {"y", IDYES},         {"Y", IDYES},       {"yes", IDYES},   {"YES", IDYES}, {"yEs", IDYES},
+      {"  yes\t", IDYES},   {"y\r\n", IDYES},   {"yes\n", IDYES}, {"", IDNO},     {"n", IDNO},
+      {"no", IDNO},         {"ye", IDNO},       {"yess", IDNO},   {"y es", IDNO}, {"sure", IDNO},
       {"yes please", IDNO}, {"\xC3\xBD", IDNO},
   };
-  for (const auto& sample : cases) EXPECT_EQ(ParseAnswer(sample.line), sample.answer) << sample.line;
+  for (const auto& sample : cases)
+    EXPECT_EQ(ParseAnswer(sample.line), sample.answer) << sample.line;
 }
 
 // Asks the question in a child whose controlling terminal is a new
@@ -97,8 +97,8 @@ TEST(TerminalQuestionBoxTest, AsksOnTheTerminalAndReadsTheAnswer) {
     std::string typed;
     int answer;
   } cases[] = {
-      {"yes\n", IDYES}, {" Y \n", IDYES}, {"no\n", IDNO}, {"\n", IDNO}, {"\x04", IDNO},
-      {std::string(300, 'y') + "\n", IDNO},
+      {"yes\n", IDYES}, {" Y \n", IDYES}, {"no\n", IDNO},
+      {"\n", IDNO},     {"\x04", IDNO},   {std::string(300, 'y') + "\n", IDNO},
   };
   for (const auto& sample : cases) {
     std::string shown;

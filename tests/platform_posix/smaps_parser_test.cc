@@ -48,25 +48,29 @@ std::vector<SmapsCase> Cases() {
        {{0x55d0c0a00000, 0x21000, 12 * kKb, true}, {0x7f0000000000, 0x10000, 12 * kKb, false}}},
       {"file, read-only, shared, stack and named mappings are not",
        "55b7ccefb000-55b7cceff000 r--p 00000000 fe:00 247476   /usr/bin/grep\n" + Fields(4, 0) +
-           "55b7ccf2d000-55b7ccf2e000 rw-p 00031000 fe:00 247476   /usr/bin/grep\n" +
-           Fields(4, 0) + "7f0000000000-7f0000010000 r--p 00000000 00:00 0 \n" + Fields(4, 0) +
+           "55b7ccf2d000-55b7ccf2e000 rw-p 00031000 fe:00 247476   /usr/bin/grep\n" + Fields(4, 0) +
+           "7f0000000000-7f0000010000 r--p 00000000 00:00 0 \n" + Fields(4, 0) +
            "7f0000010000-7f0000020000 rw-s 00000000 00:01 1234  /dev/zero (deleted)\n" +
            Fields(4, 0) + "7f0000020000-7f0000030000 rw-s 00000000 00:00 0 \n" + Fields(4, 0) +
            "7ffc00000000-7ffc00021000 rw-p 00000000 00:00 0    [stack]\n" + Fields(4, 0) +
            "7f0000040000-7f0000050000 rw-p 00000000 00:00 0    [anon:arena]\n" + Fields(4, 0),
        {}},
       {"a path with spaces is still a path",
-       "1000-2000 rw-p 00000000 08:01 77   /tmp/a file with spaces\n" + Fields(4, 0), {}},
+       "1000-2000 rw-p 00000000 08:01 77   /tmp/a file with spaces\n" + Fields(4, 0),
+       {}},
       {"the last line may lack its newline",
-       "1000-3000 rw-p 00000000 00:00 0\nRss: 4 kB", {{0x1000, 0x2000, 4 * kKb, false}}},
+       "1000-3000 rw-p 00000000 00:00 0\nRss: 4 kB",
+       {{0x1000, 0x2000, 4 * kKb, false}}},
       {"touched bytes are at most the mapping's size",
-       "1000-2000 rw-p 00000000 00:00 0\nRss: 8 kB\nSwap: 8 kB\n", {{0x1000, 0x1000, 0x1000, false}}},
+       "1000-2000 rw-p 00000000 00:00 0\nRss: 8 kB\nSwap: 8 kB\n",
+       {{0x1000, 0x1000, 0x1000, false}}},
       {"figures that overflow saturate and are cut to the size",
        "1000-2000 rw-p 00000000 00:00 0\nRss: 99999999999999999999 kB\n"
        "Swap: 18014398509481984 kB\n",
        {{0x1000, 0x1000, 0x1000, false}}},
       {"a mapping without figures has touched nothing",
-       "1000-2000 rw-p 00000000 00:00 0\n", {{0x1000, 0x1000, 0, false}}},
+       "1000-2000 rw-p 00000000 00:00 0\n",
+       {{0x1000, 0x1000, 0, false}}},
       {"figures in another form are ignored",
        "1000-9000 rw-p 00000000 00:00 0\nRss: 4 MB\nSwap: x kB\nRss:\nSwap: 4 kB trailing\n",
        {{0x1000, 0x8000, 0, false}}},
@@ -74,15 +78,15 @@ std::vector<SmapsCase> Cases() {
        "1000-9000 rw-p 00000000 00:00 0\nRss: 4 kB\nthis is no header\nRss: 16 kB\n",
        {{0x1000, 0x8000, 4 * kKb, false}}},
       {"headers that do not parse are no heaps",
-       "2000-1000 rw-p 00000000 00:00 0\nRss: 4 kB\n"           // start after end
-       "1000-1000 rw-p 00000000 00:00 0\nRss: 4 kB\n"           // empty
-       "1000-2000 rw-q 00000000 00:00 0\nRss: 4 kB\n"           // bad permissions
-       "1000-2000 rw-p 00000000 00:00\nRss: 4 kB\n"             // no inode
-       "1000-2000 rw-p 0000zz00 00:00 0\nRss: 4 kB\n"           // bad offset
-       "1000-2000 rw-p 00000000 0000 0\nRss: 4 kB\n"            // bad device
-       "1000-2000 rw-p 00000000 00:00 0x\nRss: 4 kB\n"          // bad inode
-       "1000 rw-p 00000000 00:00 0\nRss: 4 kB\n"                // no end
-       "11112222333344445-11112222333344446 rw-p 0 00:00 0\n"   // 68-bit address
+       "2000-1000 rw-p 00000000 00:00 0\nRss: 4 kB\n"          // start after end
+       "1000-1000 rw-p 00000000 00:00 0\nRss: 4 kB\n"          // empty
+       "1000-2000 rw-q 00000000 00:00 0\nRss: 4 kB\n"          // bad permissions
+       "1000-2000 rw-p 00000000 00:00\nRss: 4 kB\n"            // no inode
+       "1000-2000 rw-p 0000zz00 00:00 0\nRss: 4 kB\n"          // bad offset
+       "1000-2000 rw-p 00000000 0000 0\nRss: 4 kB\n"           // bad device
+       "1000-2000 rw-p 00000000 00:00 0x\nRss: 4 kB\n"         // bad inode
+       "1000 rw-p 00000000 00:00 0\nRss: 4 kB\n"               // no end
+       "11112222333344445-11112222333344446 rw-p 0 00:00 0\n"  // 68-bit address
        "-2000 rw-p 00000000 00:00 0\n"
        "1000-2000rw-p 00000000 00:00 0\n",
        {}},
@@ -93,7 +97,8 @@ std::vector<SmapsCase> Cases() {
            "Swap: 4 kB\n",
        {{0x1000, 0x1000, 4 * kKb, false}}},
       {"carriage returns at line ends are tolerated",
-       "1000-3000 rw-p 00000000 00:00 0\r\nRss: 4 kB\r\n", {{0x1000, 0x2000, 4 * kKb, false}}},
+       "1000-3000 rw-p 00000000 00:00 0\r\nRss: 4 kB\r\n",
+       {{0x1000, 0x2000, 4 * kKb, false}}},
       {"heaps come out ordered by start, each start once",
        "8000-9000 rw-p 00000000 00:00 0\nRss: 4 kB\n"
        "1000-2000 rw-p 00000000 00:00 0\nRss: 4 kB\n"

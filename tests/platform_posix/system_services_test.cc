@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
-
-#include <gtest/gtest.h>
 
 #include "platform/constants.h"
 #include "platform/services.h"
@@ -32,15 +32,6 @@ TEST(AllocatorTest, GivesAlignedBlocksEvenForNoBytes) {
     std::memset(block, 0, size);
     Memory().Free(block);
   }
-}
-
-TEST(SettingsStoreTest, NoStoreYet) {
-  char buffer[8] = "keep";
-  EXPECT_EQ(Settings().ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Absent);
-  EXPECT_STREQ(buffer, "keep");
-  EXPECT_EQ(Settings().WritePassPhraseSetting("phrase"), E_NOTIMPL);
-  EXPECT_EQ(Settings().RemovePassPhraseSetting(), E_NOTIMPL);
-  EXPECT_EQ(E_NOTIMPL, static_cast<HRESULT>(0x80004001u));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
@@ -15,8 +15,7 @@ std::u16string ToWide(UINT codePage, const std::string& text, int sourceLength) 
   int needed = MultiByteToWideChar(codePage, 0, text.data(), sourceLength, nullptr, 0);
   if (needed <= 0) return u"<failed>";
   std::u16string wide(static_cast<std::size_t>(needed), u'#');
-  int written =
-      MultiByteToWideChar(codePage, 0, text.data(), sourceLength, wide.data(), needed);
+  int written = MultiByteToWideChar(codePage, 0, text.data(), sourceLength, wide.data(), needed);
   if (written != needed) return u"<sizes differ>";
   return wide;
 }
@@ -48,12 +47,18 @@ TEST(MultiByteToWideCharTest, ConvertsUtf8) {
       {"\xF4\x8F\xBF\xBF", 4, u"\xDBFF\xDFFF"},
       {"a\0b"s, 3, u"a\0b"s},
       {"\xFF", 1, {kReplacement}},
-      {"\xE2\x82" "A", 3, {kReplacement, u'A'}},       // one for the cut-short sequence
+      {"\xE2\x82"
+       "A",
+       3,
+       {kReplacement, u'A'}},  // one for the cut-short sequence
       {"\xF0\x9F\x98", 3, {kReplacement}},
-      {"\xC0\x80", 2, {kReplacement, kReplacement}},   // overlong: each byte
+      {"\xC0\x80", 2, {kReplacement, kReplacement}},                    // overlong: each byte
       {"\xED\xA0\x80", 3, {kReplacement, kReplacement, kReplacement}},  // a surrogate
       {"\xF4\x90\x80\x80", 4, {kReplacement, kReplacement, kReplacement, kReplacement}},
-      {"\x80" "a", 2, {kReplacement, u'a'}},
+      {"\x80"
+       "a",
+       2,
+       {kReplacement, u'a'}},
   };
   for (UINT codePage : {CP_ACP, CP_UTF8}) {
     for (const auto& sample : cases) {
@@ -90,8 +95,12 @@ TEST(WideCharToMultiByteTest, ConvertsToUtf8) {
       {u"h\u00E9", 2, "h\xC3\xA9"},
       {u"\u20AC", 1, "\xE2\x82\xAC"},
       {u"\xD83D\xDE00", 2, "\xF0\x9F\x98\x80"},
-      {u"\xD83D", 1, "\xEF\xBF\xBD"},                   // a high surrogate alone
-      {u"\xD83D" "a", 2, "\xEF\xBF\xBD" "a"},
+      {u"\xD83D", 1, "\xEF\xBF\xBD"},  // a high surrogate alone
+      {u"\xD83D"
+       "a",
+       2,
+       "\xEF\xBF\xBD"
+       "a"},
       {u"\xDE00\xD83D", 2, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // the wrong way round
       {u"a\0b"s, 3, "a\0b"s},
       {u"\xFFFF", 1, "\xEF\xBF\xBF"},

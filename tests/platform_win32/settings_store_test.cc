@@ -8,12 +8,22 @@
 #include <cstring>
 #include <string>
 
+#include "platform/registry_settings_store.h"
 #include "platform/services.h"
-#include "platform/win32/registry_settings_store.h"
 #include "platform/win32/scoped_registry_key.h"
+#include "platform/win32/windows_registry_services.h"
 
-namespace kelvaron::platform {
+// Outside namespace kelvaron::platform, whose HKEY (a void*) would stand in
+// the system's HKEY_* macros for the system's own.
+namespace kelvaron::settings_store_tests {
 namespace {
+
+using platform::RegistrySettingsStore;
+using platform::ScopedRegistryKey;
+using platform::SettingsStore;
+using platform::SettingState;
+using platform::SystemServices;
+using platform::WindowsRegistryServices;
 
 constexpr char kValueName[] = "SilentModePassPhrase";
 constexpr char kShippedPhrase[] = "Quiet mode for batch jobs";
@@ -44,7 +54,8 @@ class ScratchKeyTest : public ::testing::Test {
 
   static constexpr char kParent[] = "Software\\KelvaronPlatformTests";
   const std::string subkey = std::string(kParent) + "\\" + std::to_string(::GetCurrentProcessId());
-  RegistrySettingsStore store{HKEY_CURRENT_USER, subkey.c_str()};
+  WindowsRegistryServices registry;
+  RegistrySettingsStore store{registry, HKEY_CURRENT_USER, subkey.c_str()};
 };
 
 struct ReadCase {
@@ -117,7 +128,8 @@ TEST_F(ScratchKeyTest, WritesOverwritesAndRemoves) {
 }
 
 TEST(SettingsStore, GivesTheRegistrysFailureAsAResultCode) {
-  RegistrySettingsStore unreachable(reinterpret_cast<::HKEY>(std::uintptr_t{0x1230}),
+  WindowsRegistryServices registry;
+  RegistrySettingsStore unreachable(registry, reinterpret_cast<::HKEY>(std::uintptr_t{0x1230}),
                                     "Software\\Kelvaron");
   char buffer[16];
   EXPECT_EQ(unreachable.WritePassPhraseSetting("x"), HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE));
@@ -179,4 +191,4 @@ TEST_F(MachineSettingTest, KeepsTheValueUnderTheMachinesKelvaronProgramsKey) {
 }
 
 }  // namespace
-}  // namespace kelvaron::platform
+}  // namespace kelvaron::settings_store_tests

@@ -15,6 +15,7 @@ TEST(SystemServices, AreMadeOnceAndInForceByDefault) {
   EXPECT_EQ(&Strings(), services.strings);
   EXPECT_EQ(&Memory(), services.memory);
   EXPECT_EQ(&Settings(), services.settings);
+  EXPECT_EQ(&Registry(), services.registry);
 }
 
 }  // namespace

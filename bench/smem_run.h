@@ -1,0 +1,13 @@
+// One run of smem, the memory reporting tool, over every process.
+#pragma once
+
+namespace kelvaron::bench {
+
+// Runs `smem -c "name pid uss rss"` with its output thrown away and waits
+// for it. Throws std::runtime_error when it cannot run or fails.
+void RunSmem();
+
+// Whether smem can be found on the search path.
+bool SmemIsInstalled();
+
+}  // namespace kelvaron::bench

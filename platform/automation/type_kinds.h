@@ -1,0 +1,200 @@
+// The kinds and flags that type descriptions carry, under the platform's
+// names and values: the target system, the kind of a type, of a function,
+// of an invocation and of a variable, calling conventions, and the flag sets
+// of types, implemented interfaces, parameters, functions, variables and
+// libraries. Windows makes the IMPLTYPEFLAG_, PARAMFLAG_ and IDLFLAG_ values
+// macros; this header sets them aside while it declares its own.
+#pragma once
+
+#include "platform/types.h"
+
+namespace kelvaron::platform {
+
+enum SYSKIND : int { SYS_WIN16 = 0, SYS_WIN32 = 1, SYS_MAC = 2, SYS_WIN64 = 3 };
+
+enum TYPEKIND : int {
+  TKIND_ENUM = 0,
+  TKIND_RECORD = 1,
+  TKIND_MODULE = 2,
+  TKIND_INTERFACE = 3,
+  TKIND_DISPATCH = 4,
+  TKIND_COCLASS = 5,
+  TKIND_ALIAS = 6,
+  TKIND_UNION = 7,
+  TKIND_MAX = 8,
+};
+
+enum FUNCKIND : int {
+  FUNC_VIRTUAL = 0,
+  FUNC_PUREVIRTUAL = 1,
+  FUNC_NONVIRTUAL = 2,
+  FUNC_STATIC = 3,
+  FUNC_DISPATCH = 4,
+};
+
+enum INVOKEKIND : int {
+  INVOKE_FUNC = 1,
+  INVOKE_PROPERTYGET = 2,
+  INVOKE_PROPERTYPUT = 4,
+  INVOKE_PROPERTYPUTREF = 8,
+};
+
+enum CALLCONV : int {
+  CC_FASTCALL = 0,
+  CC_CDECL = 1,
+  CC_MSCPASCAL = 2,
+  CC_PASCAL = CC_MSCPASCAL,
+  CC_MACPASCAL = 3,
+  CC_STDCALL = 4,
+  CC_FPFASTCALL = 5,
+  CC_SYSCALL = 6,
+  CC_MPWCDECL = 7,
+  CC_MPWPASCAL = 8,
+  CC_MAX = 9,
+};
+
+enum VARKIND : int { VAR_PERINSTANCE = 0, VAR_STATIC = 1, VAR_CONST = 2, VAR_DISPATCH = 3 };
+
+enum DESCKIND : int {
+  DESCKIND_NONE = 0,
+  DESCKIND_FUNCDESC = 1,
+  DESCKIND_VARDESC = 2,
+  DESCKIND_TYPECOMP = 3,
+  DESCKIND_IMPLICITAPPOBJ = 4,
+  DESCKIND_MAX = 5,
+};
+
+enum TYPEFLAGS : int {
+  TYPEFLAG_FAPPOBJECT = 0x1,
+  TYPEFLAG_FCANCREATE = 0x2,
+  TYPEFLAG_FLICENSED = 0x4,
+  TYPEFLAG_FPREDECLID = 0x8,
+  TYPEFLAG_FHIDDEN = 0x10,
+  TYPEFLAG_FCONTROL = 0x20,
+  TYPEFLAG_FDUAL = 0x40,
+  TYPEFLAG_FNONEXTENSIBLE = 0x80,
+  TYPEFLAG_FOLEAUTOMATION = 0x100,
+  TYPEFLAG_FRESTRICTED = 0x200,
+  TYPEFLAG_FAGGREGATABLE = 0x400,
+  TYPEFLAG_FREPLACEABLE = 0x800,
+  TYPEFLAG_FDISPATCHABLE = 0x1000,
+  TYPEFLAG_FREVERSEBIND = 0x2000,
+  TYPEFLAG_FPROXY = 0x4000,
+};
+
+enum FUNCFLAGS : int {
+  FUNCFLAG_FRESTRICTED = 0x1,
+  FUNCFLAG_FSOURCE = 0x2,
+  FUNCFLAG_FBINDABLE = 0x4,
+  FUNCFLAG_FREQUESTEDIT = 0x8,
+  FUNCFLAG_FDISPLAYBIND = 0x10,
+  FUNCFLAG_FDEFAULTBIND = 0x20,
+  FUNCFLAG_FHIDDEN = 0x40,
+  FUNCFLAG_FUSESGETLASTERROR = 0x80,
+  FUNCFLAG_FDEFAULTCOLLELEM = 0x100,
+  FUNCFLAG_FUIDEFAULT = 0x200,
+  FUNCFLAG_FNONBROWSABLE = 0x400,
+  FUNCFLAG_FREPLACEABLE = 0x800,
+  FUNCFLAG_FIMMEDIATEBIND = 0x1000,
+};
+
+enum VARFLAGS : int {
+  VARFLAG_FREADONLY = 0x1,
+  VARFLAG_FSOURCE = 0x2,
+  VARFLAG_FBINDABLE = 0x4,
+  VARFLAG_FREQUESTEDIT = 0x8,
+  VARFLAG_FDISPLAYBIND = 0x10,
+  VARFLAG_FDEFAULTBIND = 0x20,
+  VARFLAG_FHIDDEN = 0x40,
+  VARFLAG_FRESTRICTED = 0x80,
+  VARFLAG_FDEFAULTCOLLELEM = 0x100,
+  VARFLAG_FUIDEFAULT = 0x200,
+  VARFLAG_FNONBROWSABLE = 0x400,
+  VARFLAG_FREPLACEABLE = 0x800,
+  VARFLAG_FIMMEDIATEBIND = 0x1000,
+};
+
+enum LIBFLAGS : int {
+  LIBFLAG_FRESTRICTED = 0x1,
+  LIBFLAG_FCONTROL = 0x2,
+  LIBFLAG_FHIDDEN = 0x4,
+  LIBFLAG_FHASDISKIMAGE = 0x8,
+};
+
+#pragma push_macro("IMPLTYPEFLAG_FDEFAULT")
+#pragma push_macro("IMPLTYPEFLAG_FSOURCE")
+#pragma push_macro("IMPLTYPEFLAG_FRESTRICTED")
+#pragma push_macro("IMPLTYPEFLAG_FDEFAULTVTABLE")
+#pragma push_macro("PARAMFLAG_NONE")
+#pragma push_macro("PARAMFLAG_FIN")
+#pragma push_macro("PARAMFLAG_FOUT")
+#pragma push_macro("PARAMFLAG_FLCID")
+#pragma push_macro("PARAMFLAG_FRETVAL")
+#pragma push_macro("PARAMFLAG_FOPT")
+#pragma push_macro("PARAMFLAG_FHASDEFAULT")
+#pragma push_macro("PARAMFLAG_FHASCUSTDATA")
+#pragma push_macro("IDLFLAG_NONE")
+#pragma push_macro("IDLFLAG_FIN")
+#pragma push_macro("IDLFLAG_FOUT")
+#pragma push_macro("IDLFLAG_FLCID")
+#pragma push_macro("IDLFLAG_FRETVAL")
+#undef IMPLTYPEFLAG_FDEFAULT
+#undef IMPLTYPEFLAG_FSOURCE
+#undef IMPLTYPEFLAG_FRESTRICTED
+#undef IMPLTYPEFLAG_FDEFAULTVTABLE
+#undef PARAMFLAG_NONE
+#undef PARAMFLAG_FIN
+#undef PARAMFLAG_FOUT
+#undef PARAMFLAG_FLCID
+#undef PARAMFLAG_FRETVAL
+#undef PARAMFLAG_FOPT
+#undef PARAMFLAG_FHASDEFAULT
+#undef PARAMFLAG_FHASCUSTDATA
+#undef IDLFLAG_NONE
+#undef IDLFLAG_FIN
+#undef IDLFLAG_FOUT
+#undef IDLFLAG_FLCID
+#undef IDLFLAG_FRETVAL
+
+// How a class implements one of its interfaces.
+constexpr int IMPLTYPEFLAG_FDEFAULT = 0x1;
+constexpr int IMPLTYPEFLAG_FSOURCE = 0x2;
+constexpr int IMPLTYPEFLAG_FRESTRICTED = 0x4;
+constexpr int IMPLTYPEFLAG_FDEFAULTVTABLE = 0x8;
+
+// How a parameter is passed.
+constexpr USHORT PARAMFLAG_NONE = 0x0;
+constexpr USHORT PARAMFLAG_FIN = 0x1;
+constexpr USHORT PARAMFLAG_FOUT = 0x2;
+constexpr USHORT PARAMFLAG_FLCID = 0x4;
+constexpr USHORT PARAMFLAG_FRETVAL = 0x8;
+constexpr USHORT PARAMFLAG_FOPT = 0x10;
+constexpr USHORT PARAMFLAG_FHASDEFAULT = 0x20;
+constexpr USHORT PARAMFLAG_FHASCUSTDATA = 0x40;
+
+// The same four directions as the IDL attributes name them.
+constexpr USHORT IDLFLAG_NONE = PARAMFLAG_NONE;
+constexpr USHORT IDLFLAG_FIN = PARAMFLAG_FIN;
+constexpr USHORT IDLFLAG_FOUT = PARAMFLAG_FOUT;
+constexpr USHORT IDLFLAG_FLCID = PARAMFLAG_FLCID;
+constexpr USHORT IDLFLAG_FRETVAL = PARAMFLAG_FRETVAL;
+
+#pragma pop_macro("IDLFLAG_FRETVAL")
+#pragma pop_macro("IDLFLAG_FLCID")
+#pragma pop_macro("IDLFLAG_FOUT")
+#pragma pop_macro("IDLFLAG_FIN")
+#pragma pop_macro("IDLFLAG_NONE")
+#pragma pop_macro("PARAMFLAG_FHASCUSTDATA")
+#pragma pop_macro("PARAMFLAG_FHASDEFAULT")
+#pragma pop_macro("PARAMFLAG_FOPT")
+#pragma pop_macro("PARAMFLAG_FRETVAL")
+#pragma pop_macro("PARAMFLAG_FLCID")
+#pragma pop_macro("PARAMFLAG_FOUT")
+#pragma pop_macro("PARAMFLAG_FIN")
+#pragma pop_macro("PARAMFLAG_NONE")
+#pragma pop_macro("IMPLTYPEFLAG_FDEFAULTVTABLE")
+#pragma pop_macro("IMPLTYPEFLAG_FRESTRICTED")
+#pragma pop_macro("IMPLTYPEFLAG_FSOURCE")
+#pragma pop_macro("IMPLTYPEFLAG_FDEFAULT")
+
+}  // namespace kelvaron::platform

@@ -1,0 +1,93 @@
+#include "platform/posix/proc_files.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "platform/posix/process_ids.h"
+#include "platform/posix/process_name.h"
+#include "platform/posix/read_retrying.h"
+
+namespace kelvaron::platform::posix {
+namespace {
+
+constexpr std::size_t kMostKeptFiles = 1024;
+
+// Kept files must leave the rest of the program room for its own.
+std::size_t KeepLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 0;
+  if (limit.rlim_cur == RLIM_INFINITY) return kMostKeptFiles;
+  auto quarter = static_cast<std::size_t>(limit.rlim_cur / 4);
+  return quarter < kMostKeptFiles ? quarter : kMostKeptFiles;
+}
+
+ssize_t PreadRetrying(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t got = ::pread(fd, buffer, size, 0);
+    if (got >= 0 || errno != EINTR) return got;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<ProcFiles> ProcFiles::Open() {
+  UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!proc.valid()) return nullptr;
+  return std::make_shared<ProcFiles>(std::move(proc), KeepLimit());
+}
+
+ProcFiles::ProcFiles(UniqueFd proc, std::size_t keepAtMost)
+    : proc_(std::move(proc)), keepAtMost_(keepAtMost) {}
+
+bool ProcFiles::ListIds(std::vector<DWORD>& ids) {
+  std::lock_guard lock(mutex_);
+  if (::lseek(proc_.get(), 0, SEEK_SET) != 0) return false;
+  return ListProcessIds(proc_.get(), ids);
+}
+
+bool ProcFiles::ReadName(DWORD id, char (&name)[MAX_PATH]) {
+  ssize_t got = ReadNameFile(id, name);
+  if (got < 0) return false;
+  // Completing a name cut short reads other files; no lock is needed.
+  FinishProcessName(proc_.get(), id, static_cast<std::size_t>(got), name);
+  return true;
+}
+
+ssize_t ProcFiles::ReadNameFile(DWORD id, char (&name)[MAX_PATH]) {
+  std::lock_guard lock(mutex_);
+  auto kept = kept_.find(id);
+  if (kept != kept_.end()) {
+    ssize_t got = PreadRetrying(kept->second.get(), name, sizeof name);
+    if (got >= 0) return got;
+    // The process it was opened for is gone; the id may name a new one.
+    kept_.erase(kept);
+  }
+  char path[32];
+  char* end = std::to_chars(path, path + 10, id).ptr;
+  std::memcpy(end, "/comm", 6);
+  UniqueFd file(::openat(proc_.get(), path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (!file.valid()) return -1;
+  ssize_t got = ReadRetrying(file.get(), name, sizeof name);
+  if (got >= 0 && kept_.size() < keepAtMost_) {
+    try {
+      kept_.emplace(id, std::move(file));
+    } catch (const std::bad_alloc&) {
+      // Not kept: it is closed and read afresh next time.
+    }
+  }
+  return got;
+}
+
+std::size_t ProcFiles::KeptFiles() const {
+  std::lock_guard lock(mutex_);
+  return kept_.size();
+}
+
+}  // namespace kelvaron::platform::posix

@@ -1,0 +1,94 @@
+// The store's one connection to its SQLite database: opened in WAL mode with
+// synchronous=NORMAL (a call that returned has its change in the log, which
+// outlives the process; a power loss may lose the last ones), with a busy
+// timeout so that several processes can share the file, and with the schema
+// made or checked. Statements are prepared once and kept. Not thread-safe:
+// the registry services hold their lock around every use.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/posix/registry/statement.h"
+#include "platform/types.h"
+
+namespace kelvaron::platform::posix::registry {
+
+class Database {
+ public:
+  // How long a call waits for another process's write to end.
+  static constexpr int kBusyTimeoutMilliseconds = 5000;
+
+  // Opens path (":memory:" for a private store of this connection's own);
+  // the file is made when missing. Gives the registry's error number.
+  static LONG Open(const std::string& path, std::unique_ptr<Database>& database);
+
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // A use of the statement of sql, which must be a string literal: the
+  // statement is kept by its address.
+  Statement Prepare(const char* sql);
+  // Runs SQL without parameters, such as BEGIN or a PRAGMA.
+  void Execute(const char* sql);
+  // Tells whether the store may have changed: it differs after any commit,
+  // of this connection or of another.
+  struct ChangeStamp {
+    std::int64_t others = 0;
+    std::int64_t own = 0;
+    bool operator==(const ChangeStamp&) const = default;
+  };
+  ChangeStamp Stamp();
+  void CountOwnCommit() { ++ownCommits_; }
+
+  // Rows changed by the last statement.
+  std::int64_t Changes() const;
+  // Writes the whole log into the database file and makes both safe on
+  // disk, waiting (up to the busy timeout) for other processes' writes, and
+  // reads of older states, to end.
+  void Checkpoint();
+
+  // Gives up the connection without closing it: for a child process that
+  // inherited it through fork, where closing would touch the parent's
+  // locks and log.
+  void Abandon();
+
+ private:
+  explicit Database(sqlite3* connection) : connection_(connection) {}
+  static LONG OpenOnce(const std::string& path, std::unique_ptr<Database>& database);
+  std::int64_t SchemaVersion();
+  // ERROR_UNKNOWN_REVISION for a store of a later schema.
+  void CheckSchemaVersion();
+  void Configure(bool inMemory);
+  void SwitchToWriteAheadLog();
+  void MakeOrCheckSchema();
+
+  sqlite3* connection_;
+  std::unordered_map<const char*, sqlite3_stmt*> statements_;
+  std::int64_t ownCommits_ = 0;
+};
+
+// A transaction on the database, rolled back unless committed. A Write
+// transaction takes the write lock at once (BEGIN IMMEDIATE), so that it
+// never has to give up half-way for a lock another process holds.
+class Transaction {
+ public:
+  enum class Kind { Read, Write };
+  Transaction(Database& database, Kind kind);
+  ~Transaction();
+  Transaction(const Transaction&) = delete;
+  Transaction& operator=(const Transaction&) = delete;
+
+  void Commit();
+
+ private:
+  Database& database_;
+  bool writing_;
+  bool open_ = true;
+};
+
+}  // namespace kelvaron::platform::posix::registry

@@ -1,0 +1,80 @@
+#include "platform/posix/registry/sqlite_registry_services.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+#include "platform/constants.h"
+#include "platform/posix/registry/key_path.h"
+#include "platform/posix/registry/key_rows.h"
+#include "platform/posix/registry/store_location.h"
+
+namespace kelvaron::platform::posix::registry {
+
+LONG SqliteRegistryServices::OpenStore() {
+  const pid_t self = getpid();
+  if (database_ != nullptr && openedBy_ != self) {
+    // Inherited through fork: the parent's connection stays the parent's.
+    database_->Abandon();
+    database_.reset();
+  }
+  if (database_ != nullptr) return ERROR_SUCCESS;
+  std::string path;
+  if (path_) {
+    path = *path_;
+  } else {
+    const LONG found = FindStorePath(path);
+    if (found != ERROR_SUCCESS) return found;
+  }
+  const LONG opened = Database::Open(path, database_);
+  if (opened != ERROR_SUCCESS) return opened;
+  openedBy_ = self;
+  // Cursors tell of another connection's view.
+  cursors_ = ListingCursors();
+  return ERROR_SUCCESS;
+}
+
+KeyId SqliteRegistryServices::LiveKey(Database& database, HKEY key) const {
+  if (const KeyId root = RootKeyId(key); root != 0) return root;
+  const std::optional<KeyId> found = handles_.Find(key);
+  if (!found) Fail(ERROR_INVALID_HANDLE);
+  if (!KeyExists(database, *found)) Fail(ERROR_KEY_DELETED);
+  return *found;
+}
+
+KeyId SqliteRegistryServices::FindPath(Database& database, KeyId base, LPCSTR path) const {
+  std::vector<std::string_view> names;
+  const LONG split = SplitKeyPath(path, names);
+  if (split != ERROR_SUCCESS) Fail(split);
+  KeyId key = base;
+  for (const std::string_view name : names) {
+    const std::optional<KeyId> child = FindChildKey(database, key, name);
+    if (!child) Fail(ERROR_FILE_NOT_FOUND);
+    key = *child;
+  }
+  return key;
+}
+
+void SqliteRegistryServices::OpenHandle(KeyId key, PHKEY result) { *result = handles_.Open(key); }
+
+LONG SqliteRegistryServices::RegCloseKey(HKEY hKey) {
+  if (RootKeyId(hKey) != 0) return ERROR_SUCCESS;
+  if (!handles_.Close(hKey)) return ERROR_INVALID_HANDLE;
+  std::lock_guard lock(mutex_);
+  cursors_.Forget(hKey);
+  return ERROR_SUCCESS;
+}
+
+LONG SqliteRegistryServices::RegFlushKey(HKEY hKey) {
+  return WithStore([&](Database& database) {
+    {
+      Transaction reading(database, Transaction::Kind::Read);
+      LiveKey(database, hKey);
+      reading.Commit();
+    }
+    database.Checkpoint();
+    return ERROR_SUCCESS;
+  });
+}
+
+}  // namespace kelvaron::platform::posix::registry

@@ -1,0 +1,96 @@
+// The registry: keys in trees under the predefined root keys, each key with
+// named values of a type and bytes. The calls bear the platform's names and
+// signatures and give the platform's error numbers (ERROR_SUCCESS, or what
+// went wrong); the root keys, value types, access rights and flags are in
+// platform/constants.h. Needs only the basic types, so that the Windows
+// backend can include it beside the Windows headers.
+#pragma once
+
+#include "platform/types.h"
+
+namespace kelvaron::platform {
+
+// An open key: a predefined root key, or one that RegOpenKeyExA or
+// RegCreateKeyExA gave, valid until RegCloseKey. Inside this namespace it
+// hides the system's HKEY, which the system's HKEY_* macros name: Windows
+// code that hands those macros to advapi32 itself lives outside it.
+using HKEY = void*;
+using PHKEY = HKEY*;
+// The access asked for when a key is opened.
+using REGSAM = DWORD;
+
+struct FILETIME {
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
+};
+
+struct SECURITY_ATTRIBUTES {
+  DWORD nLength;
+  void* lpSecurityDescriptor;
+  BOOL bInheritHandle;
+};
+
+// Every name and every string value is 8-bit text in the ANSI code page
+// (UTF-8 on Linux); names are compared without regard to case and kept with
+// theirs. A sub-key path is names joined by backslashes and must not begin
+// with one (ERROR_BAD_PATHNAME). Each call is safe from several threads.
+class RegistryServices {
+ public:
+  virtual ~RegistryServices() = default;
+
+  // A new handle to hKey\lpSubKey in *phkResult (nullptr on failure). With no
+  // lpSubKey (nullptr or ""), a root key gives itself back and any other key
+  // a new handle to the same key. ERROR_FILE_NOT_FOUND when it is missing.
+  virtual LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
+                             PHKEY phkResult) = 0;
+  // Opens hKey\lpSubKey, making it and every missing key on the way; tells
+  // REG_CREATED_NEW_KEY or REG_OPENED_EXISTING_KEY in *lpdwDisposition.
+  // lpClass, which may be nullptr, is kept only by a key made now.
+  virtual LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass,
+                               DWORD dwOptions, REGSAM samDesired,
+                               const SECURITY_ATTRIBUTES* lpSecurityAttributes, PHKEY phkResult,
+                               DWORD* lpdwDisposition) = 0;
+  // Sets the value lpValueName (nullptr or "": the key's default value) to
+  // cbData bytes of lpData, as given, of type dwType.
+  virtual LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
+                              const BYTE* lpData, DWORD cbData) = 0;
+  // Deletes hKey\lpSubKey (lpSubKey "": hKey itself) with its values; a key
+  // that still has sub-keys is refused with ERROR_ACCESS_DENIED.
+  virtual LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) = 0;
+  virtual LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) = 0;
+
+  // The name of the sub-key at dwIndex, in the registry's order, and
+  // ERROR_NO_MORE_ITEMS past the last. *lpcchName gives the buffer's size
+  // with room for the NUL and gets the name's length without it; a buffer
+  // too small gives ERROR_MORE_DATA.
+  virtual LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD* lpcchName,
+                             DWORD* lpReserved, LPSTR lpClass, DWORD* lpcchClass,
+                             FILETIME* lpftLastWriteTime) = 0;
+  // The value at dwIndex: its name as in RegEnumKeyExA, its type and its
+  // bytes as in RegQueryValueExA.
+  virtual LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, DWORD* lpcchValueName,
+                             DWORD* lpReserved, DWORD* lpType, BYTE* lpData, DWORD* lpcbData) = 0;
+  // Counts and longest lengths (names without their NUL, data in bytes);
+  // every out-parameter may be nullptr.
+  virtual LONG RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, DWORD* lpcchClass, DWORD* lpReserved,
+                                DWORD* lpcSubKeys, DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen,
+                                DWORD* lpcValues, DWORD* lpcbMaxValueNameLen,
+                                DWORD* lpcbMaxValueLen, DWORD* lpcbSecurityDescriptor,
+                                FILETIME* lpftLastWriteTime) = 0;
+  // Closing a root key does nothing and succeeds.
+  virtual LONG RegCloseKey(HKEY hKey) = 0;
+
+  // The value's type and bytes as stored. With lpData nullptr, *lpcbData gets
+  // the size; a buffer too small gives ERROR_MORE_DATA and the size needed.
+  virtual LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved, DWORD* lpType,
+                                BYTE* lpData, DWORD* lpcbData) = 0;
+  // The value lpValue of hkey\lpSubKey, when its type is among the RRF_RT_*
+  // of dwFlags (else ERROR_UNSUPPORTED_TYPE); strings always end in a NUL,
+  // and REG_EXPAND_SZ is expanded (as REG_SZ) unless RRF_NOEXPAND.
+  virtual LONG RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpValue, DWORD dwFlags,
+                            DWORD* pdwType, void* pvData, DWORD* pcbData) = 0;
+  // Makes what was written under the key safe on disk.
+  virtual LONG RegFlushKey(HKEY hKey) = 0;
+};
+
+}  // namespace kelvaron::platform

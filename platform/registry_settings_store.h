@@ -1,0 +1,35 @@
+// The component's setting in the registry: the REG_SZ value
+// SilentModePassPhrase of one key. The system's store uses the key
+// HKEY_LOCAL_MACHINE\SOFTWARE\Kelvaron\Programs of the system's registry;
+// tests give a registry or a key of their own. The same code serves both
+// targets. Needs only the basic types, so that Windows tests can include it
+// beside the Windows headers.
+#pragma once
+
+#include "platform/registry_services.h"
+#include "platform/settings_store.h"
+
+namespace kelvaron::platform {
+
+class RegistrySettingsStore final : public SettingsStore {
+ public:
+  // registry and root stay open, and subkey stays valid, as long as the
+  // store is used.
+  RegistrySettingsStore(RegistryServices& registry, HKEY root, const char* subkey)
+      : registry_(registry), root_(root), subkey_(subkey) {}
+
+  // Absent when the key or the value is missing; Unusable for a value that is
+  // no REG_SZ, one that does not fit in buffer with its NUL, or a key that
+  // cannot be read. Only Present leaves text in buffer; otherwise it is "".
+  SettingState ReadPassPhraseSetting(char* buffer, DWORD bufferSize) override;
+  // Makes the key when it is missing.
+  HRESULT WritePassPhraseSetting(LPCSTR value) override;
+  HRESULT RemovePassPhraseSetting() override;
+
+ private:
+  RegistryServices& registry_;
+  HKEY root_;
+  const char* subkey_;
+};
+
+}  // namespace kelvaron::platform

@@ -1,0 +1,478 @@
+// The module services of Linux on real files: shared objects that the
+// system's compiler makes here and objcopy gives a resource section, read
+// as data and loaded to run, and every kind of file that is no module.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "module_test_files.h"
+#include "platform/constants.h"
+#include "platform/posix/linux_module_services.h"
+#include "platform/posix/loaded_modules.h"
+#include "platform/services.h"
+#include "res_builder.h"
+#include "snapshot_helpers.h"
+
+namespace kelvaron::platform::posix {
+namespace {
+
+using test_support::BuildResFile;
+using test_support::ResId;
+using test_support::ScratchFolder;
+using test_support::TextBytes;
+
+constexpr DWORD Code(LONG error) { return static_cast<DWORD>(error); }
+
+const std::vector<std::uint8_t> kRegistryScript =
+    TextBytes("HKCR\r\n{\r\n\tKelvaron.Test = s 'x'\r\n}");
+const std::vector<std::uint8_t> kTypeLibrary = TextBytes("MSFT\x02\x00\x01\x00 type library bytes");
+
+std::vector<std::uint8_t> SampleResources() {
+  return BuildResFile({
+      {ResId::Named(u"REGISTRY"), ResId::Id(101), 0x0407, TextBytes("German script")},
+      {ResId::Named(u"REGISTRY"), ResId::Id(101), 0x0409, kRegistryScript},
+      {ResId::Named(u"TYPELIB"), ResId::Id(1), 0x0409, kTypeLibrary},
+      {ResId::Id(16), ResId::Id(1), 0x0409, TextBytes("version block")},
+      {ResId::Named(u"TEXT"), ResId::Named(u"GREETING"), 0x0409, TextBytes("")},
+  });
+}
+
+// The files of the tests, made once: a shared object without resources, the
+// same with the sample resources and with a corrupt .res, and files that
+// are no modules at all.
+class ModuleFiles {
+ public:
+  static const ModuleFiles& Get() {
+    static const ModuleFiles files;
+    return files;
+  }
+
+  std::string plain;
+  std::string carrying;
+  std::string corrupt;
+  std::string text;
+  std::string folder;
+  bool made = false;
+
+ private:
+  ModuleFiles() {
+    folder = scratch_.path().string();
+    plain = folder + "/plain.so";
+    carrying = folder + "/carrying.so";
+    corrupt = folder + "/corrupt.so";
+    text = folder + "/notes.txt";
+    test_support::WriteFile(text, TextBytes("just some text\n"));
+    test_support::WriteFile(scratch_ / "good.res", SampleResources());
+    std::vector<std::uint8_t> broken = SampleResources();
+    broken.resize(broken.size() - 7);
+    test_support::WriteFile(scratch_ / "broken.res", broken);
+    made = test_support::CompileSharedObject(
+               "int kelvaron_test_answer(void) { return 42; }\n"
+               "const char kelvaron_test_marker[] = \"marker\";\n",
+               plain) &&
+           test_support::AddResourceSection(plain, scratch_ / "good.res", carrying) &&
+           test_support::AddResourceSection(plain, scratch_ / "broken.res", corrupt);
+  }
+
+  ScratchFolder scratch_;
+};
+
+std::vector<std::uint8_t> ResourceBytes(ModuleServices& modules, HMODULE module, HRSRC found) {
+  HGLOBAL loaded = modules.LoadResource(module, found);
+  auto* first = static_cast<const std::uint8_t*>(modules.LockResource(loaded));
+  DWORD size = modules.SizeofResource(module, found);
+  if (first == nullptr) return {};
+  return {first, first + size};
+}
+
+class ModuleServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(files.made) << "the compiler or objcopy failed";
+    modules.SetLastError(0);
+  }
+
+  // Fails with the error expected, and sets no other.
+  void ExpectLoadFails(LPCSTR path, HANDLE reserved, DWORD flags, LONG error) {
+    modules.SetLastError(0);
+    EXPECT_EQ(modules.LoadLibraryExA(path, reserved, flags), nullptr);
+    EXPECT_EQ(modules.GetLastError(), Code(error));
+  }
+
+  const ModuleFiles& files = ModuleFiles::Get();
+  LinuxModuleServices modules;
+};
+
+struct Wanted {
+  const char* what;
+  LPCSTR name;
+  LPCSTR type;
+  std::vector<std::uint8_t> bytes;  // when found
+  LONG error;                       // else
+};
+
+std::vector<Wanted> WantedResources() {
+  return {
+      {"an integer name", IntResource(101), "REGISTRY", kRegistryScript, 0},
+      {"a name given as #digits", "#101", "registry", kRegistryScript, 0},
+      {"an integer type", IntResource(1), IntResource(16), TextBytes("version block"), 0},
+      {"a type given as #digits", "#1", "#16", TextBytes("version block"), 0},
+      {"both strings", "greeting", "Text", TextBytes(""), 0},
+      {"the type library", IntResource(1), "TYPELIB", kTypeLibrary, 0},
+      {"no such type", IntResource(101), "REGISTRIES", {}, ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {"no such integer type", IntResource(1), IntResource(24), {}, ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {"no such name", IntResource(102), "REGISTRY", {}, ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"#digits past a WORD are a string", "#65637", "REGISTRY", {}, ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"# alone is a string", "#", "REGISTRY", {}, ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"an integer is no string", "GREETING", IntResource(16), {}, ERROR_RESOURCE_NAME_NOT_FOUND},
+  };
+}
+
+void ExpectResources(ModuleServices& modules, HMODULE module) {
+  for (const Wanted& wanted : WantedResources()) {
+    SCOPED_TRACE(wanted.what);
+    modules.SetLastError(0);
+    HRSRC found = modules.FindResourceA(module, wanted.name, wanted.type);
+    if (wanted.error != 0) {
+      EXPECT_EQ(found, nullptr);
+      EXPECT_EQ(modules.GetLastError(), Code(wanted.error));
+      continue;
+    }
+    ASSERT_NE(found, nullptr) << modules.GetLastError();
+    EXPECT_NE(modules.LoadResource(module, found), nullptr);
+    EXPECT_EQ(ResourceBytes(modules, module, found), wanted.bytes);
+    EXPECT_EQ(modules.GetLastError(), 0u);
+  }
+}
+
+TEST_F(ModuleServicesTest, ReadsTheResourcesOfAFileReadAsData) {
+  HMODULE module =
+      modules.LoadLibraryExA(files.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr) << modules.GetLastError();
+  ExpectResources(modules, module);
+  // No code of it was loaded.
+  EXPECT_EQ(::dlopen(files.carrying.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_EQ(modules.GetProcAddress(module, "kelvaron_test_answer"), nullptr);
+  EXPECT_EQ(modules.GetLastError(), Code(ERROR_PROC_NOT_FOUND));
+  EXPECT_EQ(modules.OpenDataFiles(), 1u);
+  EXPECT_NE(modules.FreeLibrary(module), 0);
+  EXPECT_EQ(modules.OpenDataFiles(), 0u);
+}
+
+TEST_F(ModuleServicesTest, ReadsTheResourcesOfALoadedModule) {
+  HMODULE module = modules.LoadLibraryA(files.carrying.c_str());
+  ASSERT_NE(module, nullptr) << ::dlerror();
+  ExpectResources(modules, module);
+  auto answer = ProcAs<int (*)()>(modules.GetProcAddress(module, "kelvaron_test_answer"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+
+  // The module names itself from any address inside it, code or data, and
+  // that takes no reference: one FreeLibrary unloads it.
+  EXPECT_EQ(ModuleOfAddress(reinterpret_cast<const void*>(answer)), module);
+  const void* marker =
+      reinterpret_cast<const void*>(modules.GetProcAddress(module, "kelvaron_test_marker"));
+  ASSERT_NE(marker, nullptr);
+  EXPECT_EQ(ModuleOfAddress(marker), module);
+
+  HRSRC script = modules.FindResourceA(module, IntResource(101), "REGISTRY");
+  EXPECT_EQ(modules.FindResourceA(module, IntResource(101), "REGISTRY"), script);
+  EXPECT_NE(modules.FreeLibrary(module), 0);
+  EXPECT_EQ(::dlopen(files.carrying.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  // Once the module is unloaded its handle names nothing.
+  modules.SetLastError(0);
+  EXPECT_EQ(modules.FindResourceA(module, IntResource(101), "REGISTRY"), nullptr);
+  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(modules.FreeLibrary(module), 0);
+  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(ModuleServicesTest, EachLoadTakesAReference) {
+  HMODULE first = modules.LoadLibraryA(files.carrying.c_str());
+  HMODULE second = modules.LoadLibraryExA(files.carrying.c_str(), nullptr, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(second, first);
+  EXPECT_NE(modules.FreeLibrary(first), 0);
+  EXPECT_NE(modules.FindResourceA(second, IntResource(1), "TYPELIB"), nullptr);
+  EXPECT_NE(modules.FreeLibrary(second), 0);
+  EXPECT_EQ(::dlopen(files.carrying.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+}
+
+TEST_F(ModuleServicesTest, ModulesWithoutResourcesSaySo) {
+  HMODULE plain = modules.LoadLibraryA(files.plain.c_str());
+  ASSERT_NE(plain, nullptr);
+  for (HMODULE module : {plain, static_cast<HMODULE>(nullptr), ProgramHandle()}) {
+    modules.SetLastError(0);
+    EXPECT_EQ(modules.FindResourceA(module, IntResource(101), "REGISTRY"), nullptr);
+    EXPECT_EQ(modules.GetLastError(), Code(ERROR_RESOURCE_DATA_NOT_FOUND));
+  }
+  EXPECT_NE(modules.FreeLibrary(plain), 0);
+
+  HMODULE corrupt = modules.LoadLibraryA(files.corrupt.c_str());
+  ASSERT_NE(corrupt, nullptr);
+  modules.SetLastError(0);
+  EXPECT_EQ(modules.FindResourceA(corrupt, IntResource(101), "REGISTRY"), nullptr);
+  EXPECT_EQ(modules.GetLastError(), Code(ERROR_BAD_EXE_FORMAT));
+  EXPECT_NE(modules.FreeLibrary(corrupt), 0);
+}
+
+TEST_F(ModuleServicesTest, FilesThatCannotBeReadAsModules) {
+  const struct {
+    std::string path;
+    LONG error;
+  } cases[] = {
+      {files.folder + "/missing.so", ERROR_FILE_NOT_FOUND},
+      {files.folder + "/missing/x.so", ERROR_PATH_NOT_FOUND},
+      {files.text + "/x.so", ERROR_PATH_NOT_FOUND},
+      {files.folder, ERROR_ACCESS_DENIED},
+      {files.text, ERROR_BAD_EXE_FORMAT},
+      {files.plain, ERROR_BAD_EXE_FORMAT},
+      {files.corrupt, ERROR_BAD_EXE_FORMAT},
+      {"/dev/null", ERROR_BAD_EXE_FORMAT},
+      {"", ERROR_FILE_NOT_FOUND},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(sample.path);
+    ExpectLoadFails(sample.path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE, sample.error);
+  }
+  EXPECT_EQ(modules.OpenDataFiles(), 0u);
+}
+
+TEST_F(ModuleServicesTest, ArgumentsThatAreNotValid) {
+  int somewhere = 0;
+  ExpectLoadFails(nullptr, nullptr, LOAD_LIBRARY_AS_DATAFILE, ERROR_INVALID_PARAMETER);
+  ExpectLoadFails(files.carrying.c_str(), &somewhere, LOAD_LIBRARY_AS_DATAFILE,
+                  ERROR_INVALID_PARAMETER);
+  ExpectLoadFails(files.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | 0x100,
+                  ERROR_INVALID_PARAMETER);
+  modules.SetLastError(0);
+  EXPECT_EQ(modules.LoadLibraryA(nullptr), nullptr);
+  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(ModuleServicesTest, ModulesThatCannotBeLoaded) {
+  for (const std::string& path : {files.folder + "/missing.so", files.text, std::string("")}) {
+    SCOPED_TRACE(path);
+    modules.SetLastError(0);
+    EXPECT_EQ(modules.LoadLibraryA(path.c_str()), nullptr);
+    EXPECT_EQ(modules.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
+  }
+}
+
+TEST_F(ModuleServicesTest, HandlesThatNameNoModule) {
+  HMODULE freed = modules.LoadLibraryExA(files.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(freed, nullptr);
+  ASSERT_NE(modules.FreeLibrary(freed), 0);
+  int local = 0;
+  const HMODULE handles[] = {freed, reinterpret_cast<HMODULE>(0x1235), &local,
+                             reinterpret_cast<HMODULE>(0x10000)};
+  for (HMODULE handle : handles) {
+    SCOPED_TRACE(handle);
+    modules.SetLastError(0);
+    EXPECT_EQ(modules.FindResourceA(handle, IntResource(101), "REGISTRY"), nullptr);
+    EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(modules.FreeLibrary(handle), 0);
+    EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
+    char name[MAX_PATH] = "untouched";
+    EXPECT_EQ(modules.GetModuleFileNameA(handle, name, MAX_PATH), 0u);
+    EXPECT_EQ(modules.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
+    EXPECT_STREQ(name, "untouched");
+  }
+  EXPECT_EQ(modules.FreeLibrary(nullptr), 0);
+  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(modules.GetProcAddress(&local, "kelvaron_test_answer"), nullptr);
+  EXPECT_EQ(modules.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
+}
+
+TEST_F(ModuleServicesTest, ResourceHandlesOfOneModuleAreNoneOfAnother) {
+  HMODULE first = modules.LoadLibraryExA(files.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE second =
+      modules.LoadLibraryExA(files.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  HRSRC found = modules.FindResourceA(first, IntResource(101), "REGISTRY");
+  ASSERT_NE(found, nullptr);
+  auto* inside = static_cast<std::uint8_t*>(found) + 1;
+  for (HRSRC wrong : {static_cast<HRSRC>(nullptr), static_cast<HRSRC>(inside)}) {
+    modules.SetLastError(0);
+    EXPECT_EQ(modules.LoadResource(first, wrong), nullptr);
+    EXPECT_EQ(modules.SizeofResource(first, wrong), 0u);
+    EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
+  }
+  EXPECT_EQ(modules.LoadResource(second, found), nullptr);
+  EXPECT_EQ(modules.SizeofResource(second, found), 0u);
+  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(modules.LockResource(nullptr), nullptr);
+  EXPECT_NE(modules.FreeLibrary(first), 0);
+  EXPECT_NE(modules.FreeLibrary(second), 0);
+}
+
+std::string ProgramLink() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
+TEST_F(ModuleServicesTest, NamesTheFilesOfModules) {
+  // Loaded by a relative path, named by the full one.
+  std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(files.folder);
+  HMODULE data = modules.LoadLibraryExA("./sub/../carrying.so", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  EXPECT_EQ(data, nullptr);  // sub is not there
+  data = modules.LoadLibraryExA("carrying.so", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE loaded = modules.LoadLibraryA("./carrying.so");
+  std::filesystem::current_path(before);
+  ASSERT_NE(data, nullptr);
+  ASSERT_NE(loaded, nullptr);
+
+  const struct {
+    HMODULE module;
+    std::string path;
+  } cases[] = {{data, files.carrying},
+               {loaded, files.carrying},
+               {nullptr, ProgramLink()},
+               {ProgramHandle(), ProgramLink()}};
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(sample.path);
+    char name[MAX_PATH * 4] = {};
+    EXPECT_EQ(modules.GetModuleFileNameA(sample.module, name, sizeof name), sample.path.size());
+    EXPECT_EQ(std::string(name), sample.path);
+  }
+  EXPECT_NE(modules.FreeLibrary(data), 0);
+  EXPECT_NE(modules.FreeLibrary(loaded), 0);
+}
+
+TEST_F(ModuleServicesTest, CutsAModuleNameToTheBuffer) {
+  const std::string path = ProgramLink();
+  const DWORD length = static_cast<DWORD>(path.size());
+  const struct {
+    DWORD size;
+    DWORD result;
+    DWORD error;  // 0: left as it was
+    std::string written;
+  } cases[] = {
+      {length + 10, length, 0, path},
+      {length + 1, length, 0, path},
+      {length, length, Code(ERROR_INSUFFICIENT_BUFFER), path.substr(0, length - 1)},
+      {5, 5, Code(ERROR_INSUFFICIENT_BUFFER), path.substr(0, 4)},
+      {1, 1, Code(ERROR_INSUFFICIENT_BUFFER), ""},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(sample.size);
+    std::vector<char> buffer(sample.size + 8, '#');
+    modules.SetLastError(0);
+    EXPECT_EQ(modules.GetModuleFileNameA(nullptr, buffer.data(), sample.size), sample.result);
+    EXPECT_EQ(modules.GetLastError(), sample.error);
+    EXPECT_EQ(std::string(buffer.data()), sample.written);
+    EXPECT_EQ(buffer[sample.size], '#');  // nothing past the buffer
+  }
+  char untouched = '#';
+  EXPECT_EQ(modules.GetModuleFileNameA(nullptr, &untouched, 0), 0u);
+  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(untouched, '#');
+}
+
+TEST_F(ModuleServicesTest, ShortPathsAreTheLongOnes) {
+  const std::string path = files.carrying;
+  const DWORD length = static_cast<DWORD>(path.size());
+  char buffer[MAX_PATH * 4];
+  std::memset(buffer, '#', sizeof buffer);
+  EXPECT_EQ(modules.GetShortPathNameA(path.c_str(), nullptr, 0), length + 1);
+  EXPECT_EQ(modules.GetShortPathNameA(path.c_str(), buffer, length), length + 1);
+  EXPECT_EQ(buffer[0], '#');
+  EXPECT_EQ(modules.GetShortPathNameA(path.c_str(), buffer, length + 1), length);
+  EXPECT_EQ(std::string(buffer), path);
+  // The buffer may be the path itself.
+  EXPECT_EQ(modules.GetShortPathNameA(buffer, buffer, sizeof buffer), length);
+  EXPECT_EQ(std::string(buffer), path);
+
+  const struct {
+    std::string path;
+    LONG error;
+  } missing[] = {{files.folder + "/missing.so", ERROR_FILE_NOT_FOUND},
+                 {files.folder + "/missing/x.so", ERROR_PATH_NOT_FOUND}};
+  for (const auto& sample : missing) {
+    modules.SetLastError(0);
+    EXPECT_EQ(modules.GetShortPathNameA(sample.path.c_str(), buffer, sizeof buffer), 0u);
+    EXPECT_EQ(modules.GetLastError(), Code(sample.error));
+  }
+  EXPECT_EQ(modules.GetShortPathNameA(nullptr, buffer, sizeof buffer), 0u);
+  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_PARAMETER));
+}
+
+TEST_F(ModuleServicesTest, ProceduresAreFoundByNameOnly) {
+  HMODULE module = modules.LoadLibraryA(files.plain.c_str());
+  ASSERT_NE(module, nullptr);
+  const struct {
+    LPCSTR name;
+    LONG error;
+  } cases[] = {{"kelvaron_test_missing", ERROR_PROC_NOT_FOUND},
+               {IntResource(1), ERROR_PROC_NOT_FOUND},
+               {nullptr, ERROR_PROC_NOT_FOUND}};
+  for (const auto& sample : cases) {
+    modules.SetLastError(0);
+    EXPECT_EQ(modules.GetProcAddress(module, sample.name), nullptr);
+    EXPECT_EQ(modules.GetLastError(), Code(sample.error));
+  }
+  EXPECT_NE(modules.GetProcAddress(module, "kelvaron_test_answer"), nullptr);
+  EXPECT_NE(modules.FreeLibrary(module), 0);
+}
+
+int FunctionOfTheProgram() { return 7; }
+
+TEST_F(ModuleServicesTest, TheProgramNamesItself) {
+  EXPECT_EQ(ModuleOfAddress(reinterpret_cast<const void*>(&FunctionOfTheProgram)), ProgramHandle());
+  char name[MAX_PATH * 4] = {};
+  ASSERT_GT(modules.GetModuleFileNameA(ModuleOfAddress(&files), name, sizeof name), 0u);
+  EXPECT_EQ(std::string(name), ProgramLink());
+  EXPECT_EQ(ModuleOfAddress(nullptr), nullptr);
+  EXPECT_EQ(modules.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
+}
+
+TEST_F(ModuleServicesTest, TheLastErrorIsEachThreadsOwn) {
+  modules.SetLastError(1234);
+  DWORD seenByOther = 99;
+  DWORD setByOther = 0;
+  std::thread other([&] {
+    seenByOther = modules.GetLastError();
+    modules.LoadLibraryExA(files.text.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    setByOther = modules.GetLastError();
+  });
+  other.join();
+  EXPECT_EQ(seenByOther, 0u);
+  EXPECT_EQ(setByOther, Code(ERROR_BAD_EXE_FORMAT));
+  EXPECT_EQ(modules.GetLastError(), 1234u);
+}
+
+TEST_F(ModuleServicesTest, EveryPathGivesBackItsDescriptors) {
+  int before = test_support::OpenDescriptorCount();
+  for (int round = 0; round < 3; ++round) {
+    for (const std::string& path : {files.carrying, files.plain, files.corrupt, files.text,
+                                    files.folder, files.folder + "/missing.so"}) {
+      HMODULE module = modules.LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+      if (module != nullptr) {
+        modules.FindResourceA(module, IntResource(101), "REGISTRY");
+        modules.FreeLibrary(module);
+      }
+    }
+    HMODULE loaded = modules.LoadLibraryA(files.corrupt.c_str());
+    modules.FindResourceA(loaded, IntResource(101), "REGISTRY");
+    modules.FreeLibrary(loaded);
+    modules.FindResourceA(nullptr, IntResource(101), "REGISTRY");
+  }
+  EXPECT_EQ(test_support::OpenDescriptorCount(), before);
+  EXPECT_EQ(modules.OpenDataFiles(), 0u);
+}
+
+TEST(SystemModuleServicesTest, AreTheLinuxOnesAndInForce) {
+  ASSERT_NE(SystemServices().modules, nullptr);
+  EXPECT_EQ(&Modules(), SystemServices().modules);
+  EXPECT_NE(dynamic_cast<LinuxModuleServices*>(&Modules()), nullptr);
+}
+
+}  // namespace
+}  // namespace kelvaron::platform::posix

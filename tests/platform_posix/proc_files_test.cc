@@ -1,0 +1,138 @@
+#include "platform/posix/proc_files.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/posix/linux_process_services.h"
+#include "snapshot_helpers.h"
+#include "tests/support_posix/child_process.h"
+
+namespace kelvaron::platform::posix {
+namespace {
+
+using test_support::ChildProcess;
+using test_support::NameOf;
+using test_support::OpenDescriptorCount;
+
+std::shared_ptr<ProcFiles> FilesKeeping(std::size_t keepAtMost) {
+  UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!proc.valid()) return nullptr;
+  return std::make_shared<ProcFiles>(std::move(proc), keepAtMost);
+}
+
+// This process's name for the time of a test, put back afterwards.
+class OwnNameChange {
+ public:
+  explicit OwnNameChange(const char* name) {
+    ::prctl(PR_GET_NAME, saved_);
+    ::prctl(PR_SET_NAME, name);
+  }
+  ~OwnNameChange() { ::prctl(PR_SET_NAME, saved_); }
+
+ private:
+  char saved_[17] = {};
+};
+
+TEST(ProcFilesTest, AKeptFileReadsTheNameAsItIsNow) {
+  std::shared_ptr<ProcFiles> files = FilesKeeping(16);
+  ASSERT_NE(files, nullptr);
+  auto self = static_cast<DWORD>(::getpid());
+  char name[MAX_PATH];
+  {
+    OwnNameChange change("kvbefore");
+    ASSERT_TRUE(files->ReadName(self, name));
+    EXPECT_STREQ(name, "kvbefore");
+    EXPECT_EQ(files->KeptFiles(), 1u);
+    ::prctl(PR_SET_NAME, "kvafter");
+    ASSERT_TRUE(files->ReadName(self, name));
+    EXPECT_STREQ(name, "kvafter");
+  }
+}
+
+TEST(ProcFilesTest, AKeptFileOfAProcessThatIsGoneIsDropped) {
+  std::shared_ptr<ProcFiles> files = FilesKeeping(16);
+  ASSERT_NE(files, nullptr);
+  ChildProcess child = ChildProcess::Idle("kvkept");
+  ASSERT_GT(child.pid(), 0);
+  auto id = static_cast<DWORD>(child.pid());
+  char name[MAX_PATH];
+  ASSERT_TRUE(files->ReadName(id, name));
+  EXPECT_STREQ(name, "kvkept");
+  EXPECT_EQ(files->KeptFiles(), 1u);
+  child.KillAndReap();
+  EXPECT_FALSE(files->ReadName(id, name));
+  EXPECT_EQ(files->KeptFiles(), 0u);
+}
+
+TEST(ProcFilesTest, KeepsNoMoreFilesThanAllowed) {
+  std::shared_ptr<ProcFiles> files = FilesKeeping(2);
+  ASSERT_NE(files, nullptr);
+  std::vector<DWORD> ids;
+  ASSERT_TRUE(files->ListIds(ids));
+  ASSERT_GT(ids.size(), 2u);
+  char name[MAX_PATH];
+  for (int pass = 0; pass < 2; ++pass) {
+    for (DWORD id : ids) files->ReadName(id, name);
+  }
+  EXPECT_EQ(files->KeptFiles(), 2u);
+}
+
+TEST(ProcFilesTest, ListsAgainFromTheStart) {
+  std::shared_ptr<ProcFiles> files = FilesKeeping(0);
+  ASSERT_NE(files, nullptr);
+  std::vector<DWORD> first;
+  std::vector<DWORD> second;
+  ASSERT_TRUE(files->ListIds(first));
+  ASSERT_TRUE(files->ListIds(second));
+  auto self = static_cast<DWORD>(::getpid());
+  EXPECT_NE(std::find(first.begin(), first.end(), self), first.end());
+  EXPECT_NE(std::find(second.begin(), second.end(), self), second.end());
+}
+
+TEST(ProcFilesTest, SnapshotsAliveTogetherShareFilesThatCloseWithTheLast) {
+  LinuxProcessServices services;
+  int before = OpenDescriptorCount();
+  HANDLE held = services.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  {
+    OwnNameChange change("kvfirst");
+    EXPECT_EQ(NameOf(services, ::getpid()), "kvfirst");
+    int whileHeld = OpenDescriptorCount();
+    EXPECT_GT(whileHeld, before + 1);
+    // A name changed since the last snapshot shows in the next one.
+    ::prctl(PR_SET_NAME, "kvsecond");
+    EXPECT_EQ(NameOf(services, ::getpid()), "kvsecond");
+  }
+  EXPECT_TRUE(services.CloseHandle(held));
+  EXPECT_EQ(OpenDescriptorCount(), before);
+}
+
+TEST(ProcFilesTest, AProcessGoneWhileItsFileIsKeptIsPassedOver) {
+  LinuxProcessServices services;
+  HANDLE held = services.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  ChildProcess child = ChildProcess::Idle("kvshortlived");
+  ASSERT_GT(child.pid(), 0);
+  auto id = static_cast<DWORD>(child.pid());
+  ASSERT_EQ(NameOf(services, child.pid()), "kvshortlived");
+  HANDLE listedWhileAlive = services.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  ASSERT_NE(listedWhileAlive, INVALID_HANDLE_VALUE);
+  child.KillAndReap();
+  PROCESSENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = services.Process32First(listedWhileAlive, &entry); more;
+       more = services.Process32Next(listedWhileAlive, &entry)) {
+    EXPECT_NE(entry.th32ProcessID, id);
+  }
+  EXPECT_TRUE(services.CloseHandle(listedWhileAlive));
+  EXPECT_TRUE(services.CloseHandle(held));
+}
+
+}  // namespace
+}  // namespace kelvaron::platform::posix

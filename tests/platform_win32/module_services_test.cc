@@ -1,0 +1,140 @@
+// The module services of Windows: the real calls, their results and their
+// error codes, through our declarations, on the running program's own file
+// and on kernel32.dll read as data.
+#include "platform/module_services.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/services.h"
+
+namespace kelvaron::platform {
+namespace {
+
+// The version resource, RT_VERSION.
+constexpr WORD kVersionType = 16;
+
+std::string SystemFile(const char* name) {
+  char folder[MAX_PATH] = {};
+  UINT length = ::GetSystemDirectoryA(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return std::string(folder) + "\\" + name;
+}
+
+std::string ProgramFile() {
+  char path[MAX_PATH] = {};
+  DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  return std::string(path, length);
+}
+
+class WindowsModuleServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { modules.SetLastError(0); }
+  ModuleServices& modules = Modules();
+};
+
+TEST_F(WindowsModuleServicesTest, AreTheSystemsAndInForce) {
+  ASSERT_NE(SystemServices().modules, nullptr);
+  EXPECT_EQ(&Modules(), SystemServices().modules);
+}
+
+TEST_F(WindowsModuleServicesTest, ReadsTheResourcesOfAModuleReadAsData) {
+  std::string kernel32 = SystemFile("kernel32.dll");
+  HMODULE module = modules.LoadLibraryExA(kernel32.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr) << modules.GetLastError();
+  for (LPCSTR type : {IntResource(kVersionType), static_cast<LPCSTR>("#16")}) {
+    for (LPCSTR name : {IntResource(1), static_cast<LPCSTR>("#1")}) {
+      HRSRC found = modules.FindResourceA(module, name, type);
+      ASSERT_NE(found, nullptr) << modules.GetLastError();
+      DWORD size = modules.SizeofResource(module, found);
+      auto* block = static_cast<const std::uint8_t*>(
+          modules.LockResource(modules.LoadResource(module, found)));
+      ASSERT_NE(block, nullptr);
+      // A version block opens with its own length.
+      ASSERT_GE(size, 2u);
+      EXPECT_EQ(static_cast<DWORD>(block[0] | (block[1] << 8)), size);
+    }
+  }
+
+  const struct {
+    LPCSTR name;
+    LPCSTR type;
+    DWORD error;
+  } missing[] = {
+      {IntResource(101), "REGISTRY", ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {IntResource(1), IntResource(0x7FFF), ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {IntResource(999), IntResource(kVersionType), ERROR_RESOURCE_NAME_NOT_FOUND},
+  };
+  for (const auto& sample : missing) {
+    modules.SetLastError(0);
+    EXPECT_EQ(modules.FindResourceA(module, sample.name, sample.type), nullptr);
+    EXPECT_EQ(modules.GetLastError(), sample.error);
+  }
+  EXPECT_NE(modules.FreeLibrary(module), 0);
+}
+
+TEST_F(WindowsModuleServicesTest, AProgramWithoutResourcesSaysSo) {
+  // The test program carries no resources at all.
+  std::string program = ProgramFile();
+  HMODULE module = modules.LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr) << modules.GetLastError();
+  EXPECT_EQ(modules.FindResourceA(module, IntResource(101), "REGISTRY"), nullptr);
+  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND));
+  EXPECT_NE(modules.FreeLibrary(module), 0);
+}
+
+TEST_F(WindowsModuleServicesTest, FilesThatAreNoModules) {
+  std::string missing = SystemFile("kelvaron-no-such-module.dll");
+  EXPECT_EQ(modules.LoadLibraryExA(missing.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), nullptr);
+  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(modules.LoadLibraryA(missing.c_str()), nullptr);
+  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+}
+
+TEST_F(WindowsModuleServicesTest, LoadsModulesToRun) {
+  HMODULE module = modules.LoadLibraryA("kernel32.dll");
+  ASSERT_NE(module, nullptr);
+  auto tickCount = ProcAs<DWORD(WINAPI*)()>(modules.GetProcAddress(module, "GetTickCount"));
+  ASSERT_NE(tickCount, nullptr);
+  EXPECT_EQ(reinterpret_cast<void*>(tickCount), reinterpret_cast<void*>(&::GetTickCount));
+  EXPECT_EQ(modules.GetProcAddress(module, "KelvaronNoSuchProcedure"), nullptr);
+  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  // kernel32 names itself from any address inside it.
+  EXPECT_EQ(ModuleOfAddress(reinterpret_cast<const void*>(tickCount)), module);
+  EXPECT_NE(modules.FreeLibrary(module), 0);
+}
+
+int FunctionOfTheProgram() { return 7; }
+
+TEST_F(WindowsModuleServicesTest, NamesModulesAndCutsNamesToTheBuffer) {
+  HMODULE program = ModuleOfAddress(reinterpret_cast<const void*>(&FunctionOfTheProgram));
+  EXPECT_EQ(program, static_cast<HMODULE>(::GetModuleHandleA(nullptr)));
+  const std::string path = ProgramFile();
+  char name[MAX_PATH] = {};
+  EXPECT_EQ(modules.GetModuleFileNameA(program, name, MAX_PATH), path.size());
+  EXPECT_EQ(std::string(name), path);
+  // Cut to the buffer (whether the NUL goes in differs between versions of
+  // Windows, and Wine follows the older ones).
+  modules.SetLastError(0);
+  EXPECT_EQ(modules.GetModuleFileNameA(nullptr, name, 5), 5u);
+  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(std::string(name, 4), path.substr(0, 4));
+}
+
+TEST_F(WindowsModuleServicesTest, ShortPathsOfExistingFilesOnly) {
+  const std::string path = ProgramFile();
+  DWORD needed = modules.GetShortPathNameA(path.c_str(), nullptr, 0);
+  ASSERT_GT(needed, 1u);
+  std::vector<char> buffer(needed);
+  EXPECT_EQ(modules.GetShortPathNameA(path.c_str(), buffer.data(), needed), needed - 1);
+  std::string missing = SystemFile("kelvaron-no-such-file.txt");
+  EXPECT_EQ(modules.GetShortPathNameA(missing.c_str(), buffer.data(), needed), 0u);
+  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+}  // namespace
+}  // namespace kelvaron::platform

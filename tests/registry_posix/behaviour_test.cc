@@ -1,0 +1,33 @@
+// The registry's shared cases, and those of .reg files, on our SQLite store, a private one in
+// memory for each case.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+
+#include "platform/posix/registry/sqlite_registry_services.h"
+#include "tests/fakes/registry_behaviour_cases.h"
+#include "tests/fakes/registry_file_cases.h"
+
+namespace kelvaron::fakes {
+
+std::string UniqueScratchName() {
+  static std::atomic<int> count{0};
+  return std::to_string(getpid()) + "-" + std::to_string(count++);
+}
+
+namespace {
+
+struct SqliteBackend {
+  platform::posix::registry::SqliteRegistryServices store{":memory:"};
+  RegistryServices& registry() { return store; }
+  static void SetVariable(const char* name, const char* value) { setenv(name, value, 1); }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Sqlite, RegistryBehaviour, SqliteBackend);
+INSTANTIATE_TYPED_TEST_SUITE_P(Sqlite, RegistryFiles, SqliteBackend);
+
+}  // namespace
+}  // namespace kelvaron::fakes

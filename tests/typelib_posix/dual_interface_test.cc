@@ -1,0 +1,291 @@
+// IPrograms, a dual interface, in the two forms the platform reports: the
+// dispatch form that the library hands out, and the interface form reached
+// through index -1, which derives from IDispatch of the standard library.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/automation/automation.h"
+#include "platform/constants.h"
+#include "tests/typelib_posix/kelvaron_methods.h"
+#include "tests/typelib_posix/typelib_test_support.h"
+
+namespace kelvaron::platform {
+namespace {
+
+using runtime::test_support::ExpectedMethod;
+using runtime::test_support::KelvaronMethods;
+using runtime::test_support::KelvaronTypeLibraryBytes;
+using runtime::test_support::LevelsOf;
+using runtime::test_support::Load;
+using runtime::test_support::Ref;
+using runtime::test_support::Take;
+
+constexpr GUID kInterfaceId = {
+    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr GUID kStandardLibraryId = {
+    0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr WORD kDualFlags = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
+
+struct Attributes {
+  TYPEKIND kind;
+  GUID guid;
+  WORD functions;
+  WORD implemented;
+  WORD vtable_size;
+  WORD flags;
+};
+
+void ExpectAttributes(ITypeInfo* type, const Attributes& expected) {
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(type->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->typekind, expected.kind);
+  EXPECT_TRUE(IsEqualGUID(attr->guid, expected.guid));
+  EXPECT_EQ(attr->cFuncs, expected.functions);
+  EXPECT_EQ(attr->cVars, 0);
+  EXPECT_EQ(attr->cImplTypes, expected.implemented);
+  EXPECT_EQ(attr->cbSizeVft, expected.vtable_size);
+  EXPECT_EQ(attr->wTypeFlags, expected.flags);
+  EXPECT_EQ(attr->cbAlignment, 4);
+  type->ReleaseTypeAttr(attr);
+}
+
+std::vector<std::string> NamesOf(ITypeInfo* type, MEMBERID memid) {
+  BSTR names[16] = {};
+  UINT count = 0;
+  EXPECT_EQ(type->GetNames(memid, names, 16, &count), S_OK);
+  std::vector<std::string> taken;
+  for (UINT i = 0; i < count; ++i) taken.push_back(Take(names[i]));
+  return taken;
+}
+
+class DualInterfaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
+    ASSERT_EQ(library->GetTypeInfoOfGuid(kInterfaceId, dispatch.out()), S_OK);
+    HREFTYPE href = 0;
+    ASSERT_EQ(dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), S_OK);
+    ASSERT_EQ(dispatch->GetRefTypeInfo(href, interface_form.out()), S_OK);
+  }
+
+  // The type that form derives from or implements.
+  Ref<ITypeInfo> Base(ITypeInfo* form) {
+    HREFTYPE href = 0;
+    EXPECT_EQ(form->GetRefTypeOfImplType(0, &href), S_OK);
+    Ref<ITypeInfo> base;
+    EXPECT_EQ(form->GetRefTypeInfo(href, base.out()), S_OK);
+    return base;
+  }
+
+  Ref<ITypeLib> library;
+  Ref<ITypeInfo> dispatch;
+  Ref<ITypeInfo> interface_form;
+};
+
+TEST_F(DualInterfaceTest, TheInterfaceFormHoldsTheSevenMethodsAsDeclared) {
+  ExpectAttributes(interface_form.get(), {TKIND_INTERFACE, kInterfaceId, 7, 1, 56, kDualFlags});
+  for (UINT index = 0; index < 7; ++index) {
+    const ExpectedMethod& method = KelvaronMethods()[index];
+    SCOPED_TRACE(method.name);
+    FUNCDESC* function = nullptr;
+    ASSERT_EQ(interface_form->GetFuncDesc(index, &function), S_OK);
+    EXPECT_EQ(function->memid, method.memid);
+    EXPECT_EQ(function->oVft, method.vtable_offset);
+    EXPECT_EQ(function->funckind, FUNC_PUREVIRTUAL);
+    EXPECT_EQ(function->invkind, INVOKE_FUNC);
+    EXPECT_EQ(function->callconv, CC_STDCALL);
+    EXPECT_EQ(function->wFuncFlags, 0);
+    EXPECT_EQ(function->cParamsOpt, 0);
+    EXPECT_EQ(function->cScodes, 0);
+    EXPECT_EQ(LevelsOf(function->elemdescFunc.tdesc), std::vector<VARTYPE>{VT_HRESULT});
+    ASSERT_EQ(function->cParams, static_cast<SHORT>(method.params.size()));
+    std::vector<std::string> names{method.name};
+    for (SHORT p = 0; p < function->cParams; ++p) {
+      SCOPED_TRACE(method.params[p].name);
+      const ELEMDESC& param = function->lprgelemdescParam[p];
+      EXPECT_EQ(LevelsOf(param.tdesc), method.params[p].type);
+      EXPECT_EQ(param.paramdesc.wParamFlags, method.params[p].flags);
+      EXPECT_EQ(param.paramdesc.pparamdescex, nullptr);
+      names.push_back(method.params[p].name);
+    }
+    EXPECT_EQ(NamesOf(interface_form.get(), method.memid), names);
+    BSTR help = nullptr;
+    ASSERT_EQ(interface_form->GetDocumentation(method.memid, nullptr, &help, nullptr, nullptr),
+              S_OK);
+    EXPECT_EQ(Take(help), std::string("method ") + method.name);
+    interface_form->ReleaseFuncDesc(function);
+  }
+  FUNCDESC* function = nullptr;
+  EXPECT_EQ(interface_form->GetFuncDesc(7, &function), TYPE_E_ELEMENTNOTFOUND);
+}
+
+TEST_F(DualInterfaceTest, TheInterfaceFormDerivesFromIDispatchOfTheStandardLibrary) {
+  Ref<ITypeInfo> idispatch = Base(interface_form.get());
+  ASSERT_TRUE(idispatch);
+  ExpectAttributes(idispatch.get(),
+                   {TKIND_INTERFACE, IID_IDispatch, 4, 1, 28, TYPEFLAG_FRESTRICTED});
+  Ref<ITypeLib> standard;
+  UINT index = 99;
+  ASSERT_EQ(idispatch->GetContainingTypeLib(standard.out(), &index), S_OK);
+  // After IUnknown and GUID, as the compiled standard library holds them.
+  EXPECT_EQ(index, 2u);
+  TLIBATTR* attr = nullptr;
+  ASSERT_EQ(standard->GetLibAttr(&attr), S_OK);
+  EXPECT_TRUE(IsEqualGUID(attr->guid, kStandardLibraryId));
+  EXPECT_EQ(attr->wMajorVerNum, 2);
+  EXPECT_EQ(attr->wMinorVerNum, 0);
+  standard->ReleaseTLibAttr(attr);
+
+  Ref<ITypeInfo> iunknown = Base(idispatch.get());
+  ASSERT_TRUE(iunknown);
+  ExpectAttributes(iunknown.get(), {TKIND_INTERFACE, IID_IUnknown, 3, 0, 12, TYPEFLAG_FHIDDEN});
+}
+
+TEST_F(DualInterfaceTest, TheDispatchFormListsInheritedFunctionsFirst) {
+  ExpectAttributes(dispatch.get(), {TKIND_DISPATCH, kInterfaceId, 14, 1, 28, kDualFlags});
+  struct Inherited {
+    const char* name;
+    MEMBERID memid;
+    VARTYPE result;
+    SHORT params;
+  };
+  const Inherited inherited[] = {
+      {"QueryInterface", 0x60000000, VT_VOID, 2}, {"AddRef", 0x60000001, VT_UI4, 0},
+      {"Release", 0x60000002, VT_UI4, 0},         {"GetTypeInfoCount", 0x60010000, VT_VOID, 1},
+      {"GetTypeInfo", 0x60010001, VT_VOID, 3},    {"GetIDsOfNames", 0x60010002, VT_VOID, 5},
+      {"Invoke", 0x60010003, VT_VOID, 8},
+  };
+  for (UINT index = 0; index < 7; ++index) {
+    const Inherited& expected = inherited[index];
+    SCOPED_TRACE(expected.name);
+    FUNCDESC* function = nullptr;
+    ASSERT_EQ(dispatch->GetFuncDesc(index, &function), S_OK);
+    EXPECT_EQ(function->memid, expected.memid);
+    EXPECT_EQ(function->funckind, FUNC_DISPATCH);
+    EXPECT_EQ(function->invkind, INVOKE_FUNC);
+    EXPECT_EQ(function->callconv, CC_STDCALL);
+    EXPECT_EQ(function->oVft, static_cast<SHORT>(index * 4));
+    EXPECT_EQ(function->wFuncFlags, FUNCFLAG_FRESTRICTED);
+    EXPECT_EQ(LevelsOf(function->elemdescFunc.tdesc), std::vector<VARTYPE>{expected.result});
+    EXPECT_EQ(function->cParams, expected.params);
+    EXPECT_EQ(NamesOf(dispatch.get(), expected.memid).front(), expected.name);
+    dispatch->ReleaseFuncDesc(function);
+  }
+}
+
+TEST_F(DualInterfaceTest, TheDispatchFormReturnsTheRetvalAndDropsItsParameter) {
+  for (UINT index = 0; index < 7; ++index) {
+    const ExpectedMethod& method = KelvaronMethods()[index];
+    SCOPED_TRACE(method.name);
+    FUNCDESC* function = nullptr;
+    ASSERT_EQ(dispatch->GetFuncDesc(7 + index, &function), S_OK);
+    EXPECT_EQ(function->memid, method.memid);
+    EXPECT_EQ(function->funckind, FUNC_DISPATCH);
+    EXPECT_EQ(function->invkind, INVOKE_FUNC);
+    EXPECT_EQ(function->callconv, CC_STDCALL);
+    EXPECT_EQ(function->oVft, method.vtable_offset);
+    EXPECT_EQ(function->wFuncFlags, 0);
+    // The declared parameters but the [out, retval] one, whose pointed-at
+    // type becomes the result; without one the result is VT_VOID.
+    auto params = method.params;
+    std::vector<VARTYPE> result{VT_VOID};
+    if (!params.empty() && (params.back().flags & PARAMFLAG_FRETVAL) != 0) {
+      result.assign(params.back().type.begin() + 1, params.back().type.end());
+      params.pop_back();
+    }
+    EXPECT_EQ(LevelsOf(function->elemdescFunc.tdesc), result);
+    ASSERT_EQ(function->cParams, static_cast<SHORT>(params.size()));
+    std::vector<std::string> names{method.name};
+    for (SHORT p = 0; p < function->cParams; ++p) {
+      EXPECT_EQ(LevelsOf(function->lprgelemdescParam[p].tdesc), params[p].type);
+      EXPECT_EQ(function->lprgelemdescParam[p].paramdesc.wParamFlags, params[p].flags);
+      names.push_back(params[p].name);
+    }
+    EXPECT_EQ(NamesOf(dispatch.get(), method.memid), names);
+    dispatch->ReleaseFuncDesc(function);
+  }
+  FUNCDESC* function = nullptr;
+  EXPECT_EQ(dispatch->GetFuncDesc(14, &function), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(function, nullptr);
+}
+
+TEST_F(DualInterfaceTest, TheDispatchFormImplementsIDispatch) {
+  Ref<ITypeInfo> base = Base(dispatch.get());
+  ASSERT_TRUE(base);
+  ExpectAttributes(base.get(), {TKIND_INTERFACE, IID_IDispatch, 4, 1, 28, TYPEFLAG_FRESTRICTED});
+  INT flags = 99;
+  ASSERT_EQ(dispatch->GetImplTypeFlags(0, &flags), S_OK);
+  EXPECT_EQ(flags, 0);
+}
+
+TEST_F(DualInterfaceTest, KindFlagsAndTheWayBackAsTheSecondVersionTells) {
+  struct Case {
+    ITypeInfo* form;
+    TYPEKIND kind;
+    HRESULT dual_form;
+  };
+  for (const Case& c : {Case{dispatch.get(), TKIND_DISPATCH, S_OK},
+                        Case{interface_form.get(), TKIND_INTERFACE, TYPE_E_ELEMENTNOTFOUND}}) {
+    SCOPED_TRACE(c.kind);
+    Ref<ITypeInfo2> second;
+    ASSERT_EQ(c.form->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(second.out())), S_OK);
+    TYPEKIND kind;
+    ASSERT_EQ(second->GetTypeKind(&kind), S_OK);
+    EXPECT_EQ(kind, c.kind);
+    ULONG flags = 0;
+    ASSERT_EQ(second->GetTypeFlags(&flags), S_OK);
+    EXPECT_EQ(flags, kDualFlags);
+    HREFTYPE href = 0;
+    EXPECT_EQ(c.form->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), c.dual_form);
+    Ref<ITypeLib> container;
+    UINT index = 99;
+    ASSERT_EQ(c.form->GetContainingTypeLib(container.out(), &index), S_OK);
+    EXPECT_EQ(container.get(), library.get());
+    EXPECT_EQ(index, 1u);
+  }
+}
+
+TEST_F(DualInterfaceTest, FunctionIndexOfMemberIdInEachForm) {
+  struct Case {
+    ITypeInfo* form;
+    MEMBERID memid;
+    INVOKEKIND invkind;
+    HRESULT result;
+    UINT index;
+  };
+  const Case cases[] = {
+      {dispatch.get(), 1, INVOKE_FUNC, S_OK, 7},
+      {dispatch.get(), 7, INVOKE_FUNC, S_OK, 13},
+      {dispatch.get(), 0x60010003, INVOKE_FUNC, S_OK, 6},
+      {dispatch.get(), 4, INVOKE_PROPERTYGET, TYPE_E_ELEMENTNOTFOUND, 0},
+      {dispatch.get(), 8, INVOKE_FUNC, TYPE_E_ELEMENTNOTFOUND, 0},
+      {interface_form.get(), 1, INVOKE_FUNC, S_OK, 0},
+      {interface_form.get(), 7, INVOKE_FUNC, S_OK, 6},
+      {interface_form.get(), 0x60010003, INVOKE_FUNC, TYPE_E_ELEMENTNOTFOUND, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.memid);
+    Ref<ITypeInfo2> second;
+    ASSERT_EQ(c.form->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(second.out())), S_OK);
+    UINT index = 99;
+    EXPECT_EQ(second->GetFuncIndexOfMemId(c.memid, c.invkind, &index), c.result);
+    if (c.result == S_OK) {
+      EXPECT_EQ(index, c.index);
+    }
+  }
+}
+
+TEST_F(DualInterfaceTest, NoVariablesAndNoInvokeYet) {
+  VARDESC* variable = reinterpret_cast<VARDESC*>(1);
+  EXPECT_EQ(dispatch->GetVarDesc(0, &variable), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(variable, nullptr);
+  EXPECT_EQ(dispatch->Invoke(nullptr, 1, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+            E_NOTIMPL);
+  ITypeComp* comp = reinterpret_cast<ITypeComp*>(1);
+  EXPECT_EQ(dispatch->GetTypeComp(&comp), E_NOTIMPL);
+  EXPECT_EQ(comp, nullptr);
+}
+
+}  // namespace
+}  // namespace kelvaron::platform

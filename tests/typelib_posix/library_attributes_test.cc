@@ -1,0 +1,147 @@
+// The project's type library as the runtime reads it: the library's own
+// attributes and documentation, its two types, and the class Programs.
+#include <gtest/gtest.h>
+
+#include "platform/automation/automation.h"
+#include "platform/constants.h"
+#include "tests/typelib_posix/typelib_test_support.h"
+
+namespace kelvaron::platform {
+namespace {
+
+using runtime::test_support::KelvaronTypeLibraryBytes;
+using runtime::test_support::Load;
+using runtime::test_support::Ref;
+using runtime::test_support::Take;
+
+constexpr GUID kLibraryId = {
+    0x3F6B2A10, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr GUID kInterfaceId = {
+    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr GUID kClassId = {
+    0x3F6B2A1D, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+
+class LibraryAttributesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK); }
+  Ref<ITypeLib> library;
+};
+
+TEST_F(LibraryAttributesTest, IdentityVersionAndTarget) {
+  TLIBATTR* attr = nullptr;
+  ASSERT_EQ(library->GetLibAttr(&attr), S_OK);
+  EXPECT_TRUE(IsEqualGUID(attr->guid, kLibraryId));
+  EXPECT_EQ(attr->wMajorVerNum, 1);
+  EXPECT_EQ(attr->wMinorVerNum, 0);
+  EXPECT_EQ(attr->lcid, 0u);
+  EXPECT_EQ(attr->syskind, SYS_WIN32);
+  EXPECT_EQ(attr->wLibFlags, 0);
+  library->ReleaseTLibAttr(attr);
+}
+
+TEST_F(LibraryAttributesTest, DocumentationOfTheLibraryAndOfEachType) {
+  struct Case {
+    INT index;
+    const char* name;
+    const char* help;
+  };
+  const Case cases[] = {
+      {-1, "KELVARONLib", "Kelvaron 1.0 Type Library"},
+      {0, "Programs", "Programs Class"},
+      {1, "IPrograms", "IPrograms Interface"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    BSTR name = nullptr, help = nullptr, file = nullptr;
+    DWORD context = 99;
+    ASSERT_EQ(library->GetDocumentation(c.index, &name, &help, &context, &file), S_OK);
+    EXPECT_EQ(Take(name), c.name);
+    EXPECT_EQ(Take(help), c.help);
+    EXPECT_EQ(file, nullptr);
+    EXPECT_EQ(context, 0u);
+  }
+  BSTR name = nullptr;
+  EXPECT_EQ(library->GetDocumentation(2, &name, nullptr, nullptr, nullptr), TYPE_E_ELEMENTNOTFOUND);
+  // Every out parameter may be left out.
+  EXPECT_EQ(library->GetDocumentation(-1, nullptr, nullptr, nullptr, nullptr), S_OK);
+}
+
+TEST_F(LibraryAttributesTest, TwoTypesTheClassFirst) {
+  ASSERT_EQ(library->GetTypeInfoCount(), 2u);
+  TYPEKIND kind;
+  ASSERT_EQ(library->GetTypeInfoType(0, &kind), S_OK);
+  EXPECT_EQ(kind, TKIND_COCLASS);
+  ASSERT_EQ(library->GetTypeInfoType(1, &kind), S_OK);
+  EXPECT_EQ(kind, TKIND_DISPATCH);
+  EXPECT_EQ(library->GetTypeInfoType(2, &kind), TYPE_E_ELEMENTNOTFOUND);
+  Ref<ITypeInfo> type;
+  EXPECT_EQ(library->GetTypeInfo(2, type.out()), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(type.get(), nullptr);
+}
+
+TEST_F(LibraryAttributesTest, TypesFoundByGuidAreTheTypesAtTheirIndex) {
+  struct Case {
+    GUID guid;
+    UINT index;
+  };
+  for (const Case& c : {Case{kClassId, 0}, Case{kInterfaceId, 1}}) {
+    Ref<ITypeInfo> type;
+    ASSERT_EQ(library->GetTypeInfoOfGuid(c.guid, type.out()), S_OK);
+    Ref<ITypeLib> container;
+    UINT index = 99;
+    ASSERT_EQ(type->GetContainingTypeLib(container.out(), &index), S_OK);
+    EXPECT_EQ(container.get(), library.get());
+    EXPECT_EQ(index, c.index);
+  }
+  Ref<ITypeInfo> type;
+  EXPECT_EQ(library->GetTypeInfoOfGuid(kLibraryId, type.out()), TYPE_E_ELEMENTNOTFOUND);
+}
+
+TEST_F(LibraryAttributesTest, TheClassCanBeCreatedAndDefaultsToIPrograms) {
+  Ref<ITypeInfo> coclass;
+  ASSERT_EQ(library->GetTypeInfo(0, coclass.out()), S_OK);
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(coclass->GetTypeAttr(&attr), S_OK);
+  EXPECT_TRUE(IsEqualGUID(attr->guid, kClassId));
+  EXPECT_EQ(attr->typekind, TKIND_COCLASS);
+  EXPECT_EQ(attr->wTypeFlags, TYPEFLAG_FCANCREATE);
+  EXPECT_EQ(attr->wMajorVerNum, 0);
+  EXPECT_EQ(attr->wMinorVerNum, 0);
+  EXPECT_EQ(attr->cFuncs, 0);
+  EXPECT_EQ(attr->cVars, 0);
+  EXPECT_EQ(attr->cImplTypes, 1);
+  EXPECT_EQ(attr->memidConstructor, MEMBERID_NIL);
+  EXPECT_EQ(attr->memidDestructor, MEMBERID_NIL);
+  EXPECT_EQ(attr->lpstrSchema, nullptr);
+  EXPECT_EQ(attr->tdescAlias.vt, VT_EMPTY);
+  coclass->ReleaseTypeAttr(attr);
+
+  INT flags = 0;
+  ASSERT_EQ(coclass->GetImplTypeFlags(0, &flags), S_OK);
+  EXPECT_EQ(flags, IMPLTYPEFLAG_FDEFAULT);
+  EXPECT_EQ(coclass->GetImplTypeFlags(1, &flags), TYPE_E_ELEMENTNOTFOUND);
+  HREFTYPE href = 0;
+  EXPECT_EQ(coclass->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), TYPE_E_ELEMENTNOTFOUND);
+  ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &href), S_OK);
+  Ref<ITypeInfo> implemented;
+  ASSERT_EQ(coclass->GetRefTypeInfo(href, implemented.out()), S_OK);
+  ASSERT_EQ(implemented->GetTypeAttr(&attr), S_OK);
+  // The class names the interface's dispatch form, as the library hands it out.
+  EXPECT_TRUE(IsEqualGUID(attr->guid, kInterfaceId));
+  EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
+  implemented->ReleaseTypeAttr(attr);
+}
+
+TEST_F(LibraryAttributesTest, NotImplementedPartsSayNotImplemented) {
+  ITypeComp* comp = reinterpret_cast<ITypeComp*>(1);
+  EXPECT_EQ(library->GetTypeComp(&comp), E_NOTIMPL);
+  EXPECT_EQ(comp, nullptr);
+  OLECHAR name[] = u"IPrograms";
+  BOOL found = 1;
+  EXPECT_EQ(library->IsName(name, 0, &found), E_NOTIMPL);
+  USHORT count = 1;
+  EXPECT_EQ(library->FindName(name, 0, nullptr, nullptr, &count), E_NOTIMPL);
+}
+
+}  // namespace
+}  // namespace kelvaron::platform

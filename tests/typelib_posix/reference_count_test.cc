@@ -1,0 +1,134 @@
+// The lifetimes of the runtime's objects: counts that rise and fall by one,
+// type descriptions that keep their library alive after the caller has let
+// it go, and the interfaces each object answers for. LeakSanitizer, in the
+// sanitizer build, reports any object left when its count reached 0.
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/automation/automation.h"
+#include "platform/constants.h"
+#include "platform/posix/runtime/type_library_loader.h"
+#include "tests/typelib_posix/typelib_test_support.h"
+
+namespace kelvaron::platform {
+namespace {
+
+using runtime::test_support::KelvaronTypeLibraryBytes;
+using runtime::test_support::Load;
+using runtime::test_support::Ref;
+using runtime::test_support::Take;
+
+constexpr IID kOtherInterface = {
+    0x00020411, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
+TEST(ReferenceCountTest, CountsRiseAndFallByOne) {
+  ITypeLib* library = nullptr;
+  ASSERT_EQ(runtime::LoadTypeLibFromMemory(KelvaronTypeLibraryBytes().data(),
+                                           KelvaronTypeLibraryBytes().size(), &library),
+            S_OK);
+  EXPECT_EQ(library->AddRef(), 2u);
+  EXPECT_EQ(library->Release(), 1u);
+  ITypeInfo* type = nullptr;
+  ASSERT_EQ(library->GetTypeInfo(1, &type), S_OK);
+  EXPECT_EQ(type->AddRef(), 2u);
+  EXPECT_EQ(type->Release(), 1u);
+  EXPECT_EQ(type->Release(), 0u);
+  EXPECT_EQ(library->Release(), 0u);
+}
+
+TEST(ReferenceCountTest, TypeDescriptionsKeepTheirLibraryAlive) {
+  Ref<ITypeInfo> dispatch;
+  Ref<ITypeInfo> interface_form;
+  Ref<ITypeInfo> idispatch;
+  {
+    Ref<ITypeLib> library;
+    ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
+    ASSERT_EQ(library->GetTypeInfo(1, dispatch.out()), S_OK);
+  }
+  // The library's last reference from outside is gone; the type still reads.
+  HREFTYPE href = 0;
+  ASSERT_EQ(dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), S_OK);
+  ASSERT_EQ(dispatch->GetRefTypeInfo(href, interface_form.out()), S_OK);
+  dispatch.Reset();
+  ASSERT_EQ(interface_form->GetRefTypeOfImplType(0, &href), S_OK);
+  ASSERT_EQ(interface_form->GetRefTypeInfo(href, idispatch.out()), S_OK);
+  interface_form.Reset();
+
+  BSTR name = nullptr;
+  ASSERT_EQ(idispatch->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(Take(name), "IDispatch");
+  Ref<ITypeLib> standard;
+  ASSERT_EQ(idispatch->GetContainingTypeLib(standard.out(), nullptr), S_OK);
+  ASSERT_EQ(standard->GetDocumentation(-1, &name, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(Take(name), "stdole");
+  idispatch.Reset();
+  // The standard library, reached from its type, outlives that type too.
+  // IUnknown, IDispatch and the records GUID, DISPPARAMS and EXCEPINFO.
+  EXPECT_EQ(standard->GetTypeInfoCount(), 5u);
+}
+
+TEST(ReferenceCountTest, EachObjectAnswersForItsOwnInterfaces) {
+  Ref<ITypeLib> library;
+  ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
+  Ref<ITypeInfo> type;
+  ASSERT_EQ(library->GetTypeInfo(0, type.out()), S_OK);
+  struct Case {
+    IUnknown* object;
+    const IID* iid;
+    HRESULT expected;
+  };
+  const Case cases[] = {
+      {library.get(), &IID_IUnknown, S_OK},
+      {library.get(), &IID_ITypeLib, S_OK},
+      {library.get(), &IID_ITypeInfo, E_NOINTERFACE},
+      {library.get(), &kOtherInterface, E_NOINTERFACE},
+      {type.get(), &IID_IUnknown, S_OK},
+      {type.get(), &IID_ITypeInfo, S_OK},
+      {type.get(), &IID_ITypeInfo2, S_OK},
+      {type.get(), &IID_ITypeLib, E_NOINTERFACE},
+      {type.get(), &IID_IDispatch, E_NOINTERFACE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.iid->Data1);
+    ULONG count = c.object->AddRef() - 1;
+    c.object->Release();
+    void* answer = reinterpret_cast<void*>(1);
+    ASSERT_EQ(c.object->QueryInterface(*c.iid, &answer), c.expected);
+    if (c.expected != S_OK) {
+      EXPECT_EQ(answer, nullptr);
+      continue;
+    }
+    // The same object, with one more reference.
+    EXPECT_EQ(static_cast<IUnknown*>(answer), c.object);
+    EXPECT_EQ(c.object->Release(), count);
+  }
+  EXPECT_EQ(library->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+}
+
+TEST(ReferenceCountTest, CountsHoldWhenThreadsShareAnObject) {
+  Ref<ITypeLib> library;
+  ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
+  Ref<ITypeInfo> type;
+  ASSERT_EQ(library->GetTypeInfo(1, type.out()), S_OK);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 8; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 10000; ++i) {
+        type->AddRef();
+        ITypeInfo* other = nullptr;
+        if (library->GetTypeInfo(0, &other) == S_OK) other->Release();
+        type->Release();
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(type->AddRef(), 2u);
+  EXPECT_EQ(type->Release(), 1u);
+  EXPECT_EQ(library->AddRef(), 3u);  // the caller's and the type's, and this one
+  EXPECT_EQ(library->Release(), 2u);
+}
+
+}  // namespace
+}  // namespace kelvaron::platform

@@ -1,0 +1,123 @@
+// The runtime's own IUnknown and IDispatch, which stand for the imported
+// standard OLE library, against that library as widl compiles it from our
+// resources/stdole.idl: the same members, ids, flags, method-table offsets
+// and types.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "platform/automation/automation.h"
+#include "platform/constants.h"
+#include "tests/typelib_posix/kelvaron_methods.h"
+#include "tests/typelib_posix/typelib_test_support.h"
+
+namespace kelvaron::platform {
+namespace {
+
+using runtime::test_support::KelvaronTypeLibraryBytes;
+using runtime::test_support::LevelsOf;
+using runtime::test_support::Load;
+using runtime::test_support::Ref;
+using runtime::test_support::StandardOleTypeLibraryBytes;
+using runtime::test_support::Take;
+
+constexpr GUID kInterfaceId = {
+    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+
+void Levels(std::ostringstream& out, const TYPEDESC& type) {
+  for (VARTYPE vt : LevelsOf(type)) out << vt << '.';
+}
+
+// Everything a type and its library report, one line each.
+std::string Describe(ITypeInfo* type) {
+  std::ostringstream out;
+  Ref<ITypeLib> library;
+  UINT index = 0;
+  EXPECT_EQ(type->GetContainingTypeLib(library.out(), &index), S_OK);
+  TLIBATTR* lib = nullptr;
+  EXPECT_EQ(library->GetLibAttr(&lib), S_OK);
+  BSTR name = nullptr;
+  EXPECT_EQ(library->GetDocumentation(-1, &name, nullptr, nullptr, nullptr), S_OK);
+  out << "library " << Take(name) << " " << lib->guid.Data1 << " " << lib->wMajorVerNum << "."
+      << lib->wMinorVerNum << " lcid " << lib->lcid << " sys " << lib->syskind << "\n";
+  library->ReleaseTLibAttr(lib);
+
+  TYPEATTR* attr = nullptr;
+  EXPECT_EQ(type->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(type->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
+  out << "type " << index << " " << Take(name) << " " << attr->guid.Data1 << " kind "
+      << attr->typekind << " flags " << attr->wTypeFlags << " vtable " << attr->cbSizeVft
+      << " implements " << attr->cImplTypes << " align " << attr->cbAlignment << " size "
+      << attr->cbSizeInstance << " version " << attr->wMajorVerNum << "." << attr->wMinorVerNum
+      << "\n";
+  for (UINT i = 0; i < attr->cFuncs; ++i) {
+    FUNCDESC* function = nullptr;
+    EXPECT_EQ(type->GetFuncDesc(i, &function), S_OK);
+    BSTR names[16] = {};
+    UINT count = 0;
+    EXPECT_EQ(type->GetNames(function->memid, names, 16, &count), S_OK);
+    out << std::hex << function->memid << std::dec << " " << Take(names[0]) << " kinds "
+        << function->funckind << function->invkind << function->callconv << " at " << function->oVft
+        << " flags " << function->wFuncFlags << " optional " << function->cParamsOpt << " gives ";
+    Levels(out, function->elemdescFunc.tdesc);
+    for (SHORT p = 0; p < function->cParams; ++p) {
+      out << " " << (p + 1u < count ? Take(names[p + 1]) : "?") << ":";
+      Levels(out, function->lprgelemdescParam[p].tdesc);
+      out << function->lprgelemdescParam[p].paramdesc.wParamFlags;
+    }
+    out << "\n";
+    type->ReleaseFuncDesc(function);
+  }
+  type->ReleaseTypeAttr(attr);
+  return out.str();
+}
+
+Ref<ITypeInfo> BaseOf(ITypeInfo* type) {
+  HREFTYPE href = 0;
+  EXPECT_EQ(type->GetRefTypeOfImplType(0, &href), S_OK);
+  Ref<ITypeInfo> base;
+  EXPECT_EQ(type->GetRefTypeInfo(href, base.out()), S_OK);
+  return base;
+}
+
+TEST(StandardOleLibraryTest, BuiltInTypesMatchTheCompiledStandardLibrary) {
+  Ref<ITypeLib> compiled;
+  ASSERT_EQ(Load(StandardOleTypeLibraryBytes(), &compiled), S_OK);
+  Ref<ITypeLib> kelvaron;
+  ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &kelvaron), S_OK);
+  Ref<ITypeInfo> dispatch;
+  ASSERT_EQ(kelvaron->GetTypeInfoOfGuid(kInterfaceId, dispatch.out()), S_OK);
+
+  Ref<ITypeInfo> built_in_dispatch = BaseOf(dispatch.get());
+  ASSERT_TRUE(built_in_dispatch);
+  Ref<ITypeInfo> built_in_unknown = BaseOf(built_in_dispatch.get());
+  ASSERT_TRUE(built_in_unknown);
+
+  struct Case {
+    const IID* iid;
+    ITypeInfo* built_in;
+  };
+  for (const Case& c : {Case{&IID_IDispatch, built_in_dispatch.get()},
+                        Case{&IID_IUnknown, built_in_unknown.get()}}) {
+    Ref<ITypeInfo> from_file;
+    ASSERT_EQ(compiled->GetTypeInfoOfGuid(*c.iid, from_file.out()), S_OK);
+    EXPECT_EQ(Describe(c.built_in), Describe(from_file.get()));
+  }
+}
+
+TEST(StandardOleLibraryTest, TheCompiledLibraryDerivesIDispatchFromIUnknown) {
+  Ref<ITypeLib> compiled;
+  ASSERT_EQ(Load(StandardOleTypeLibraryBytes(), &compiled), S_OK);
+  Ref<ITypeInfo> dispatch;
+  ASSERT_EQ(compiled->GetTypeInfoOfGuid(IID_IDispatch, dispatch.out()), S_OK);
+  Ref<ITypeInfo> unknown = BaseOf(dispatch.get());
+  ASSERT_TRUE(unknown);
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(unknown->GetTypeAttr(&attr), S_OK);
+  EXPECT_TRUE(IsEqualGUID(attr->guid, IID_IUnknown));
+  unknown->ReleaseTypeAttr(attr);
+}
+
+}  // namespace
+}  // namespace kelvaron::platform
