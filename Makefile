@@ -46,8 +46,11 @@ test-win32:
 fuzz: host
 	scripts/run-fuzzers.sh $(abspath $(HOST))
 
+# Every benchmark, each measured beside its peer in the same run.
 bench: deps host
-	$(HOST)/bin/survey_bench
+	@for b in survey_bench registry_bench dispatch_bench; do \
+	  if [ -x $(HOST)/bin/$$b ]; then echo "== $$b"; $(HOST)/bin/$$b || exit 1; fi; \
+	done
 
 format:
 	clang-format -i $$(git ls-files '*.cc' '*.h')

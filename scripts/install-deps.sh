@@ -8,7 +8,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev libssl-dev
   g++-mingw-w64-i686 gcc-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-tools
   wine wine32:i386 wine64 smem procps
-  libsqlite3-dev libffi-dev locales-all xvfb xdotool
+  libsqlite3-dev libffi-dev pkg-config locales-all xvfb xdotool
 )
 
 missing=()
