@@ -12,16 +12,20 @@ mkdir -p "$out"
 cd "$top"
 
 flags=(-std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -I.)
-build() {  # name, sources...
+build() {  # name, sources..., then any libraries (-l...)
   local name=$1
   shift
-  if [ ! -x "$out/$name" ] || [ -n "$(find "$@" -newer "$out/$name" 2>/dev/null | head -n 1)" ]; then
+  local sources=() arg
+  for arg in "$@"; do [[ $arg == -* ]] || sources+=("$arg"); done
+  if [ ! -x "$out/$name" ] || [ -n "$(find "${sources[@]}" -newer "$out/$name" 2>/dev/null | head -n 1)" ]; then
     clang++ "${flags[@]}" "$@" -o "$out/$name"
   fi
 }
 build typelib_fuzzer tests/fuzz/typelib_fuzzer.cc platform/posix/runtime/*.cc \
   platform/posix/module_image/*.cc
 build res_reader_fuzzer tests/fuzz/res_reader_fuzzer.cc platform/posix/module_image/*.cc
+build automation_text_fuzzer tests/fuzz/automation_text_fuzzer.cc platform/posix/runtime/*.cc \
+  platform/posix/module_image/*.cc -lffi
 
 run() {  # name, seeds...
   local name=$1
@@ -40,4 +44,14 @@ run() {  # name, seeds...
 }
 run typelib_fuzzer "$host/resources/Kelvaron.tlb" "$host/resources/stdole2.tlb"
 run res_reader_fuzzer "$host/resources/Kelvaron.res" "$host/bin/Kelvaron.so"
+# The text fuzzer's seeds: numbers of each form and a GUID, in UTF-16.
+seeds=$out/automation_text-seeds
+mkdir -p "$seeds"
+i=0
+for text in '42' ' -1,234.5e3 ' '&HFFFFFFFF' '($5)' '0.07' 'True' \
+  '{12345678-9ABC-DEF0-1234-56789ABCDEF0}'; do
+  printf '%s' "$text" | iconv -f UTF-8 -t UTF-16LE > "$seeds/seed$i"
+  i=$((i + 1))
+done
+run automation_text_fuzzer "$seeds"/*
 echo "fuzzing found nothing"

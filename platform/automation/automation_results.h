@@ -16,6 +16,7 @@ namespace kelvaron::platform {
 #pragma push_macro("DISP_E_NONAMEDARGS")
 #pragma push_macro("DISP_E_BADVARTYPE")
 #pragma push_macro("DISP_E_EXCEPTION")
+#pragma push_macro("DISP_E_OVERFLOW")
 #pragma push_macro("DISP_E_BADPARAMCOUNT")
 #pragma push_macro("DISP_E_PARAMNOTOPTIONAL")
 #pragma push_macro("TYPE_E_ELEMENTNOTFOUND")
@@ -31,6 +32,7 @@ namespace kelvaron::platform {
 #undef DISP_E_NONAMEDARGS
 #undef DISP_E_BADVARTYPE
 #undef DISP_E_EXCEPTION
+#undef DISP_E_OVERFLOW
 #undef DISP_E_BADPARAMCOUNT
 #undef DISP_E_PARAMNOTOPTIONAL
 #undef TYPE_E_ELEMENTNOTFOUND
@@ -47,6 +49,8 @@ constexpr HRESULT DISP_E_UNKNOWNNAME = static_cast<HRESULT>(0x80020006u);
 constexpr HRESULT DISP_E_NONAMEDARGS = static_cast<HRESULT>(0x80020007u);
 constexpr HRESULT DISP_E_BADVARTYPE = static_cast<HRESULT>(0x80020008u);
 constexpr HRESULT DISP_E_EXCEPTION = static_cast<HRESULT>(0x80020009u);
+// A value does not fit the type it is to be converted to.
+constexpr HRESULT DISP_E_OVERFLOW = static_cast<HRESULT>(0x8002000Au);
 constexpr HRESULT DISP_E_BADPARAMCOUNT = static_cast<HRESULT>(0x8002000Eu);
 constexpr HRESULT DISP_E_PARAMNOTOPTIONAL = static_cast<HRESULT>(0x8002000Fu);
 // No member, variable, implemented type or type of that index, id or GUID.
@@ -66,6 +70,7 @@ constexpr HRESULT TYPE_E_CANTLOADLIBRARY = static_cast<HRESULT>(0x80029C4Au);
 #pragma pop_macro("TYPE_E_ELEMENTNOTFOUND")
 #pragma pop_macro("DISP_E_PARAMNOTOPTIONAL")
 #pragma pop_macro("DISP_E_BADPARAMCOUNT")
+#pragma pop_macro("DISP_E_OVERFLOW")
 #pragma pop_macro("DISP_E_EXCEPTION")
 #pragma pop_macro("DISP_E_BADVARTYPE")
 #pragma pop_macro("DISP_E_NONAMEDARGS")

@@ -1,6 +1,6 @@
-// Automation strings on Linux, laid out as on Windows: a 4-byte length prefix
-// (the string's bytes without the terminator) right before the pointer handed
-// out, the UTF-16 units, then a 2-byte NUL. The block comes from malloc.
+// Automation strings on Linux: the automation runtime's own (SysAllocString
+// and the rest, exported by its shared library), so that the component, the
+// runtime and every client allocate and free them with one allocator.
 #pragma once
 
 #include "platform/automation_strings.h"

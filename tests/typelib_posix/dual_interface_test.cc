@@ -276,12 +276,11 @@ TEST_F(DualInterfaceTest, FunctionIndexOfMemberIdInEachForm) {
   }
 }
 
-TEST_F(DualInterfaceTest, NoVariablesAndNoInvokeYet) {
+// Invoke has tests of its own, in tests/invoke_posix.
+TEST_F(DualInterfaceTest, NoVariablesAndNoTypeCompYet) {
   VARDESC* variable = reinterpret_cast<VARDESC*>(1);
   EXPECT_EQ(dispatch->GetVarDesc(0, &variable), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_EQ(variable, nullptr);
-  EXPECT_EQ(dispatch->Invoke(nullptr, 1, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
-            E_NOTIMPL);
   ITypeComp* comp = reinterpret_cast<ITypeComp*>(1);
   EXPECT_EQ(dispatch->GetTypeComp(&comp), E_NOTIMPL);
   EXPECT_EQ(comp, nullptr);

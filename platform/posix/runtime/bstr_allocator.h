@@ -1,8 +1,6 @@
-// The runtime's own automation strings, laid out as the platform's: a 4-byte
-// byte length right before the pointer handed out, the UTF-16 units, then a
-// 2-byte NUL, in one block from malloc. Every string that the runtime's
-// objects hand out comes from here, so that this one file can later give way
-// to the exported SysAllocString family.
+// The runtime's objects hand out their strings through these, which use the
+// runtime's exported automation strings (SysAllocStringLen and the rest), so
+// that a client frees them with SysFreeString.
 #pragma once
 
 #include <string_view>

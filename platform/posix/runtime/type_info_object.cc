@@ -8,6 +8,7 @@
 #include "platform/posix/runtime/description_blocks.h"
 #include "platform/posix/runtime/documentation.h"
 #include "platform/posix/runtime/guarded_call.h"
+#include "platform/posix/runtime/invoke_member.h"
 #include "platform/posix/runtime/name_matching.h"
 #include "platform/posix/runtime/owned_ref.h"
 #include "platform/posix/runtime/reference_resolver.h"
@@ -170,8 +171,18 @@ HRESULT TypeInfoObject::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERID
   return result;
 }
 
-HRESULT TypeInfoObject::Invoke(PVOID, MEMBERID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) {
-  return E_NOTIMPL;
+HRESULT TypeInfoObject::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags,
+                               DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO*,
+                               UINT* puArgErr) {
+  // Both forms of a dual interface call the methods of its interface form,
+  // which lists them with their method-table offsets and [out, retval]
+  // parameters. The functions inherited from IUnknown and IDispatch are not
+  // among them, so that they cannot be called this way, as on the platform.
+  const TypeView& callable = type().dual_interface ? *type().dual_interface : type().primary;
+  return Guarded([&] {
+    return InvokeMember(callable, library().syskind,
+                        {pvInstance, memid, wFlags, pDispParams, pVarResult, puArgErr});
+  });
 }
 
 HRESULT TypeInfoObject::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString,

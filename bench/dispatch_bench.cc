@@ -1,0 +1,157 @@
+// dispatch_bench: what a late-bound call of GetNumberOfItems costs through
+// the runtime's ITypeInfo::Invoke, against the early-bound call through the
+// method table that it ends in, on an object with IPrograms' method table;
+// and what finding the member id by name costs. The type library is the one
+// that the component module carries. At the end, the cost of Invoke as a
+// multiple of the early-bound call.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/programs_object.h"
+#include "platform/automation/automation.h"
+#include "platform/constants.h"
+#include "platform/posix/runtime/type_library_loader.h"
+
+namespace kelvaron::bench {
+namespace {
+
+using platform::S_OK;
+using platform::UINT;
+
+constexpr char kEarlyBound[] = "EarlyBoundGetNumberOfItems";
+constexpr char kInvoke[] = "InvokeGetNumberOfItems";
+
+// {3F6B2A1C-7C41-4E9D-A5B2-6D18C0E4F7A3}
+constexpr platform::IID kIProgramsId = {
+    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+
+// IPrograms' dispatch form, read from the module once and held to the end.
+class ProgramsTypeHolder {
+ public:
+  ProgramsTypeHolder() {
+    platform::ITypeLib* library = nullptr;
+    if (runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, &library) != S_OK) return;
+    library->GetTypeInfoOfGuid(kIProgramsId, &type_);
+    library->Release();
+  }
+  ProgramsTypeHolder(const ProgramsTypeHolder&) = delete;
+  ProgramsTypeHolder& operator=(const ProgramsTypeHolder&) = delete;
+  ~ProgramsTypeHolder() {
+    if (type_ != nullptr) type_->Release();
+  }
+  platform::ITypeInfo* get() const { return type_; }
+
+ private:
+  platform::ITypeInfo* type_ = nullptr;
+};
+
+// nullptr when the module's type library cannot be read.
+platform::ITypeInfo* ProgramsType() {
+  static ProgramsTypeHolder holder;
+  return holder.get();
+}
+
+void EarlyBoundGetNumberOfItems(benchmark::State& state) {
+  // The object's class is out of the compiler's sight: the call goes through
+  // the method table.
+  IProgramsMethods* target = BenchmarkPrograms();
+  for (auto _ : state) {
+    LONG count = 0;
+    HRESULT hr = target->GetNumberOfItems(&count);
+    benchmark::DoNotOptimize(hr);
+    benchmark::DoNotOptimize(count);
+  }
+}
+
+void GetIDsOfNamesGetNumberOfItems(benchmark::State& state) {
+  platform::ITypeInfo* type = ProgramsType();
+  if (type == nullptr) {
+    state.SkipWithError("cannot read the type library of " KELVARON_MODULE_PATH);
+    return;
+  }
+  platform::OLECHAR name[] = u"GetNumberOfItems";
+  platform::LPOLESTR names[] = {name};
+  for (auto _ : state) {
+    platform::MEMBERID memid = 0;
+    HRESULT hr = type->GetIDsOfNames(names, 1, &memid);
+    benchmark::DoNotOptimize(hr);
+    benchmark::DoNotOptimize(memid);
+  }
+}
+
+void InvokeGetNumberOfItems(benchmark::State& state) {
+  platform::ITypeInfo* type = ProgramsType();
+  if (type == nullptr) {
+    state.SkipWithError("cannot read the type library of " KELVARON_MODULE_PATH);
+    return;
+  }
+  platform::OLECHAR name[] = u"GetNumberOfItems";
+  platform::LPOLESTR names[] = {name};
+  platform::MEMBERID memid = 0;
+  if (type->GetIDsOfNames(names, 1, &memid) != S_OK) {
+    state.SkipWithError("no member GetNumberOfItems");
+    return;
+  }
+  IProgramsMethods* object = BenchmarkPrograms();
+  platform::DISPPARAMS none{nullptr, nullptr, 0, 0};
+  for (auto _ : state) {
+    platform::VARIANT result{};
+    UINT arg_err = 0;
+    HRESULT hr =
+        type->Invoke(object, memid, platform::DISPATCH_METHOD, &none, &result, nullptr, &arg_err);
+    benchmark::DoNotOptimize(hr);
+    benchmark::DoNotOptimize(result.lVal);
+  }
+  platform::VARIANT result{};
+  if (type->Invoke(object, memid, platform::DISPATCH_METHOD, &none, &result, nullptr, nullptr) !=
+          S_OK ||
+      result.vt != platform::VT_I4 || result.lVal != kBenchmarkItems) {
+    state.SkipWithError("Invoke did not give GetNumberOfItems' count");
+  }
+}
+
+BENCHMARK(EarlyBoundGetNumberOfItems);
+BENCHMARK(GetIDsOfNamesGetNumberOfItems);
+BENCHMARK(InvokeGetNumberOfItems);
+
+// The console's report, and each benchmark's time per iteration kept for
+// the comparison at the end.
+class ComparingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& reports) override {
+    for (const Run& run : reports) {
+      if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(reports);
+  }
+
+  void PrintComparison() const {
+    const auto early = times_.find(kEarlyBound);
+    const auto late = times_.find(kInvoke);
+    if (early == times_.end() || late == times_.end() || early->second <= 0) return;
+    std::printf("Invoke of GetNumberOfItems costs %.1f times its early-bound call\n",
+                late->second / early->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+}  // namespace kelvaron::bench
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  kelvaron::bench::ComparingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintComparison();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,74 @@
+// The system's RegisterTypeLib (oleaut32 under Wine) held to the same table
+// of keys and values as our Linux runtime, with the project's module beside
+// this program; then UnRegisterTypeLib takes it all away again.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/automation/component_runtime.h"
+#include "platform/constants.h"
+#include "platform/services.h"
+#include "platform/type_library_services.h"
+#include "tests/fakes/typelib_registration_layout.h"
+
+namespace kelvaron::platform {
+namespace {
+
+constexpr GUID kLibraryId = {
+    0x3F6B2A10, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+
+// This program's folder, without the separator after it.
+std::string ProgramFolder() {
+  char path[MAX_PATH] = {};
+  const DWORD length = Modules().GetModuleFileNameA(nullptr, path, MAX_PATH);
+  const std::string program(path, length);
+  return program.substr(0, program.find_last_of("\\/"));
+}
+
+// ASCII text (the path under Wine) as UTF-16.
+std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+class Library {
+ public:
+  ~Library() {
+    if (library_ != nullptr) library_->Release();
+  }
+  ITypeLib** out() { return &library_; }
+  ITypeLib* get() const { return library_; }
+
+ private:
+  ITypeLib* library_ = nullptr;
+};
+
+TEST(TypeLibLayoutTest, RegistrationWritesTheTableAndUnregistrationRemovesIt) {
+  const std::string folder = ProgramFolder();
+  const std::string path = folder + "\\Kelvaron.DLL";
+  Library library;
+  ASSERT_EQ(LoadTypeLib(Wide(path).c_str(), library.out()), S_OK) << path;
+  TLIBATTR* attributes = nullptr;
+  ASSERT_EQ(library.get()->GetLibAttr(&attributes), S_OK);
+  char flags[8];
+  std::snprintf(flags, sizeof flags, "%x", attributes->wLibFlags);
+  library.get()->ReleaseTLibAttr(attributes);
+
+  // A registration left by an earlier run goes first.
+  static_cast<void>(UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32));
+  ASSERT_TRUE(fakes::ReadTypeLibLayout(Registry()).empty());
+  Library none;
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, none.out()), TYPE_E_LIBNOTREGISTERED);
+
+  ASSERT_EQ(RegisterTypeLib(library.get(), Wide(path).c_str(), nullptr), S_OK);
+  EXPECT_EQ(fakes::ReadTypeLibLayout(Registry()),
+            fakes::ExpectedTypeLibLayout({path, folder, flags}));
+  Library loaded;
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0x409, loaded.out()), S_OK);
+
+  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32), S_OK);
+  EXPECT_TRUE(fakes::ReadTypeLibLayout(Registry()).empty());
+  Library gone;
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, gone.out()), TYPE_E_LIBNOTREGISTERED);
+}
+
+}  // namespace
+}  // namespace kelvaron::platform

@@ -1,0 +1,96 @@
+#include "tests/invoke_posix/invoke_harness.h"
+
+#include <cstring>
+
+#include "platform/automation/runtime_services.h"
+#include "platform/posix/runtime/type_library_loader.h"
+#include "tests/invoke_posix/programs_double.h"
+#include "tests/invoke_posix/type_library_file.h"
+
+namespace kelvaron::invoke_test {
+namespace {
+
+using platform::S_OK;
+
+// {3F6B2A1C-7C41-4E9D-A5B2-6D18C0E4F7A3}
+constexpr platform::IID kIProgramsId = {
+    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+
+constexpr unsigned char kPattern = 0xAB;
+
+void Release(platform::IUnknown* object) {
+  if (object != nullptr) object->Release();
+}
+
+}  // namespace
+
+std::string FormName(const ::testing::TestParamInfo<Form>& info) {
+  return info.param == Form::kDispatch ? "DispatchForm" : "InterfaceForm";
+}
+
+ProgramsTypes::ProgramsTypes() {
+  const std::string& path = KelvaronTypeLibraryPath();
+  if (runtime::LoadTypeLibFromFile(path.c_str(), &library_) != S_OK) {
+    ADD_FAILURE() << "cannot load " << path;
+    return;
+  }
+  EXPECT_EQ(library_->GetTypeInfoOfGuid(kIProgramsId, &dispatch_), S_OK);
+  if (dispatch_ == nullptr) return;
+  platform::HREFTYPE href = 0;
+  EXPECT_EQ(dispatch_->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), S_OK);
+  EXPECT_EQ(dispatch_->GetRefTypeInfo(href, &interface_), S_OK);
+  if (interface_ == nullptr) return;
+  EXPECT_EQ(interface_->GetRefTypeOfImplType(0, &href), S_OK);
+  EXPECT_EQ(interface_->GetRefTypeInfo(href, &base_), S_OK);
+}
+
+ProgramsTypes::~ProgramsTypes() {
+  Release(base_);
+  Release(interface_);
+  Release(dispatch_);
+  Release(library_);
+}
+
+Outcome Call(ITypeInfo* type, MEMBERID memid, WORD flags, CallArguments& args,
+             const CallOptions& options) {
+  ProgramsDouble object;
+  object.next_result = options.method_result;
+  object.writes_out = options.writes_out;
+  platform::VARIANT result{};
+  platform::EXCEPINFO exception;
+  std::memset(&exception, kPattern, sizeof(exception));
+  Outcome outcome;
+  outcome.hr =
+      type->Invoke(&object, memid, flags, args.params(), options.with_result ? &result : nullptr,
+                   &exception, options.with_arg_err ? &outcome.arg_err : nullptr);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&exception);
+  for (std::size_t i = 0; i < sizeof(exception); ++i) {
+    if (bytes[i] != kPattern) {
+      ADD_FAILURE() << "Invoke wrote the EXCEPINFO at byte " << i;
+      break;
+    }
+  }
+  outcome.result = Describe(&result);
+  outcome.calls = object.calls;
+  return outcome;
+}
+
+std::string Describe(platform::VARIANT* result) {
+  switch (result->vt) {
+    case platform::VT_EMPTY:
+      return "empty";
+    case platform::VT_I4:
+      return "I4 " + std::to_string(result->lVal);
+    case platform::VT_BSTR: {
+      std::string text =
+          result->bstrVal == nullptr ? "null" : "\"" + Narrow(result->bstrVal) + "\"";
+      platform::SysFreeString(result->bstrVal);
+      result->vt = platform::VT_EMPTY;
+      return "BSTR " + text;
+    }
+    default:
+      return "vt " + std::to_string(result->vt);
+  }
+}
+
+}  // namespace kelvaron::invoke_test

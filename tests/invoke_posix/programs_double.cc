@@ -1,0 +1,113 @@
+#include "tests/invoke_posix/programs_double.h"
+
+#include <cstdint>
+
+#include "platform/automation/runtime_services.h"
+
+namespace kelvaron::invoke_test {
+
+using platform::E_NOINTERFACE;
+using platform::E_NOTIMPL;
+using platform::UINT;
+
+namespace {
+
+std::string Quoted(BSTR text) { return text == nullptr ? "null" : "\"" + Narrow(text) + "\""; }
+
+// index * factor + flags, wrapped to 32 bits: any long may come as an index.
+LONG Mix(LONG index, LONG factor, LONG flags) {
+  return static_cast<LONG>(static_cast<std::int64_t>(index) * factor + flags);
+}
+
+}  // namespace
+
+std::string Narrow(BSTR text) {
+  if (text == nullptr) return "null";
+  std::string narrow;
+  for (UINT i = 0; i < platform::SysStringLen(text); ++i) narrow += static_cast<char>(text[i]);
+  return narrow;
+}
+
+HRESULT ProgramsDouble::QueryInterface(const platform::IID&, void** ppvObject) {
+  Note("QueryInterface");
+  if (ppvObject != nullptr) *ppvObject = nullptr;
+  return E_NOINTERFACE;
+}
+
+platform::ULONG ProgramsDouble::AddRef() {
+  Note("AddRef");
+  return 1;
+}
+
+platform::ULONG ProgramsDouble::Release() {
+  Note("Release");
+  return 1;
+}
+
+HRESULT ProgramsDouble::GetTypeInfoCount(UINT*) {
+  Note("GetTypeInfoCount");
+  return E_NOTIMPL;
+}
+
+HRESULT ProgramsDouble::GetTypeInfo(UINT, platform::LCID, platform::ITypeInfo**) {
+  Note("GetTypeInfo");
+  return E_NOTIMPL;
+}
+
+HRESULT ProgramsDouble::GetIDsOfNames(const platform::IID&, platform::LPOLESTR*, UINT,
+                                      platform::LCID, platform::DISPID*) {
+  Note("GetIDsOfNames");
+  return E_NOTIMPL;
+}
+
+HRESULT ProgramsDouble::Invoke(platform::DISPID, const platform::IID&, platform::LCID,
+                               platform::WORD, platform::DISPPARAMS*, platform::VARIANT*,
+                               platform::EXCEPINFO*, UINT*) {
+  Note("Invoke");
+  return E_NOTIMPL;
+}
+
+HRESULT ProgramsDouble::GetNumberOfItems(LONG* Count) {
+  Note("GetNumberOfItems()");
+  if (writes_out) *Count = kItems;
+  return next_result;
+}
+
+HRESULT ProgramsDouble::GetItemKelvaron(LONG Index, LONG Flags, LONG* Usage) {
+  Note("GetItemKelvaron(" + std::to_string(Index) + ", " + std::to_string(Flags) + ")");
+  if (writes_out) *Usage = Mix(Index, 100, Flags);
+  return next_result;
+}
+
+HRESULT ProgramsDouble::Refresh() {
+  Note("Refresh()");
+  return next_result;
+}
+
+HRESULT ProgramsDouble::GetName(LONG Index, BSTR* Name) {
+  Note("GetName(" + std::to_string(Index) + ")");
+  const std::string text = "program" + std::to_string(Index);
+  const std::u16string wide(text.begin(), text.end());
+  if (writes_out) *Name = platform::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  return next_result;
+}
+
+HRESULT ProgramsDouble::GetItemMemAvail(LONG Index, LONG Flags, LONG* Alloc) {
+  Note("GetItemMemAvail(" + std::to_string(Index) + ", " + std::to_string(Flags) + ")");
+  if (writes_out) *Alloc = Mix(Index, 1000, Flags);
+  return next_result;
+}
+
+HRESULT ProgramsDouble::TerminateProgram(BSTR Name) {
+  Note("TerminateProgram(" + Quoted(Name) + ")");
+  last_string = Name;
+  return next_result;
+}
+
+HRESULT ProgramsDouble::SetInteraction(BSTR Interaction) {
+  Note("SetInteraction(" + Quoted(Interaction) + ")");
+  last_string = Interaction;
+  return next_result;
+}
+
+}  // namespace kelvaron::invoke_test
