@@ -22,7 +22,7 @@ build() {  # name, sources..., then any libraries (-l...)
   fi
 }
 build typelib_fuzzer tests/fuzz/typelib_fuzzer.cc platform/posix/runtime/*.cc \
-  platform/posix/module_image/*.cc
+  platform/posix/module_image/*.cc -lffi
 build res_reader_fuzzer tests/fuzz/res_reader_fuzzer.cc platform/posix/module_image/*.cc
 build automation_text_fuzzer tests/fuzz/automation_text_fuzzer.cc platform/posix/runtime/*.cc \
   platform/posix/module_image/*.cc -lffi

@@ -101,6 +101,46 @@ TEST(VariantOfAnObject, ConvertsThroughItsValueProperty) {
   }
 }
 
+TEST(VariantOfAnObject, IsAMismatchWhenItsValuePropertyFails) {
+  for (HRESULT failure : {E_FAIL, DISP_E_MEMBERNOTFOUND, DISP_E_OVERFLOW}) {
+    CountedObject object;
+    object.FailValue(failure);
+    VARIANT source;
+    VariantInit(&source);
+    source.vt = VT_DISPATCH;
+    source.pdispVal = &object;
+    MadeVariant destination(Text(u"old"));
+    EXPECT_EQ(VariantChangeType(destination.get(), &source, 0, VT_I4), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(object.ValueReads(), 1);
+    EXPECT_EQ(Describe(*destination.get()), "VT_BSTR \"old\"");
+    EXPECT_EQ(object.References(), 0u);
+  }
+}
+
+TEST(VariantOfAnObject, ReadsOnWhenItsValueIsAnotherObject) {
+  CountedObject inner;
+  MadeVariant number(I4(5));
+  inner.SetValue(*number.get());
+  CountedObject outer;
+  VARIANT held;
+  VariantInit(&held);
+  held.vt = VT_DISPATCH;
+  held.pdispVal = &inner;
+  outer.SetValue(held);
+  VARIANT source = held;
+  source.pdispVal = &outer;
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(Outcome(VariantChangeType(&result, &source, 0, VT_I4), result), "S_OK VT_I4 5");
+  EXPECT_EQ(outer.ValueReads(), 1);
+  EXPECT_EQ(inner.ValueReads(), 1);
+  // Only outer's own value still refers to inner.
+  EXPECT_EQ(inner.References(), 1u);
+  MadeVariant nothing(Empty());
+  outer.SetValue(*nothing.get());
+  EXPECT_EQ(inner.References(), 0u);
+}
+
 TEST(VariantOfAnObject, BecomesTheOtherInterfaceWithAReferenceOfItsOwn) {
   CountedObject object;
   for (VARTYPE from : {VT_DISPATCH, VT_UNKNOWN}) {

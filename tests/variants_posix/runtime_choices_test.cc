@@ -5,6 +5,7 @@
 // Linux-only tables.
 #include <limits>
 
+#include "tests/fakes/counted_object.h"
 #include "tests/fakes/guid_text_cases.h"
 #include "tests/fakes/number_text_cases.h"
 #include "tests/fakes/variant_conversion_cases.h"
@@ -111,6 +112,24 @@ TEST(RuntimeChoices, EveryLocaleIsLocaleZero) {
   ASSERT_EQ(VariantChangeTypeEx(&text, number.get(), 0x407, 0, VT_BSTR), S_OK);
   EXPECT_EQ(Describe(text), "VT_BSTR \"1.5\"");
   VariantClear(&text);
+}
+
+// An object whose value property is itself is read 16 levels deep, then a
+// mismatch (Wine reads on without end).
+TEST(RuntimeChoices, ValuePropertiesEndAfterSixteenObjects) {
+  CountedObject object;
+  VARIANT itself;
+  VariantInit(&itself);
+  itself.vt = VT_DISPATCH;
+  itself.pdispVal = &object;
+  object.SetValue(itself);
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(VariantChangeType(&result, &itself, 0, VT_I4), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(object.ValueReads(), 16);
+  MadeVariant nothing(Empty());
+  object.SetValue(*nothing.get());
+  EXPECT_EQ(object.References(), 0u);
 }
 
 // No arrays or records are made here, so none that a variant holds can be

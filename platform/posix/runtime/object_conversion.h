@@ -16,8 +16,8 @@ platform::HRESULT ConvertObject(const platform::VARIANT& value, platform::VARTYP
                                 platform::VARIANT* out);
 
 // Reads the value property of the object of value (VT_DISPATCH) into
-// *property, the caller's to clear: DISP_E_BADVARTYPE for no object, else
-// what Invoke gives.
+// *property, the caller's to clear (VT_EMPTY on failure): DISP_E_BADVARTYPE
+// for no object, else what Invoke gives.
 platform::HRESULT ReadValueProperty(const platform::VARIANT& value, platform::LCID locale,
                                     platform::VARIANT* property);
 

@@ -57,26 +57,31 @@ HRESULT ToEmptyOrNull(VARTYPE source, VARTYPE vt, VARIANT* out) {
   return S_OK;
 }
 
-HRESULT Convert(const VARIANT& value, VARTYPE vt, USHORT flags, LCID locale, VARIANT* out);
+// How many objects deep a value property may lead to another object's.
+constexpr int kMaxObjectDepth = 16;
 
-// An object becomes another type through its value property, unless the
-// caller rules that out.
+HRESULT Convert(const VARIANT& value, VARTYPE vt, USHORT flags, LCID locale, int depth,
+                VARIANT* out);
+
+// An object becomes another type through its value property (which may be
+// another object, read in turn), unless the caller rules that out. An
+// object without one, or whose property fails, is a mismatch.
 HRESULT ConvertThroughValueProperty(const VARIANT& value, VARTYPE vt, USHORT flags, LCID locale,
-                                    VARIANT* out) {
+                                    int depth, VARIANT* out) {
   if ((flags & VARIANT_NOVALUEPROP) != 0) return DISP_E_TYPEMISMATCH;
   if (value.pdispVal == nullptr) return DISP_E_BADVARTYPE;
+  if (depth >= kMaxObjectDepth) return DISP_E_TYPEMISMATCH;
   VARIANT property;
-  HRESULT hr = ReadValueProperty(value, locale, &property);
-  if (FAILED(hr)) return hr;
+  if (FAILED(ReadValueProperty(value, locale, &property))) return DISP_E_TYPEMISMATCH;
   VARIANT inner;
-  hr = ReadReferencedValue(property, &inner);
-  // The property's value is converted as it is, without asking it in turn.
-  if (SUCCEEDED(hr)) hr = Convert(inner, vt, flags | VARIANT_NOVALUEPROP, locale, out);
+  HRESULT hr = ReadReferencedValue(property, &inner);
+  if (SUCCEEDED(hr)) hr = Convert(inner, vt, flags, locale, depth + 1, out);
   VariantClear(&property);
   return hr;
 }
 
-HRESULT Convert(const VARIANT& value, VARTYPE vt, USHORT flags, LCID locale, VARIANT* out) {
+HRESULT Convert(const VARIANT& value, VARTYPE vt, USHORT flags, LCID locale, int depth,
+                VARIANT* out) {
   const VARTYPE source = value.vt;
   if ((vt & VT_BYREF) != 0) return DISP_E_TYPEMISMATCH;
   if (source == vt) return VariantCopy(out, &value);
@@ -88,7 +93,9 @@ HRESULT Convert(const VARIANT& value, VARTYPE vt, USHORT flags, LCID locale, VAR
   }
   const bool to_number = IsNumericType(vt);
   if (!to_number && vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
-  if (source == VT_DISPATCH) return ConvertThroughValueProperty(value, vt, flags, locale, out);
+  if (source == VT_DISPATCH) {
+    return ConvertThroughValueProperty(value, vt, flags, locale, depth, out);
+  }
   if (source == VT_EMPTY) {
     if (vt == VT_BSTR) return StoreText(u"", out);
     return ConvertNumber(Number{}, vt, out);
@@ -116,7 +123,7 @@ HRESULT KELVARON_STDCALL VariantChangeTypeEx(VARIANTARG* destination, const VARI
   // was, and destination may be source.
   VARIANT result;
   VariantInit(&result);
-  hr = Guarded([&] { return Convert(value, type, flags, locale, &result); });
+  hr = Guarded([&] { return Convert(value, type, flags, locale, 0, &result); });
   if (FAILED(hr)) return hr;
   hr = VariantClear(destination);
   if (FAILED(hr)) {
