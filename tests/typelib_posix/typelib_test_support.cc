@@ -1,7 +1,6 @@
 #include "tests/typelib_posix/typelib_test_support.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,11 +11,14 @@
 #include "platform/constants.h"
 #include "platform/posix/runtime/bstr_allocator.h"
 #include "platform/posix/runtime/type_library_loader.h"
+#include "tests/support_posix/compiled_type_libraries.h"
 
 namespace kelvaron::runtime::test_support {
 namespace {
 
 namespace fs = std::filesystem;
+using kelvaron::test_support::KelvaronTypeLibraryPath;
+using kelvaron::test_support::StandardOleTypeLibraryPath;
 using platform::FUNCDESC;
 using platform::HREFTYPE;
 using platform::ITypeInfo;
@@ -24,62 +26,25 @@ using platform::ITypeLib;
 using platform::TYPEATTR;
 using platform::UINT;
 
-fs::path SourceFolder() {
-#ifdef KELVARON_SOURCE_DIR
-  return fs::path(KELVARON_SOURCE_DIR);
-#else
-  return fs::path(__FILE__).parent_path().parent_path().parent_path();
-#endif
-}
-
 std::vector<BYTE> ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) ADD_FAILURE() << "cannot read " << path;
   return std::vector<BYTE>(std::istreambuf_iterator<char>(in), {});
 }
 
-// The folder with both compiled libraries, made once per test program.
+// Both libraries as this build compiled them, read once per test program.
 class CompiledLibraries {
  public:
-  CompiledLibraries() {
-    if (const char* given = std::getenv("KELVARON_TEST_TLB")) {
-      kelvaron_ = given;
-      stdole_ = kelvaron_.parent_path() / "stdole2.tlb";
-      return;
-    }
-    std::string pattern = (fs::temp_directory_path() / "kelvaron_typelib_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      ADD_FAILURE() << "cannot make a temporary folder";
-      return;
-    }
-    folder_ = pattern;
-    fs::path resources = SourceFolder() / "resources";
-    std::string command = "cd '" + folder_.string() + "' && cp '" + resources.string() +
-                          "'/*.idl . && i686-w64-mingw32-widl --nostdinc -I. -m32 -t -o "
-                          "stdole2.tlb stdole.idl && i686-w64-mingw32-widl --nostdinc -I. -L. "
-                          "-m32 -t -o Kelvaron.tlb Kelvaron.idl";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << "widl failed: " << command;
-    kelvaron_ = folder_ / "Kelvaron.tlb";
-    stdole_ = folder_ / "stdole2.tlb";
-  }
-  ~CompiledLibraries() {
-    std::error_code ignored;
-    if (!folder_.empty()) fs::remove_all(folder_, ignored);
-  }
-
   const std::vector<BYTE>& kelvaron() {
-    if (kelvaron_bytes_.empty()) kelvaron_bytes_ = ReadFile(kelvaron_);
+    if (kelvaron_bytes_.empty()) kelvaron_bytes_ = ReadFile(KelvaronTypeLibraryPath());
     return kelvaron_bytes_;
   }
   const std::vector<BYTE>& stdole() {
-    if (stdole_bytes_.empty()) stdole_bytes_ = ReadFile(stdole_);
+    if (stdole_bytes_.empty()) stdole_bytes_ = ReadFile(StandardOleTypeLibraryPath());
     return stdole_bytes_;
   }
 
  private:
-  fs::path folder_;
-  fs::path kelvaron_;
-  fs::path stdole_;
   std::vector<BYTE> kelvaron_bytes_;
   std::vector<BYTE> stdole_bytes_;
 };
