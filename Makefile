@@ -6,13 +6,13 @@ ASAN := build/host-asan
 TSAN := build/host-tsan
 WIN32 := build/win32
 
-.PHONY: run test deps host asan win32 test-host test-asan test-win32 fuzz bench format clean
+.PHONY: run test deps host asan tsan win32 test-host test-asan test-tsan test-win32 fuzz bench format clean
 
 run: deps host
 	$(HOST)/bin/kelvaron list
 
-test: deps host asan win32
-	$(MAKE) test-host test-asan test-win32 fuzz
+test: deps host asan tsan win32
+	$(MAKE) test-host test-asan test-tsan test-win32 fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -28,6 +28,15 @@ asan:
 	  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 	@$(CMAKE) --build $(ASAN) -j $(JOBS)
 
+# The frame's tests, whose threads race the first class object and type
+# information, under ThreadSanitizer (clang's).
+TSAN_TESTS := server_tests server_posix_tests
+tsan:
+	@CC=clang CXX=clang++ $(CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DKELVARON_BENCHMARKS=OFF \
+	  -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
+	  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+	@$(CMAKE) --build $(TSAN) -j $(JOBS) --target $(TSAN_TESTS)
+
 win32:
 	@$(CMAKE) -S . -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARON_HOST_BUILD=$(abspath $(HOST)) >/dev/null
@@ -38,6 +47,9 @@ test-host:
 
 test-asan:
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+
+test-tsan:
+	cd $(TSAN) && ctest --output-on-failure -j $(JOBS) -R '^(server|server_posix)_tests$$'
 
 test-win32:
 	cd $(WIN32) && ctest --output-on-failure -j $(JOBS)

@@ -15,6 +15,10 @@
 #include "platform/automation/automation.h"
 #include "platform/constants.h"
 #include "platform/posix/runtime/type_library_loader.h"
+#include "server/class_table.h"
+#include "server/plain_instance.h"
+#include "server/server_module.h"
+#include "server/shared_type_info.h"
 
 namespace kelvaron::bench {
 namespace {
@@ -24,6 +28,10 @@ using platform::UINT;
 
 constexpr char kEarlyBound[] = "EarlyBoundGetNumberOfItems";
 constexpr char kInvoke[] = "InvokeGetNumberOfItems";
+constexpr char kTypeLookUp[] = "GetIDsOfNamesGetNumberOfItems";
+constexpr char kCacheLookUp[] = "ComponentGetIDsOfNamesGetNumberOfItems";
+constexpr char kComponentEarly[] = "ComponentEarlyBoundGetNumberOfItems";
+constexpr char kComponentInvoke[] = "ComponentInvokeGetNumberOfItems";
 
 // {3F6B2A1C-7C41-4E9D-A5B2-6D18C0E4F7A3}
 constexpr platform::IID kIProgramsId = {
@@ -114,9 +122,100 @@ void InvokeGetNumberOfItems(benchmark::State& state) {
   }
 }
 
+// The component's own path: its module state, a plain Programs object, and
+// the shared type information over the module's type library.
+HRESULT LoadModuleLibrary(const platform::GUID&, platform::WORD, platform::WORD, platform::LCID,
+                          platform::ITypeLib** out) {
+  return runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, out);
+}
+
+class Component {
+ public:
+  Component() {
+    server::Module().Initialize(server::ProgramsClassTable(), nullptr);
+    void* out = nullptr;
+    if (server::PlainInstance::Make(server::IID_IPrograms, &out) == S_OK) {
+      object_ = static_cast<server::IPrograms*>(out);
+    }
+  }
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  ~Component() {
+    if (object_ != nullptr) object_->Release();
+    server::Module().Terminate();
+  }
+  server::IPrograms* object() const { return object_; }
+  server::SharedTypeInfo& types() { return types_; }
+
+ private:
+  server::SharedTypeInfo types_{server::IID_IPrograms, server::LIBID_KELVARONLib, 1, 0,
+                                &LoadModuleLibrary};
+  server::IPrograms* object_ = nullptr;
+};
+
+Component& TheComponent() {
+  static Component component;
+  return component;
+}
+
+void ComponentGetIDsOfNamesGetNumberOfItems(benchmark::State& state) {
+  platform::OLECHAR name[] = u"GetNumberOfItems";
+  platform::LPOLESTR names[] = {name};
+  platform::DISPID id = 0;
+  if (TheComponent().types().GetIDsOfNames(names, 1, 0, &id) != S_OK || id != 1) {
+    state.SkipWithError("the component's type information did not resolve GetNumberOfItems");
+    return;
+  }
+  for (auto _ : state) {
+    HRESULT hr = TheComponent().types().GetIDsOfNames(names, 1, 0, &id);
+    benchmark::DoNotOptimize(hr);
+    benchmark::DoNotOptimize(id);
+  }
+}
+
+void ComponentEarlyBoundGetNumberOfItems(benchmark::State& state) {
+  server::IPrograms* object = TheComponent().object();
+  if (object == nullptr) {
+    state.SkipWithError("no Programs object");
+    return;
+  }
+  for (auto _ : state) {
+    LONG count = 0;
+    HRESULT hr = object->GetNumberOfItems(&count);
+    benchmark::DoNotOptimize(hr);
+    benchmark::DoNotOptimize(count);
+  }
+}
+
+void ComponentInvokeGetNumberOfItems(benchmark::State& state) {
+  server::IPrograms* object = TheComponent().object();
+  if (object == nullptr) {
+    state.SkipWithError("no Programs object");
+    return;
+  }
+  platform::DISPPARAMS none{nullptr, nullptr, 0, 0};
+  platform::VARIANT check{};
+  if (TheComponent().types().Invoke(object, 1, 0, platform::DISPATCH_METHOD, &none, &check, nullptr,
+                                    nullptr) != S_OK ||
+      check.vt != platform::VT_I4) {
+    state.SkipWithError("the component's Invoke did not give GetNumberOfItems' count");
+    return;
+  }
+  for (auto _ : state) {
+    platform::VARIANT result{};
+    HRESULT hr = TheComponent().types().Invoke(object, 1, 0, platform::DISPATCH_METHOD, &none,
+                                               &result, nullptr, nullptr);
+    benchmark::DoNotOptimize(hr);
+    benchmark::DoNotOptimize(result.lVal);
+  }
+}
+
 BENCHMARK(EarlyBoundGetNumberOfItems);
 BENCHMARK(GetIDsOfNamesGetNumberOfItems);
 BENCHMARK(InvokeGetNumberOfItems);
+BENCHMARK(ComponentGetIDsOfNamesGetNumberOfItems);
+BENCHMARK(ComponentEarlyBoundGetNumberOfItems);
+BENCHMARK(ComponentInvokeGetNumberOfItems);
 
 // The console's report, and each benchmark's time per iteration kept for
 // the comparison at the end.
@@ -132,11 +231,21 @@ class ComparingReporter : public benchmark::ConsoleReporter {
   }
 
   void PrintComparison() const {
-    const auto early = times_.find(kEarlyBound);
-    const auto late = times_.find(kInvoke);
-    if (early == times_.end() || late == times_.end() || early->second <= 0) return;
-    std::printf("Invoke of GetNumberOfItems costs %.1f times its early-bound call\n",
-                late->second / early->second);
+    PrintRatio(kInvoke, kEarlyBound,
+               "Invoke of GetNumberOfItems costs %.1f times its early-bound call\n");
+    PrintRatio(kCacheLookUp, kTypeLookUp,
+               "The component's name cache finds GetNumberOfItems in %.2f of the type "
+               "information's look-up time\n");
+    PrintRatio(kComponentInvoke, kComponentEarly,
+               "The component's Invoke of GetNumberOfItems costs %.1f times its early-bound "
+               "call\n");
+  }
+
+  void PrintRatio(const char* measured, const char* against, const char* format) const {
+    const auto top = times_.find(measured);
+    const auto bottom = times_.find(against);
+    if (top == times_.end() || bottom == times_.end() || bottom->second <= 0) return;
+    std::printf(format, top->second / bottom->second);
   }
 
  private:

@@ -7,6 +7,7 @@
 namespace kelvaron::fakes {
 
 void* FailingAllocator::Allocate(SIZE_T size) {
+  std::lock_guard<std::mutex> hold(lock_);
   ++allocations;
   if (failAt != 0 && (allocations == failAt || (failFromThenOn && allocations > failAt))) {
     return nullptr;
@@ -18,6 +19,7 @@ void* FailingAllocator::Allocate(SIZE_T size) {
 
 void FailingAllocator::Free(void* block) {
   if (block == nullptr) return;
+  std::lock_guard<std::mutex> hold(lock_);
   EXPECT_EQ(live_.erase(block), 1u) << "freed a block this allocator did not hand out";
   std::free(block);
 }

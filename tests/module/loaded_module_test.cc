@@ -1,0 +1,168 @@
+// The real component module, loaded as a client loads it: its exports give
+// the class object, the object answers early-bound and late-bound through
+// the platform's type information, and DllCanUnloadNow follows the client.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#if !defined(_WIN32)
+#include <dlfcn.h>
+#include <unistd.h>
+#endif
+
+#include "platform/automation/automation.h"
+#include "platform/automation/class_factory.h"
+#include "platform/automation/component_runtime.h"
+#include "platform/constants.h"
+#include "platform/module_services.h"
+#include "platform/services.h"
+#include "platform/type_library_services.h"
+#include "server/programs_interface.h"
+
+namespace kelvaron::module_tests {
+namespace {
+
+using namespace kelvaron::platform;
+using server::CLSID_Programs;
+using server::IID_IPrograms;
+using server::IPrograms;
+
+#if defined(_WIN32)
+// The module lies beside the test program, where the system looks first.
+constexpr char kModule[] = "Kelvaron.DLL";
+#else
+constexpr char kModule[] = KELVARON_MODULE_PATH;
+#endif
+
+#if !defined(_WIN32)
+// The module carries platform layers of its own; the two meet in one
+// registry only through a file, which this process uses alone.
+class SharedRegistryFile : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    path_ = "/tmp/kelvaron-module-test-" + std::to_string(getpid()) + ".db";
+    ASSERT_EQ(setenv("KELVARON_REGISTRY", path_.c_str(), 1), 0);
+  }
+  void TearDown() override { (void)std::remove(path_.c_str()); }
+
+ private:
+  std::string path_;
+};
+
+const auto* const kRegistryFile = ::testing::AddGlobalTestEnvironment(new SharedRegistryFile);
+#endif
+
+class LoadedModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    module = Modules().LoadLibraryA(kModule);
+    ASSERT_NE(module, nullptr) << kModule;
+#if !defined(_WIN32)
+    // The module's copy of the platform layer keeps its services for the
+    // life of the module and does not yet give them back at unload; kept
+    // mapped, they stay reachable, so the leak checker sees only leaks of
+    // the frame itself. (The flag only marks the module already loaded.)
+    void* pinned = dlopen(kModule, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    ASSERT_NE(pinned, nullptr);
+    ASSERT_EQ(dlclose(pinned), 0);
+#endif
+    getClassObject = Export<DllGetClassObjectFunction>("DllGetClassObject");
+    canUnloadNow = Export<DllCanUnloadNowFunction>("DllCanUnloadNow");
+    ASSERT_NE(getClassObject, nullptr);
+    ASSERT_NE(canUnloadNow, nullptr);
+  }
+  void TearDown() override {
+    if (module != nullptr) {
+      EXPECT_NE(Modules().FreeLibrary(module), 0);
+    }
+  }
+
+  // An export as the function type it has; through void(*)() as the
+  // platform's own clients cast it.
+  template <typename Function>
+  Function Export(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void (*)()>(Modules().GetProcAddress(module, name)));
+  }
+
+  // Registers the type library that the module carries, from its own file.
+  void RegisterTypeLibrary() {
+    char path[1024] = {};
+    ASSERT_GT(Modules().GetModuleFileNameA(module, path, sizeof path), 0u);
+    std::u16string wide(path, path + std::char_traits<char>::length(path));
+    ITypeLib* library = nullptr;
+    ASSERT_EQ(LoadTypeLib(wide.c_str(), &library), S_OK);
+    ASSERT_EQ(RegisterTypeLib(library, wide.c_str(), nullptr), S_OK);
+    library->Release();
+  }
+
+  HMODULE module = nullptr;
+  DllGetClassObjectFunction getClassObject = nullptr;
+  DllCanUnloadNowFunction canUnloadNow = nullptr;
+};
+
+TEST_F(LoadedModuleTest, ClientStepsThroughTheExports) {
+  EXPECT_EQ(canUnloadNow(), S_OK);
+  void* out = &out;
+  EXPECT_EQ(getClassObject(IID_IPrograms, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(out, nullptr);
+  ASSERT_EQ(getClassObject(CLSID_Programs, IID_IClassFactory, &out), S_OK);
+  auto* factory = static_cast<IClassFactory*>(out);
+  EXPECT_EQ(canUnloadNow(), S_FALSE);
+
+  void* object = nullptr;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IPrograms, &object), S_OK);
+  EXPECT_EQ(factory->Release(), 1u);
+  auto* programs = static_cast<IPrograms*>(object);
+  EXPECT_EQ(canUnloadNow(), S_FALSE);
+
+  EXPECT_EQ(programs->Refresh(), S_OK);
+  LONG count = 0;
+  EXPECT_EQ(programs->GetNumberOfItems(&count), S_OK);
+  EXPECT_GT(count, 0) << "at least this test program runs";
+
+  EXPECT_EQ(programs->Release(), 0u);
+  EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+TEST_F(LoadedModuleTest, LateBoundCallsByNameAndByMemberId) {
+  RegisterTypeLibrary();
+  void* out = nullptr;
+  ASSERT_EQ(getClassObject(CLSID_Programs, IID_IClassFactory, &out), S_OK);
+  auto* factory = static_cast<IClassFactory*>(out);
+  void* object = nullptr;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, &object), S_OK);
+  factory->Release();
+  auto* dispatch = static_cast<IDispatch*>(object);
+
+  constexpr IID kNoInterface = {};
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"Refresh"), const_cast<LPOLESTR>(u"getnumberofitems")};
+  DISPID ids[2] = {};
+  ASSERT_EQ(dispatch->GetIDsOfNames(kNoInterface, names, 2, 0, ids), S_OK);
+  EXPECT_EQ(ids[0], 3);
+  EXPECT_EQ(ids[1], 1);
+
+  DISPPARAMS none{};
+  EXPECT_EQ(
+      dispatch->Invoke(ids[0], kNoInterface, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+      S_OK);
+  VARIANT result;
+  VariantInit(&result);
+  ASSERT_EQ(dispatch->Invoke(ids[1], kNoInterface, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none,
+                             &result, nullptr, nullptr),
+            S_OK);
+  EXPECT_EQ(result.vt, VT_I4);
+  EXPECT_GT(result.lVal, 0);
+  EXPECT_EQ(dispatch->Invoke(8, kNoInterface, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+            DISP_E_MEMBERNOTFOUND);
+
+  ITypeInfo* info = nullptr;
+  ASSERT_EQ(dispatch->GetTypeInfo(7, 0, &info), S_OK);
+  info->Release();
+  EXPECT_EQ(dispatch->Release(), 0u);
+  EXPECT_EQ(canUnloadNow(), S_OK);
+}
+
+}  // namespace
+}  // namespace kelvaron::module_tests
