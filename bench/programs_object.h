@@ -1,10 +1,10 @@
-// For dispatch_bench: IPrograms' method table as a client that holds the
-// interface sees it, and an object behind it that is defined in a
+// For dispatch_bench: an object behind IPrograms' method table that is defined in a
 // translation unit of its own, so that the compiler cannot turn an
 // early-bound call into a direct one or inline it.
 #pragma once
 
 #include "platform/automation/automation.h"
+#include "server/programs_interface.h"
 
 namespace kelvaron::bench {
 
@@ -12,15 +12,8 @@ using platform::BSTR;
 using platform::HRESULT;
 using platform::LONG;
 
-struct IProgramsMethods : public platform::IDispatch {
-  virtual HRESULT KELVARON_STDCALL GetNumberOfItems(LONG* Count) = 0;
-  virtual HRESULT KELVARON_STDCALL GetItemKelvaron(LONG Index, LONG Flags, LONG* Usage) = 0;
-  virtual HRESULT KELVARON_STDCALL Refresh() = 0;
-  virtual HRESULT KELVARON_STDCALL GetName(LONG Index, BSTR* Name) = 0;
-  virtual HRESULT KELVARON_STDCALL GetItemMemAvail(LONG Index, LONG Flags, LONG* Alloc) = 0;
-  virtual HRESULT KELVARON_STDCALL TerminateProgram(BSTR Name) = 0;
-  virtual HRESULT KELVARON_STDCALL SetInteraction(BSTR Interaction) = 0;
-};
+// The component's own declaration of the interface's method table.
+using IProgramsMethods = server::IPrograms;
 
 // What GetNumberOfItems gives.
 inline constexpr LONG kBenchmarkItems = 42;

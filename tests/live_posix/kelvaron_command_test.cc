@@ -1,34 +1,20 @@
 // The kelvaron command as people run it.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "tests/live_posix/copied_program.h"
+#include "tests/support_posix/command_run.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string output;
-};
+using Outcome = kelvaron::test_support::CommandOutcome;
 
-// Runs the command line through the shell, standard input from input.
+// Runs kelvaron through the shell, standard input from input.
 Outcome RunKelvaron(const std::string& arguments, const std::string& input = "") {
-  const std::string command =
-      "printf '%s' '" + input + "' | " KELVARON_TOOL_PATH " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  Outcome outcome{-1, ""};
-  if (pipe == nullptr) return outcome;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, read);
-  const int status = pclose(pipe);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return outcome;
+  return kelvaron::test_support::RunCommand(KELVARON_TOOL_PATH " " + arguments + " 2>&1", input);
 }
 
 TEST(KelvaronCommand, ListShowsEveryProgramWithItsFiguresInTheUnitAsked) {

@@ -1,37 +1,26 @@
 // kelvaron registry export and import, and the pass phrase kept in the
 // registry, as people run them: each run a process of its own on one store.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "tests/registry_posix/scratch_folder.h"
+#include "tests/support_posix/command_run.h"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string output;
-};
+using Outcome = kelvaron::test_support::CommandOutcome;
 
 class RegistryCommand : public ::testing::Test {
  protected:
   // Runs kelvaron on this test's store; standard error goes with the output
   // when both is set.
   Outcome Run(const std::string& arguments, const std::string& input = "", bool both = true) {
-    const std::string command = "printf '%s' '" + input + "' | KELVARON_REGISTRY='" + store +
-                                "' " KELVARON_TOOL_PATH " " + arguments + (both ? " 2>&1" : "");
-    FILE* pipe = popen(command.c_str(), "r");
-    Outcome outcome{-1, ""};
-    if (pipe == nullptr) return outcome;
-    char buffer[4096];
-    std::size_t read = 0;
-    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0) outcome.output.append(buffer, read);
-    const int status = pclose(pipe);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return kelvaron::test_support::RunCommand("KELVARON_REGISTRY='" + store +
+                                                  "' " KELVARON_TOOL_PATH " " + arguments +
+                                                  (both ? " 2>&1" : ""),
+                                              input);
   }
 
   std::string Write(const std::string& name, const std::string& text) {
