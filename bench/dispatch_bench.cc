@@ -2,23 +2,25 @@
 // the runtime's ITypeInfo::Invoke, against the early-bound call through the
 // method table that it ends in, on an object with IPrograms' method table;
 // and what finding the member id by name costs. The type library is the one
-// that the component module carries. At the end, the cost of Invoke as a
-// multiple of the early-bound call.
+// that the component module carries. Beside them, the component's own
+// path: its IDispatch's GetIDsOfNames (the name cache) and Invoke. At the
+// end, each late-bound cost as a multiple of its peer.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "bench/programs_object.h"
 #include "platform/automation/automation.h"
+#include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
 #include "platform/posix/runtime/type_library_loader.h"
 #include "server/class_table.h"
 #include "server/plain_instance.h"
 #include "server/server_module.h"
-#include "server/shared_type_info.h"
 
 namespace kelvaron::bench {
 namespace {
@@ -122,16 +124,27 @@ void InvokeGetNumberOfItems(benchmark::State& state) {
   }
 }
 
-// The component's own path: its module state, a plain Programs object, and
-// the shared type information over the module's type library.
-HRESULT LoadModuleLibrary(const platform::GUID&, platform::WORD, platform::WORD, platform::LCID,
-                          platform::ITypeLib** out) {
-  return runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, out);
+// The component's own path: its module state and a plain Programs object,
+// called through its own IDispatch as a script host calls it, its type
+// library registered from the module's file into a private store.
+constexpr platform::IID kNoInterface = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
+
+bool RegisterModuleLibrary() {
+  // Nothing of the user's own registry is touched.
+  if (setenv("KELVARON_REGISTRY", ":memory:", 1) != 0) return false;
+  platform::ITypeLib* library = nullptr;
+  if (runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, &library) != S_OK) return false;
+  const std::string file = KELVARON_MODULE_PATH;
+  const std::u16string path(file.begin(), file.end());
+  const HRESULT hr = platform::RegisterTypeLib(library, path.c_str(), nullptr);
+  library->Release();
+  return hr == S_OK;
 }
 
 class Component {
  public:
   Component() {
+    if (!RegisterModuleLibrary()) return;
     server::Module().Initialize(server::ProgramsClassTable(), nullptr);
     void* out = nullptr;
     if (server::PlainInstance::Make(server::IID_IPrograms, &out) == S_OK) {
@@ -145,36 +158,36 @@ class Component {
     server::Module().Terminate();
   }
   server::IPrograms* object() const { return object_; }
-  server::SharedTypeInfo& types() { return types_; }
 
  private:
-  server::SharedTypeInfo types_{server::IID_IPrograms, server::LIBID_KELVARONLib, 1, 0,
-                                &LoadModuleLibrary};
   server::IPrograms* object_ = nullptr;
 };
 
-Component& TheComponent() {
+// nullptr when the component cannot be set up.
+server::IPrograms* ComponentObject() {
   static Component component;
-  return component;
+  return component.object();
 }
 
 void ComponentGetIDsOfNamesGetNumberOfItems(benchmark::State& state) {
+  server::IPrograms* object = ComponentObject();
   platform::OLECHAR name[] = u"GetNumberOfItems";
   platform::LPOLESTR names[] = {name};
   platform::DISPID id = 0;
-  if (TheComponent().types().GetIDsOfNames(names, 1, 0, &id) != S_OK || id != 1) {
-    state.SkipWithError("the component's type information did not resolve GetNumberOfItems");
+  if (object == nullptr || object->GetIDsOfNames(kNoInterface, names, 1, 0, &id) != S_OK ||
+      id != 1) {
+    state.SkipWithError("the component did not resolve GetNumberOfItems");
     return;
   }
   for (auto _ : state) {
-    HRESULT hr = TheComponent().types().GetIDsOfNames(names, 1, 0, &id);
+    HRESULT hr = object->GetIDsOfNames(kNoInterface, names, 1, 0, &id);
     benchmark::DoNotOptimize(hr);
     benchmark::DoNotOptimize(id);
   }
 }
 
 void ComponentEarlyBoundGetNumberOfItems(benchmark::State& state) {
-  server::IPrograms* object = TheComponent().object();
+  server::IPrograms* object = ComponentObject();
   if (object == nullptr) {
     state.SkipWithError("no Programs object");
     return;
@@ -188,23 +201,20 @@ void ComponentEarlyBoundGetNumberOfItems(benchmark::State& state) {
 }
 
 void ComponentInvokeGetNumberOfItems(benchmark::State& state) {
-  server::IPrograms* object = TheComponent().object();
-  if (object == nullptr) {
-    state.SkipWithError("no Programs object");
-    return;
-  }
+  server::IPrograms* object = ComponentObject();
   platform::DISPPARAMS none{nullptr, nullptr, 0, 0};
   platform::VARIANT check{};
-  if (TheComponent().types().Invoke(object, 1, 0, platform::DISPATCH_METHOD, &none, &check, nullptr,
-                                    nullptr) != S_OK ||
+  if (object == nullptr ||
+      object->Invoke(1, kNoInterface, 0, platform::DISPATCH_METHOD, &none, &check, nullptr,
+                     nullptr) != S_OK ||
       check.vt != platform::VT_I4) {
     state.SkipWithError("the component's Invoke did not give GetNumberOfItems' count");
     return;
   }
   for (auto _ : state) {
     platform::VARIANT result{};
-    HRESULT hr = TheComponent().types().Invoke(object, 1, 0, platform::DISPATCH_METHOD, &none,
-                                               &result, nullptr, nullptr);
+    HRESULT hr = object->Invoke(1, kNoInterface, 0, platform::DISPATCH_METHOD, &none, &result,
+                                nullptr, nullptr);
     benchmark::DoNotOptimize(hr);
     benchmark::DoNotOptimize(result.lVal);
   }

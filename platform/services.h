@@ -25,6 +25,9 @@ struct Services {
 
 // The backend's own services, made on first use.
 const Services& SystemServices();
+// Gives back what the backend's own services hold. Only a module's unload
+// calls it, after the last call into the module; a program never does.
+void ReleaseSystemServices();
 
 // The services in force now.
 ProcessServices& Processes();

@@ -3,11 +3,9 @@
 #include <string>
 
 #include "platform/constants.h"
-#include "platform/scoped_handles.h"
-#include "survey/programs.h"
 #include "tools/commands.h"
+#include "tools/programs_session.h"
 #include "tools/result_names.h"
-#include "tools/text_bridge.h"
 
 namespace kelvaron::tools {
 
@@ -25,7 +23,10 @@ bool ReadSecretLine(std::string& line) {
 
 }  // namespace
 
-int CloseCommand(const Arguments& arguments) {
+int CloseCommand(const Arguments& given) {
+  Arguments arguments = given;
+  std::string module, error;
+  if (!TakeModuleOption(arguments, module, error)) return UsageError(error);
   std::string name;
   bool passPhraseFromInput = false;
   for (const std::string& argument : arguments) {
@@ -39,26 +40,27 @@ int CloseCommand(const Arguments& arguments) {
   }
   if (name.empty()) return UsageError("close needs the name of a program");
 
-  survey::Programs programs;
+  ProgramsSession session;
+  if (!session.Open(module, error)) {
+    std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
+    return 2;
+  }
+  LateBoundPrograms& programs = session.programs();
   if (passPhraseFromInput) {
     std::string phrase;
     if (!ReadSecretLine(phrase)) {
       std::fputs("kelvaron: no pass phrase on standard input\n", stderr);
       return 2;
     }
-    ScopedBstr text(MakeAutomationString(phrase));
-    const HRESULT hr = text.get() == nullptr ? E_OUTOFMEMORY : programs.SetInteraction(text.get());
+    const HRESULT hr = programs.SetInteraction(phrase);
     if (FAILED(hr)) {
-      std::fprintf(stderr, "kelvaron: SetInteraction: %s\n", DescribeResult(hr).c_str());
+      std::fprintf(stderr, "kelvaron: SetInteraction: %s\n", DescribeCallFailure(hr).c_str());
       return ExitStatusFor(hr);
     }
   }
 
   HRESULT hr = programs.Refresh();
-  if (SUCCEEDED(hr)) {
-    ScopedBstr text(MakeAutomationString(name));
-    hr = text.get() == nullptr ? E_OUTOFMEMORY : programs.TerminateProgram(text.get());
-  }
+  if (SUCCEEDED(hr)) hr = programs.TerminateProgram(name);
   if (hr == S_OK) {
     std::printf("kelvaron: closed or declined every program called '%s' that could be opened\n",
                 name.c_str());
@@ -66,9 +68,9 @@ int CloseCommand(const Arguments& arguments) {
     std::fprintf(stderr,
                  "kelvaron: no program called '%s' was closed (none running, none that may be "
                  "opened, or every close failed): %s\n",
-                 name.c_str(), DescribeResult(hr).c_str());
+                 name.c_str(), DescribeCallFailure(hr).c_str());
   } else {
-    std::fprintf(stderr, "kelvaron: close failed: %s\n", DescribeResult(hr).c_str());
+    std::fprintf(stderr, "kelvaron: close failed: %s\n", DescribeCallFailure(hr).c_str());
   }
   return ExitStatusFor(hr);
 }

@@ -2,12 +2,10 @@
 #include <string>
 
 #include "platform/constants.h"
-#include "platform/scoped_handles.h"
-#include "survey/programs.h"
 #include "tools/commands.h"
 #include "tools/figure_format.h"
+#include "tools/programs_session.h"
 #include "tools/result_names.h"
-#include "tools/text_bridge.h"
 
 namespace kelvaron::tools {
 
@@ -18,9 +16,11 @@ namespace {
 struct ListOptions {
   Units units = Units::Human;
   bool json = false;
+  std::string module;
 };
 
-bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::string& error) {
+bool ParseListOptions(Arguments arguments, ListOptions& options, std::string& error) {
+  if (!TakeModuleOption(arguments, options.module, error)) return false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--json") {
@@ -55,18 +55,14 @@ struct Row {
 };
 
 // One program as the component answers for it.
-HRESULT ReadRow(survey::Programs& programs, LONG index, LONG flags, UINT codePage, Row& row) {
+HRESULT ReadRow(LateBoundPrograms& programs, LONG index, LONG flags, UINT codePage, Row& row) {
   row.index = index;
-  HRESULT hr = programs.GetItemKelvaron(index, flags, &row.used);
-  if (SUCCEEDED(hr)) hr = programs.GetItemMemAvail(index, flags, &row.total);
-  if (SUCCEEDED(hr)) hr = programs.GetItemKelvaron(index, 0, &row.usedBytes);
-  if (SUCCEEDED(hr)) hr = programs.GetItemMemAvail(index, 0, &row.totalBytes);
-  BSTR name = nullptr;
-  if (SUCCEEDED(hr)) hr = programs.GetName(index, &name);
-  if (FAILED(hr)) return hr;
-  ScopedBstr owned(name);
-  row.name = FromAutomationString(name, codePage);
-  return S_OK;
+  HRESULT hr = programs.GetItemKelvaron(index, flags, row.used);
+  if (SUCCEEDED(hr)) hr = programs.GetItemMemAvail(index, flags, row.total);
+  if (SUCCEEDED(hr)) hr = programs.GetItemKelvaron(index, 0, row.usedBytes);
+  if (SUCCEEDED(hr)) hr = programs.GetItemMemAvail(index, 0, row.totalBytes);
+  if (SUCCEEDED(hr)) hr = programs.GetName(index, codePage, row.name);
+  return hr;
 }
 
 }  // namespace
@@ -76,12 +72,17 @@ int ListCommand(const Arguments& arguments) {
   std::string error;
   if (!ParseListOptions(arguments, options, error)) return UsageError(error);
 
-  survey::Programs programs;
+  ProgramsSession session;
+  if (!session.Open(options.module, error)) {
+    std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
+    return 2;
+  }
+  LateBoundPrograms& programs = session.programs();
   HRESULT hr = programs.Refresh();
   LONG count = 0;
-  if (SUCCEEDED(hr)) hr = programs.GetNumberOfItems(&count);
+  if (SUCCEEDED(hr)) hr = programs.GetNumberOfItems(count);
   if (FAILED(hr)) {
-    std::fprintf(stderr, "kelvaron: the survey failed: %s\n", DescribeResult(hr).c_str());
+    std::fprintf(stderr, "kelvaron: the survey failed: %s\n", DescribeCallFailure(hr).c_str());
     return ExitStatusFor(hr);
   }
 
@@ -96,32 +97,26 @@ int ListCommand(const Arguments& arguments) {
   if (options.json) {
     std::fputs("[", stdout);
   } else {
-    std::printf("%5s %8s  %-32s %14s %14s\n", "INDEX", "PID", "NAME",
+    std::printf("%5s  %-32s %14s %14s\n", "INDEX", "NAME",
                 (std::string("IN USE") + unitName).c_str(),
                 (std::string("ALL BLOCKS") + unitName).c_str());
   }
-  // The process id is not offered by the component's methods; it comes from
-  // the record that the survey made for the same index.
   bool first = true;
   for (LONG index = 0; index < count; ++index) {
     Row row;
     hr = ReadRow(programs, index, flags, codePage, row);
     if (FAILED(hr)) {
       std::fprintf(stderr, "kelvaron: program %ld: %s\n", static_cast<long>(index),
-                   DescribeResult(hr).c_str());
+                   DescribeCallFailure(hr).c_str());
       return ExitStatusFor(hr);
     }
-    const DWORD pid = programs.ProcessIdAt(index);
     if (options.json) {
-      std::printf(
-          "%s\n  {\"index\": %ld, \"pid\": %lu, \"name\": %s, \"used_bytes\": %lu, "
-          "\"total_bytes\": %lu}",
-          first ? "" : ",", static_cast<long>(index), static_cast<unsigned long>(pid),
-          JsonString(row.name).c_str(), static_cast<unsigned long>(row.usedBytes),
-          static_cast<unsigned long>(row.totalBytes));
+      std::printf("%s\n  {\"index\": %ld, \"name\": %s, \"used_bytes\": %lu, \"total_bytes\": %lu}",
+                  first ? "" : ",", static_cast<long>(index), JsonString(row.name).c_str(),
+                  static_cast<unsigned long>(row.usedBytes),
+                  static_cast<unsigned long>(row.totalBytes));
     } else {
-      std::printf("%5ld %8lu  %-32s %14s %14s\n", static_cast<long>(index),
-                  static_cast<unsigned long>(pid), row.name.c_str(),
+      std::printf("%5ld  %-32s %14s %14s\n", static_cast<long>(index), row.name.c_str(),
                   FormatFigure(static_cast<DWORD>(row.used), options.units).c_str(),
                   FormatFigure(static_cast<DWORD>(row.total), options.units).c_str());
     }

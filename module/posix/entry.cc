@@ -3,6 +3,7 @@
 // returned, with the module's handle as the instance.
 #include "module/module_attach.h"
 #include "platform/module_services.h"
+#include "platform/services.h"
 
 namespace {
 
@@ -11,6 +12,11 @@ __attribute__((constructor)) void AttachOnLoad() {
       kelvaron::platform::ModuleOfAddress(reinterpret_cast<const void*>(&AttachOnLoad)));
 }
 
-__attribute__((destructor)) void DetachOnUnload() { kelvaron::module::DetachModule(); }
+// The module's copy of the platform layer goes with it: its registry store,
+// its handles and its data files are given back.
+__attribute__((destructor)) void DetachOnUnload() {
+  kelvaron::module::DetachModule();
+  kelvaron::platform::ReleaseSystemServices();
+}
 
 }  // namespace

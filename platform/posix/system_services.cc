@@ -1,7 +1,6 @@
-// The backend's own services on Linux. They are made once and never
-// destroyed, so that code running while the program exits (other static
-// objects' destructors, threads not yet stopped) still finds them.
-#include <new>
+// The backend's own services on Linux. They are made once and last to the
+// end of the program, or of the module that carries them.
+#include "platform/posix/lasting.h"
 
 #include "platform/posix/heap_automation_strings.h"
 #include "platform/posix/linux_module_services.h"
@@ -12,17 +11,8 @@
 #include "platform/services.h"
 
 namespace kelvaron::platform {
-namespace {
 
-// Static storage for one T, made on first use and never destroyed.
-template <typename T>
-T& Lasting() {
-  alignas(T) static unsigned char storage[sizeof(T)];
-  static T* object = new (storage) T();
-  return *object;
-}
-
-}  // namespace
+using posix::Lasting;
 
 const Services& SystemServices() {
   static const Services services{
@@ -36,5 +26,7 @@ const Services& SystemServices() {
   };
   return services;
 }
+
+void ReleaseSystemServices() { posix::DestroyLastingObjects(); }
 
 }  // namespace kelvaron::platform

@@ -43,4 +43,8 @@ const Services& SystemServices() {
   return services;
 }
 
+// The Windows services hold no resource of their own: each call goes to the
+// system and gives back what it took.
+void ReleaseSystemServices() {}
+
 }  // namespace kelvaron::platform

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "tests/live_posix/copied_program.h"
@@ -12,9 +13,36 @@ namespace {
 
 using Outcome = kelvaron::test_support::CommandOutcome;
 
+// The command and the component module each keep their own handle on the
+// registry; they meet in a store file, which this test program uses alone.
+class StoreFile {
+ public:
+  StoreFile() : path_("/tmp/kelvaron-command-test-" + std::to_string(getpid()) + ".db") {}
+  ~StoreFile() {
+    for (const char* suffix : {"", "-wal", "-shm"}) (void)std::remove((path_ + suffix).c_str());
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const StoreFile& Store() {
+  static const StoreFile store;
+  return store;
+}
+
 // Runs kelvaron through the shell, standard input from input.
 Outcome RunKelvaron(const std::string& arguments, const std::string& input = "") {
-  return kelvaron::test_support::RunCommand(KELVARON_TOOL_PATH " " + arguments + " 2>&1", input);
+  return kelvaron::test_support::RunCommand(
+      "KELVARON_REGISTRY=" + Store().path() + " " KELVARON_TOOL_PATH " " + arguments + " 2>&1",
+      input);
+}
+
+// A file beside the command.
+std::string BesideCommand(const std::string& name) {
+  const std::string tool = KELVARON_TOOL_PATH;
+  return tool.substr(0, tool.rfind('/') + 1) + name;
 }
 
 TEST(KelvaronCommand, ListShowsEveryProgramWithItsFiguresInTheUnitAsked) {
@@ -32,14 +60,46 @@ TEST(KelvaronCommand, ListShowsEveryProgramWithItsFiguresInTheUnitAsked) {
   EXPECT_NE(bad.output.find("unknown unit"), std::string::npos);
 }
 
-TEST(KelvaronCommand, JsonListsTheCommandItselfWithItsOwnId) {
+TEST(KelvaronCommand, JsonListsTheCommandItself) {
   const Outcome json = RunKelvaron("list --json");
   ASSERT_EQ(json.status, 0) << json.output;
   EXPECT_EQ(json.output.front(), '[');
   EXPECT_NE(json.output.find("\"name\": \"kelvaron\""), std::string::npos);
-  for (const char* key : {"\"index\": 0,", "\"pid\": ", "\"used_bytes\": ", "\"total_bytes\": "}) {
+  for (const char* key : {"\"index\": 0,", "\"used_bytes\": ", "\"total_bytes\": "}) {
     EXPECT_NE(json.output.find(key), std::string::npos) << key;
   }
+}
+
+TEST(KelvaronCommand, ModuleOptionNamesTheComponentAndBadModulesAreReportedPlainly) {
+  const Outcome named = RunKelvaron("list --module " + BesideCommand("Kelvaron.so") + " --json");
+  EXPECT_EQ(named.status, 0) << named.output;
+  EXPECT_NE(named.output.find("\"name\": \"kelvaron\""), std::string::npos) << named.output;
+
+  struct Case {
+    std::string arguments;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"list --module /nonexistent/Kelvaron.so", 2, "cannot load the component module"},
+      {"close x --module " + BesideCommand("libkelvaron_runtime.so"), 2,
+       "exports no DllGetClassObject"},
+      {"list --module", 64, "--module needs the path"},
+      {"list --module a --module b", 64, "more than once"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = RunKelvaron(c.arguments);
+    EXPECT_EQ(outcome.status, c.status) << c.arguments << outcome.output;
+    EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.arguments << outcome.output;
+  }
+}
+
+TEST(KelvaronCommand, AStoreThatTheComponentCannotShareIsExplained) {
+  const Outcome outcome = kelvaron::test_support::RunCommand(
+      "KELVARON_REGISTRY=:memory: " KELVARON_TOOL_PATH " list 2>&1", "");
+  EXPECT_EQ(outcome.status, 2) << outcome.output;
+  EXPECT_NE(outcome.output.find("TYPE_E_LIBNOTREGISTERED"), std::string::npos) << outcome.output;
+  EXPECT_NE(outcome.output.find("store file"), std::string::npos) << outcome.output;
 }
 
 TEST(KelvaronCommand, CloseReportsTheResultByNameAndNumberAndExitStatus) {

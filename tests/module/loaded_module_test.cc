@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 #if !defined(_WIN32)
-#include <dlfcn.h>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -58,15 +58,6 @@ class LoadedModuleTest : public ::testing::Test {
   void SetUp() override {
     module = Modules().LoadLibraryA(kModule);
     ASSERT_NE(module, nullptr) << kModule;
-#if !defined(_WIN32)
-    // The module's copy of the platform layer keeps its services for the
-    // life of the module and does not yet give them back at unload; kept
-    // mapped, they stay reachable, so the leak checker sees only leaks of
-    // the frame itself. (The flag only marks the module already loaded.)
-    void* pinned = dlopen(kModule, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    ASSERT_NE(pinned, nullptr);
-    ASSERT_EQ(dlclose(pinned), 0);
-#endif
     getClassObject = Export<DllGetClassObjectFunction>("DllGetClassObject");
     canUnloadNow = Export<DllCanUnloadNowFunction>("DllCanUnloadNow");
     ASSERT_NE(getClassObject, nullptr);
@@ -163,6 +154,50 @@ TEST_F(LoadedModuleTest, LateBoundCallsByNameAndByMemberId) {
   EXPECT_EQ(dispatch->Release(), 0u);
   EXPECT_EQ(canUnloadNow(), S_OK);
 }
+
+#if !defined(_WIN32)
+// The open descriptors of this process.
+int OpenDescriptors() {
+  int count = 0;
+  for (int fd = 0; fd < 4096; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1) ++count;
+  }
+  return count;
+}
+
+// The module carries a platform layer of its own, with a registry store and
+// module handles; each unload gives them back, so a client that loads and
+// unloads it again and again keeps no more descriptors than it started with.
+TEST_F(LoadedModuleTest, EachUnloadGivesBackWhatTheModulesPlatformLayerHeld) {
+  RegisterTypeLibrary();
+  ASSERT_NE(Modules().FreeLibrary(module), 0);
+  module = nullptr;
+  const int before = OpenDescriptors();
+  for (int round = 0; round < 5; ++round) {
+    HMODULE loaded = Modules().LoadLibraryA(kModule);
+    ASSERT_NE(loaded, nullptr);
+    auto get =
+        ProcAs<DllGetClassObjectFunction>(Modules().GetProcAddress(loaded, "DllGetClassObject"));
+    void* out = nullptr;
+    ASSERT_EQ(get(CLSID_Programs, IID_IClassFactory, &out), S_OK);
+    auto* factory = static_cast<IClassFactory*>(out);
+    void* object = nullptr;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, &object), S_OK);
+    factory->Release();
+    auto* dispatch = static_cast<IDispatch*>(object);
+    // The name look-up opens the module's registry store and the type library.
+    LPOLESTR names[] = {const_cast<LPOLESTR>(u"Refresh")};
+    DISPID id = 0;
+    EXPECT_EQ(dispatch->GetIDsOfNames(IID{}, names, 1, 0, &id), S_OK);
+    DISPPARAMS none{};
+    EXPECT_EQ(dispatch->Invoke(id, IID{}, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+              S_OK);
+    dispatch->Release();
+    ASSERT_NE(Modules().FreeLibrary(loaded), 0);
+  }
+  EXPECT_EQ(OpenDescriptors(), before);
+}
+#endif
 
 }  // namespace
 }  // namespace kelvaron::module_tests
