@@ -17,6 +17,7 @@ Allocator& Memory() { return *InForce().memory; }
 SettingsStore& Settings() { return *InForce().settings; }
 ModuleServices& Modules() { return *InForce().modules; }
 RegistryServices& Registry() { return *InForce().registry; }
+TaskMemory& Tasks() { return *InForce().taskMemory; }
 
 ScopedServices::ScopedServices(const Services& replacement) : saved_(InForce()) {
   Services& current = InForce();
@@ -27,6 +28,7 @@ ScopedServices::ScopedServices(const Services& replacement) : saved_(InForce()) 
   if (replacement.settings != nullptr) current.settings = replacement.settings;
   if (replacement.modules != nullptr) current.modules = replacement.modules;
   if (replacement.registry != nullptr) current.registry = replacement.registry;
+  if (replacement.taskMemory != nullptr) current.taskMemory = replacement.taskMemory;
 }
 
 ScopedServices::~ScopedServices() { InForce() = saved_; }

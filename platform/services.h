@@ -10,6 +10,7 @@
 #include "platform/question_box.h"
 #include "platform/registry_services.h"
 #include "platform/settings_store.h"
+#include "platform/task_memory.h"
 
 namespace kelvaron::platform {
 
@@ -21,6 +22,7 @@ struct Services {
   SettingsStore* settings;
   ModuleServices* modules;
   RegistryServices* registry;
+  TaskMemory* taskMemory;
 };
 
 // The backend's own services, made on first use.
@@ -36,6 +38,8 @@ AutomationStrings& Strings();
 SettingsStore& Settings();
 ModuleServices& Modules();
 RegistryServices& Registry();
+// Task memory, which the registry script's texts are kept in.
+TaskMemory& Tasks();
 
 // Puts the given services in place (a null member keeps the one in force)
 // and restores the earlier ones when it goes. For tests; not thread-safe.

@@ -13,6 +13,7 @@ int CloseCommand(const Arguments& arguments);
 int PassPhraseCommand(const Arguments& arguments);
 int TypelibCommand(const Arguments& arguments);
 int RegistryCommand(const Arguments& arguments);
+int ScriptCommand(const Arguments& arguments);
 
 // Prints the usage to standard error and gives the status for a usage error.
 int UsageError(const std::string& message);

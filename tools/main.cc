@@ -1,5 +1,6 @@
 // kelvaron: lists the running programs with their heap figures, closes
-// programs by name, and keeps the pass phrase of silent mode.
+// programs by name, keeps the pass phrase of silent mode, and reads and
+// writes the registry, by .reg files and by registry scripts.
 #include <cstdio>
 #include <string>
 
@@ -28,7 +29,11 @@ int UsageError(const std::string& message) {
       "      prints the registry, or KEY (HKEY_LOCAL_MACHINE\\SOFTWARE\\...) and all below\n"
       "      it, as a .reg file\n"
       "  kelvaron registry import FILE\n"
-      "      makes the changes of a .reg file; a file not of that format changes nothing\n",
+      "      makes the changes of a .reg file; a file not of that format changes nothing\n"
+      "  kelvaron script register FILE [--set NAME=TEXT]...\n"
+      "  kelvaron script unregister FILE [--set NAME=TEXT]...\n"
+      "      runs a registry script against the registry, each --set replacing the\n"
+      "      script's %NAME% markers with TEXT; exits 0 for S_OK, 1 for E_FAIL, 2 else\n",
       stderr);
   return 64;
 }
@@ -45,6 +50,7 @@ int main(int argc, char** argv) {
   if (command == "pass-phrase") return PassPhraseCommand(arguments);
   if (command == "typelib") return TypelibCommand(arguments);
   if (command == "registry") return RegistryCommand(arguments);
+  if (command == "script") return ScriptCommand(arguments);
   if (command == "help" || command == "--help" || command == "-h") {
     UsageError("");
     return 0;

@@ -8,6 +8,7 @@
 #include "platform/posix/malloc_allocator.h"
 #include "platform/posix/registry/system_registry.h"
 #include "platform/posix/terminal_question_box.h"
+#include "platform/runtime_task_memory.h"
 #include "platform/services.h"
 
 namespace kelvaron::platform {
@@ -23,6 +24,7 @@ const Services& SystemServices() {
       .settings = &posix::registry::SystemSettings(),
       .modules = &Lasting<posix::LinuxModuleServices>(),
       .registry = &posix::registry::SystemRegistry(),
+      .taskMemory = &Lasting<RuntimeTaskMemory>(),
   };
   return services;
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/registry_settings_store.h"
+#include "platform/runtime_task_memory.h"
 #include "platform/services.h"
 #include "platform/win32/message_box_question_box.h"
 #include "platform/win32/ole_automation_strings.h"
@@ -37,9 +38,10 @@ const Services& SystemServices() {
   static Lasting<RegistrySettingsStore> settings(std::ref(registry.object), HKEY_LOCAL_MACHINE,
                                                  "SOFTWARE\\Kelvaron\\Programs");
   static Lasting<WindowsModuleServices> modules;
+  static Lasting<RuntimeTaskMemory> taskMemory;
   static const Services services{&processes.object, &questions.object, &strings.object,
                                  &memory.object,    &settings.object,  &modules.object,
-                                 &registry.object};
+                                 &registry.object,  &taskMemory.object};
   return services;
 }
 

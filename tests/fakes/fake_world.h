@@ -16,10 +16,10 @@ struct FakeWorld {
   FakeStrings strings;
   FailingAllocator memory;
   FakeSettings settings;
-  // The module services and the registry stay the real ones (nullptr keeps
-  // those in force).
+  // The module services, the registry and task memory stay the real ones
+  // (nullptr keeps those in force).
   ScopedServices inPlace{
-      Services{&processes, &questions, &strings, &memory, &settings, nullptr, nullptr}};
+      Services{&processes, &questions, &strings, &memory, &settings, nullptr, nullptr, nullptr}};
 };
 
 }  // namespace kelvaron::fakes

@@ -1,0 +1,82 @@
+// A key entry: its key opened or made and filled in registration, or
+// removed in unregistration once nothing is left below it.
+#include "platform/ansi_text.h"
+#include "platform/automation/automation_results.h"
+#include "platform/constants.h"
+#include "platform/services.h"
+#include "registration/registry_tree.h"
+#include "registration/script_limits.h"
+#include "registration/script_parser.h"
+
+namespace kelvaron::registration {
+
+using namespace platform;
+
+namespace {
+
+bool IsSubBlockStart(LPCSTR token) { return token[0] == '{' && token[1] == '\0'; }
+
+}  // namespace
+
+HRESULT ScriptParser::RegisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& current) {
+  if (current.Acquire(parent, token, KEY_ALL_ACCESS) != ERROR_SUCCESS &&
+      current.Acquire(parent, token, KEY_READ) != ERROR_SUCCESS) {
+    HKEY created = nullptr;
+    if (Registry().RegCreateKeyExA(parent, token, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                   KEY_ALL_ACCESS, nullptr, &created, nullptr) != ERROR_SUCCESS) {
+      return DISP_E_EXCEPTION;
+    }
+    if (current.Take(created) != ERROR_SUCCESS) return DISP_E_EXCEPTION;
+  }
+  HRESULT hr = ReadToken(token, kTokenCapacity);
+  if (FAILED(hr)) return hr;
+  if (token[0] == '=') {
+    hr = WriteValueClause(current.get(), nullptr, token);
+    if (FAILED(hr)) return hr;
+  }
+  if (IsSubBlockStart(token)) {
+    hr = ProcessKeyBlock(token, current.get(), ScriptMode::Register, false);
+    if (SUCCEEDED(hr)) hr = ReadToken(token, kTokenCapacity);
+  }
+  return hr;
+}
+
+HRESULT ScriptParser::UnregisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& current,
+                                         bool entryAbsent, bool removalAllowed) {
+  if (!entryAbsent && current.Acquire(parent, token, KEY_READ) != ERROR_SUCCESS) {
+    entryAbsent = true;
+  }
+  // Later tokens overwrite the buffer; the name is kept for the removal.
+  char entryKeyName[kNameCapacity];
+  lstrcpynA(entryKeyName, token, kNameCapacity);
+
+  if (!entryAbsent && !HasChildKeys(current.get()) && !HasNamedValues(current.get())) {
+    // Nothing below it: it goes now, and the rest of the entry is read over.
+    if (current.Close() != ERROR_SUCCESS) return DISP_E_EXCEPTION;
+    if (removalAllowed) static_cast<void>(Registry().RegDeleteKeyA(parent, entryKeyName));
+    HRESULT hr = ReadToken(token, kTokenCapacity);
+    if (SUCCEEDED(hr)) hr = SkipValueClause(token);
+    if (SUCCEEDED(hr) && IsSubBlockStart(token)) {
+      hr = ProcessKeyBlock(token, nullptr, ScriptMode::Unregister, true);
+      if (SUCCEEDED(hr)) hr = ReadToken(token, kTokenCapacity);
+    }
+    return hr;
+  }
+
+  HRESULT hr = ReadToken(token, kTokenCapacity);
+  if (SUCCEEDED(hr)) hr = SkipValueClause(token);
+  if (SUCCEEDED(hr) && IsSubBlockStart(token)) {
+    hr = ProcessKeyBlock(token, entryAbsent ? nullptr : current.get(), ScriptMode::Unregister,
+                         entryAbsent);
+    if (SUCCEEDED(hr)) hr = ReadToken(token, kTokenCapacity);
+  }
+  if (FAILED(hr) || entryAbsent) return hr;
+  // A key that still has sub-keys the script does not name is kept, and
+  // stays the block's current key.
+  if (HasChildKeys(current.get())) return S_OK;
+  if (current.Close() != ERROR_SUCCESS) return DISP_E_EXCEPTION;
+  if (removalAllowed) static_cast<void>(Registry().RegDeleteKeyA(parent, entryKeyName));
+  return S_OK;
+}
+
+}  // namespace kelvaron::registration

@@ -1,0 +1,58 @@
+// A whole run: the pre-pass, then each root block in turn.
+#include "platform/automation/automation_results.h"
+#include "platform/constants.h"
+#include "registration/script_limits.h"
+#include "registration/script_parser.h"
+#include "registration/script_vocabulary.h"
+#include "registration/task_block.h"
+
+namespace kelvaron::registration {
+
+using namespace platform;
+
+HRESULT ScriptParser::RunScript(LPCSTR script, ScriptMode mode) {
+  LPSTR expandedText = nullptr;
+  HRESULT hr = ExpandReplacements(script, &expandedText);
+  if (FAILED(hr)) return hr;
+  const TaskBlock<char> expanded(expandedText);
+  cursor_ = expanded.get();
+  depth_ = 0;
+
+  char token[kTokenCapacity];
+  // Only an empty text ends before the first root block: white space alone
+  // is a text that ends where a root-key name was expected.
+  while (*cursor_ != '\0') {
+    hr = ReadToken(token, kTokenCapacity);
+    if (FAILED(hr)) break;
+    const HKEY root = RootKeyNamed(token);
+    if (root == nullptr) {
+      hr = DISP_E_EXCEPTION;
+      break;
+    }
+    hr = ReadToken(token, kTokenCapacity);
+    if (FAILED(hr)) break;
+    if (token[0] != '{') {
+      hr = DISP_E_EXCEPTION;
+      break;
+    }
+    if (mode == ScriptMode::Register) {
+      LPCSTR blockStart = cursor_;
+      hr = ProcessKeyBlock(token, root, ScriptMode::Register, false);
+      if (FAILED(hr)) {
+        // Take back what this root block wrote; its own result does not
+        // change the failure reported.
+        cursor_ = blockStart;
+        static_cast<void>(ProcessKeyBlock(token, root, ScriptMode::Unregister, false));
+        break;
+      }
+    } else {
+      hr = ProcessKeyBlock(token, root, ScriptMode::Unregister, false);
+      if (FAILED(hr)) break;
+    }
+    SkipBlanks();
+  }
+  cursor_ = nullptr;
+  return hr;
+}
+
+}  // namespace kelvaron::registration

@@ -1,0 +1,9 @@
+// Whether a registry script's run writes what the script describes or
+// removes it again. Fixed for a whole run.
+#pragma once
+
+namespace kelvaron::registration {
+
+enum class ScriptMode { Register, Unregister };
+
+}  // namespace kelvaron::registration
