@@ -8,7 +8,12 @@ WIN32 := build/win32
 
 .PHONY: run test deps host asan tsan win32 test-host test-asan test-tsan test-win32 fuzz bench format clean
 
+# The built component is registered into the user's store when the store
+# does not name it yet; then the programs are listed through it.
+CLASS_KEY := HKCR\CLSID\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}\InprocServer32
 run: deps host
+	@$(HOST)/bin/kelvaron registry export '$(CLASS_KEY)' 2>/dev/null | \
+	  grep -qF '"$(abspath $(HOST))/bin/Kelvaron.so"' || $(HOST)/bin/kelvaron register
 	$(HOST)/bin/kelvaron list
 
 test: deps host asan tsan win32

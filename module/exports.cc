@@ -3,6 +3,7 @@
 #include "module/module_attach.h"
 #include "platform/automation/calling_convention.h"
 #include "platform/automation/guid.h"
+#include "registration/server_registration.h"
 #include "server/class_table.h"
 #include "server/server_module.h"
 
@@ -34,4 +35,12 @@ extern "C" KELVARON_EXPORT HRESULT KELVARON_STDCALL DllGetClassObject(const CLSI
 
 extern "C" KELVARON_EXPORT HRESULT KELVARON_STDCALL DllCanUnloadNow() noexcept {
   return kelvaron::server::Module().CanUnloadNow();
+}
+
+extern "C" KELVARON_EXPORT HRESULT KELVARON_STDCALL DllRegisterServer() noexcept {
+  return kelvaron::registration::RegisterServer();
+}
+
+extern "C" KELVARON_EXPORT HRESULT KELVARON_STDCALL DllUnregisterServer() noexcept {
+  return kelvaron::registration::UnregisterServer();
 }

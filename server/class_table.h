@@ -26,12 +26,15 @@ using InstanceCreatorFunction = HRESULT (*)(IUnknown* outer, const IID& riid, vo
 using ClassObjectCreatorFunction = HRESULT (*)(InstanceCreatorFunction creator, const IID& riid,
                                                void** out);
 
-// One component category of a class: implemented, or required of its users.
-// A list of them ends with an entry without a category id.
+// One component category of a class. Kind 1: the class implements it; any
+// other non-zero kind: the class requires it of its users. A list of them
+// ends with an entry of kind 0.
 struct CategoryMapEntry {
-  bool Implemented;
+  platform::LONG Kind;
   const GUID* CategoryId;
 };
+
+inline constexpr platform::LONG kImplementedCategory = 1;
 
 struct ClassTableEntry {
   const CLSID* ClassId;

@@ -1,5 +1,6 @@
 // The module's class table: Programs, whose class object is a ClassFactory
 // and whose objects are plain or aggregated, and the end entry.
+#include "registration/module_script.h"
 #include "server/aggregated_instance.h"
 #include "server/class_factory.h"
 #include "server/class_table.h"
@@ -14,6 +15,16 @@ HRESULT MakeProgramsObject(IUnknown* outer, const IID& riid, void** out) {
   return AggregatedInstance::Make(outer, riid, out);
 }
 
+// The class's registry entries come from the module's script, resource
+// REGISTRY 101, with the module's path put in.
+constexpr platform::WORD kProgramsScript = 101;
+
+HRESULT UpdateProgramsRegistry(BOOL doRegister) {
+  return registration::RunModuleScript(kProgramsScript, doRegister
+                                                            ? registration::ScriptMode::Register
+                                                            : registration::ScriptMode::Unregister);
+}
+
 const char* NoDescription() { return nullptr; }
 
 const CategoryMapEntry* NoCategoryMap() { return nullptr; }
@@ -21,10 +32,10 @@ const CategoryMapEntry* NoCategoryMap() { return nullptr; }
 void NoStartStop(bool) {}
 
 ClassTableEntry classTable[] = {
-    // The registry entries are written by the registration, which sets
-    // UpdateRegistry when it is built.
+    // Its two categories are recorded by the registration exports
+    // themselves, so its own list is empty.
     {&CLSID_Programs,
-     nullptr,
+     &UpdateProgramsRegistry,
      &ClassFactory::Make,
      &MakeProgramsObject,
      {nullptr},

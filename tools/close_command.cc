@@ -23,10 +23,8 @@ bool ReadSecretLine(std::string& line) {
 
 }  // namespace
 
-int CloseCommand(const Arguments& given) {
-  Arguments arguments = given;
-  std::string module, error;
-  if (!TakeModuleOption(arguments, module, error)) return UsageError(error);
+int CloseCommand(const Arguments& arguments) {
+  std::string error;
   std::string name;
   bool passPhraseFromInput = false;
   for (const std::string& argument : arguments) {
@@ -41,7 +39,7 @@ int CloseCommand(const Arguments& given) {
   if (name.empty()) return UsageError("close needs the name of a program");
 
   ProgramsSession session;
-  if (!session.Open(module, error)) {
+  if (!session.Open(error)) {
     std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
     return 2;
   }

@@ -14,6 +14,8 @@ int PassPhraseCommand(const Arguments& arguments);
 int TypelibCommand(const Arguments& arguments);
 int RegistryCommand(const Arguments& arguments);
 int ScriptCommand(const Arguments& arguments);
+int RegisterCommand(const Arguments& arguments);
+int UnregisterCommand(const Arguments& arguments);
 
 // Prints the usage to standard error and gives the status for a usage error.
 int UsageError(const std::string& message);

@@ -16,11 +16,9 @@ namespace {
 struct ListOptions {
   Units units = Units::Human;
   bool json = false;
-  std::string module;
 };
 
-bool ParseListOptions(Arguments arguments, ListOptions& options, std::string& error) {
-  if (!TakeModuleOption(arguments, options.module, error)) return false;
+bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::string& error) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--json") {
@@ -73,7 +71,7 @@ int ListCommand(const Arguments& arguments) {
   if (!ParseListOptions(arguments, options, error)) return UsageError(error);
 
   ProgramsSession session;
-  if (!session.Open(options.module, error)) {
+  if (!session.Open(error)) {
     std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
     return 2;
   }

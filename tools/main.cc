@@ -12,15 +12,13 @@ int UsageError(const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "kelvaron: %s\n", message.c_str());
   std::fputs(
       "usage:\n"
-      "  kelvaron list [--units bytes|kb|mb] [--json] [--module FILE]\n"
+      "  kelvaron list [--units bytes|kb|mb] [--json]\n"
       "      the running programs: index, name, heap bytes in use and in all\n"
-      "      blocks, as the component module answers late-bound\n"
-      "  kelvaron close NAME [--pass-phrase-stdin] [--module FILE]\n"
+      "      blocks, as the registered component answers late-bound\n"
+      "  kelvaron close NAME [--pass-phrase-stdin]\n"
       "      closes every listed program called NAME, asking first for each one;\n"
       "      with --pass-phrase-stdin the pass phrase read from standard input\n"
       "      switches to silent mode first\n"
-      "      (--module FILE: the component module to use; by default the one\n"
-      "      beside this command)\n"
       "  kelvaron pass-phrase set     reads a new pass phrase from standard input\n"
       "  kelvaron pass-phrase reset   goes back to the shipped pass phrase\n"
       "  kelvaron typelib FILE\n"
@@ -30,6 +28,9 @@ int UsageError(const std::string& message) {
       "      it, as a .reg file\n"
       "  kelvaron registry import FILE\n"
       "      makes the changes of a .reg file; a file not of that format changes nothing\n"
+      "  kelvaron register [MODULE]    registers a component module, as regsvr32 does\n"
+      "  kelvaron unregister [MODULE]  removes its registration, as regsvr32 /u does\n"
+      "      (MODULE: by default the component module beside this command)\n"
       "  kelvaron script register FILE [--set NAME=TEXT]...\n"
       "  kelvaron script unregister FILE [--set NAME=TEXT]...\n"
       "      runs a registry script against the registry, each --set replacing the\n"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   if (command == "typelib") return TypelibCommand(arguments);
   if (command == "registry") return RegistryCommand(arguments);
   if (command == "script") return ScriptCommand(arguments);
+  if (command == "register") return RegisterCommand(arguments);
+  if (command == "unregister") return UnregisterCommand(arguments);
   if (command == "help" || command == "--help" || command == "-h") {
     UsageError("");
     return 0;

@@ -1,52 +1,64 @@
 #include "tools/programs_session.h"
 
 #include "platform/automation/automation_results.h"
+#include "platform/automation/component_runtime.h"
+#include "platform/automation/dispatch.h"
+#include "platform/constants.h"
 #include "tools/result_names.h"
 
 namespace kelvaron::tools {
 
-std::string DescribeCallFailure(platform::HRESULT hr) {
-  std::string text = DescribeResult(hr);
-#if !defined(_WIN32)
-  // The command registered the type library into its registry a moment
-  // ago; the component misses it only when the two cannot share a store.
-  if (hr == platform::TYPE_E_LIBNOTREGISTERED) {
-    text +=
-        "; the component could not find its type library: the command and the component share "
-        "the registry only through a store file, so KELVARON_REGISTRY must name a file, not "
-        ":memory:";
-  }
+using namespace platform;
+
+namespace {
+
+constexpr char16_t kProgId[] = u"Kelvaron.Programs";
+
+#if defined(_WIN32)
+constexpr char kHowToRegister[] = "register it with: regsvr32 Kelvaron.DLL";
+#else
+constexpr char kHowToRegister[] =
+    "register it with: kelvaron register (the module beside the command) or kelvaron register "
+    "MODULE; the registry is the store that KELVARON_REGISTRY or the default names";
 #endif
+
+}  // namespace
+
+std::string DescribeCallFailure(HRESULT hr) {
+  std::string text = DescribeResult(hr);
+  if (hr == TYPE_E_LIBNOTREGISTERED) {
+    text += "; the component's type library is not registered: " + std::string(kHowToRegister);
+  }
   return text;
 }
 
-bool TakeModuleOption(Arguments& arguments, std::string& module, std::string& error) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i] != "--module") continue;
-    if (i + 1 >= arguments.size() || arguments[i + 1].empty()) {
-      error = "--module needs the path of the component module";
-      return false;
-    }
-    if (!module.empty()) {
-      error = "--module is given more than once";
-      return false;
-    }
-    module = arguments[i + 1];
-    arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
-                    arguments.begin() + static_cast<std::ptrdiff_t>(i) + 2);
-    --i;
-  }
-  return true;
+ProgramsSession::ProgramsSession() { joined_ = SUCCEEDED(CoInitialize()); }
+
+ProgramsSession::~ProgramsSession() {
+  // The object goes before the thread leaves the runtime, which may unload
+  // the module that holds its code.
+  programs_.reset();
+  if (joined_) CoUninitialize();
 }
 
-bool ProgramsSession::Open(const std::string& modulePath, std::string& failure) {
-  const std::string path = modulePath.empty() ? ModuleBesideCommand() : modulePath;
-  if (!module_.Load(path, failure)) return false;
-  platform::IDispatch* object = module_.CreateObject(failure);
-  if (object == nullptr) return false;
-  programs_ = std::make_unique<LateBoundPrograms>(object);
-  // Before the first late-bound call, which needs the type library.
-  return module_.RegisterTypeLibrary(failure);
+bool ProgramsSession::Open(std::string& failure) {
+  CLSID classId{};
+  HRESULT hr = CLSIDFromProgID(kProgId, &classId);
+  if (FAILED(hr)) {
+    failure =
+        "\"Kelvaron.Programs\" is not registered (" + DescribeResult(hr) + "); " + kHowToRegister;
+    return false;
+  }
+  void* object = nullptr;
+  hr = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &object);
+  if (FAILED(hr) || object == nullptr) {
+    failure = "cannot make \"Kelvaron.Programs\": " + DescribeResult(FAILED(hr) ? hr : E_POINTER);
+    if (hr == REGDB_E_CLASSNOTREG || hr == CO_E_DLLNOTFOUND)
+      failure += "; " + std::string(kHowToRegister);
+    return false;
+  }
+  programs_ = std::make_unique<LateBoundPrograms>(static_cast<IDispatch*>(object));
+  return true;
 }
 
 }  // namespace kelvaron::tools

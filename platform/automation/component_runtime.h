@@ -78,4 +78,11 @@ HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, DWORD dwClsCo
 // DllCanUnloadNow gives S_OK.
 void CoFreeUnusedLibraries();
 
+// The calling thread joins the component runtime, as its first call (a
+// single-threaded apartment); CoUninitialize leaves it again, after the last
+// object was given back. On Linux the runtime has no apartments: joining
+// always succeeds, and leaving frees the unused server modules.
+HRESULT CoInitialize();
+void CoUninitialize();
+
 }  // namespace kelvaron::platform

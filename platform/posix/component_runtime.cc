@@ -100,4 +100,8 @@ HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, DWORD dwClsCo
 
 void CoFreeUnusedLibraries() { runtime::FreeUnusedServers(); }
 
+HRESULT CoInitialize() { return S_OK; }
+
+void CoUninitialize() { runtime::FreeUnusedServers(); }
+
 }  // namespace kelvaron::platform

@@ -7,6 +7,7 @@
 
 #include "platform/constants.h"
 #include "platform/posix/absolute_path.h"
+#include "platform/posix/automation_library.h"
 #include "platform/posix/bool_result.h"
 #include "platform/posix/linux_module_services.h"
 #include "platform/posix/loaded_modules.h"
@@ -43,6 +44,7 @@ HMODULE LinuxModuleServices::LoadLibraryExA(LPCSTR lpLibFileName, HANDLE hFile, 
 HMODULE LinuxModuleServices::LoadLibraryA(LPCSTR lpLibFileName) {
   if (lpLibFileName == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   if (lpLibFileName[0] == '\0') return Fail(ERROR_MOD_NOT_FOUND);
+  if (IsAutomationLibraryName(lpLibFileName)) return LoadAutomationLibrary();
   try {
     // A path with a folder in it is opened by its full path, which the
     // loader then keeps as the module's name; a bare name is searched for
@@ -83,6 +85,7 @@ FARPROC LinuxModuleServices::GetProcAddress(HMODULE hModule, LPCSTR lpProcName) 
     SetThreadLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
   }
+  if (FARPROC entry = AutomationLibraryEntry(module, lpProcName); entry != nullptr) return entry;
   void* address = ::dlsym(module, lpProcName);
   if (address == nullptr) {
     SetThreadLastError(ERROR_PROC_NOT_FOUND);

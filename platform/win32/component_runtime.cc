@@ -58,4 +58,8 @@ HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, DWORD dwClsCo
 
 void CoFreeUnusedLibraries() { ::CoFreeUnusedLibraries(); }
 
+HRESULT CoInitialize() { return ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+
+void CoUninitialize() { ::CoUninitialize(); }
+
 }  // namespace kelvaron::platform

@@ -27,13 +27,26 @@ class StoreFile {
   std::string path_;
 };
 
+// The store, with the component registered in it once for the whole
+// program.
+const StoreFile& Store();
+
+Outcome RunKelvaron(const std::string& arguments, const std::string& input = "");
+
 const StoreFile& Store() {
   static const StoreFile store;
+  static const bool registered = [] {
+    const Outcome outcome = kelvaron::test_support::RunCommand(
+        "KELVARON_REGISTRY=" + store.path() + " " KELVARON_TOOL_PATH " register 2>&1", "");
+    EXPECT_EQ(outcome.status, 0) << outcome.output;
+    return outcome.status == 0;
+  }();
+  (void)registered;
   return store;
 }
 
 // Runs kelvaron through the shell, standard input from input.
-Outcome RunKelvaron(const std::string& arguments, const std::string& input = "") {
+Outcome RunKelvaron(const std::string& arguments, const std::string& input) {
   return kelvaron::test_support::RunCommand(
       "KELVARON_REGISTRY=" + Store().path() + " " KELVARON_TOOL_PATH " " + arguments + " 2>&1",
       input);
@@ -70,10 +83,14 @@ TEST(KelvaronCommand, JsonListsTheCommandItself) {
   }
 }
 
-TEST(KelvaronCommand, ModuleOptionNamesTheComponentAndBadModulesAreReportedPlainly) {
-  const Outcome named = RunKelvaron("list --module " + BesideCommand("Kelvaron.so") + " --json");
-  EXPECT_EQ(named.status, 0) << named.output;
-  EXPECT_NE(named.output.find("\"name\": \"kelvaron\""), std::string::npos) << named.output;
+TEST(KelvaronCommand, RegisterAndUnregisterWorkAsRegsvr32AndListSaysHowToRegister) {
+  const Outcome unregistered = RunKelvaron("unregister");
+  EXPECT_EQ(unregistered.status, 0) << unregistered.output;
+  const Outcome missing = RunKelvaron("list");
+  EXPECT_EQ(missing.status, 2) << missing.output;
+  EXPECT_NE(missing.output.find("\"Kelvaron.Programs\" is not registered"), std::string::npos)
+      << missing.output;
+  EXPECT_NE(missing.output.find("kelvaron register"), std::string::npos) << missing.output;
 
   struct Case {
     std::string arguments;
@@ -81,25 +98,20 @@ TEST(KelvaronCommand, ModuleOptionNamesTheComponentAndBadModulesAreReportedPlain
     const char* message;
   };
   const Case cases[] = {
-      {"list --module /nonexistent/Kelvaron.so", 2, "cannot load the component module"},
-      {"close x --module " + BesideCommand("libkelvaron_runtime.so"), 2,
-       "exports no DllGetClassObject"},
-      {"list --module", 64, "--module needs the path"},
-      {"list --module a --module b", 64, "more than once"},
+      {"register", 0, "DllRegisterServer in " KELVARON_MODULE_PATH " succeeded"},
+      {"register /nonexistent/Kelvaron.so", 2, "cannot load the module"},
+      {"unregister " + BesideCommand("libkelvaron_runtime.so"), 2,
+       "exports no DllUnregisterServer"},
+      {"register a b", 64, "at most the path"},
   };
   for (const Case& c : cases) {
     const Outcome outcome = RunKelvaron(c.arguments);
     EXPECT_EQ(outcome.status, c.status) << c.arguments << outcome.output;
     EXPECT_NE(outcome.output.find(c.message), std::string::npos) << c.arguments << outcome.output;
   }
-}
-
-TEST(KelvaronCommand, AStoreThatTheComponentCannotShareIsExplained) {
-  const Outcome outcome = kelvaron::test_support::RunCommand(
-      "KELVARON_REGISTRY=:memory: " KELVARON_TOOL_PATH " list 2>&1", "");
-  EXPECT_EQ(outcome.status, 2) << outcome.output;
-  EXPECT_NE(outcome.output.find("TYPE_E_LIBNOTREGISTERED"), std::string::npos) << outcome.output;
-  EXPECT_NE(outcome.output.find("store file"), std::string::npos) << outcome.output;
+  const Outcome listed = RunKelvaron("list --json");
+  EXPECT_EQ(listed.status, 0) << listed.output;
+  EXPECT_NE(listed.output.find("\"name\": \"kelvaron\""), std::string::npos) << listed.output;
 }
 
 TEST(KelvaronCommand, CloseReportsTheResultByNameAndNumberAndExitStatus) {

@@ -1,0 +1,25 @@
+// Recording a class in the component categories, through the platform's
+// categories manager, which each call makes afresh and gives back.
+#pragma once
+
+#include "platform/automation/guid.h"
+#include "platform/types.h"
+#include "registration/script_mode.h"
+#include "server/class_table.h"
+
+namespace kelvaron::registration {
+
+// Records (or in unregistration removes) each category of list for the
+// class. S_OK when there is no list or no categories manager; in
+// registration the failure of a category call, which stops the rest.
+platform::HRESULT UpdateClassCategories(const platform::CLSID& classId,
+                                        const server::CategoryMapEntry* list, ScriptMode mode);
+
+// The class as implementing, or no longer implementing, one category. The
+// failure to make the manager, else the manager's result.
+platform::HRESULT AddImplementedCategory(const platform::CLSID& classId,
+                                         const platform::GUID& categoryId);
+platform::HRESULT RemoveImplementedCategory(const platform::CLSID& classId,
+                                            const platform::GUID& categoryId);
+
+}  // namespace kelvaron::registration

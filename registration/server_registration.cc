@@ -1,0 +1,75 @@
+#include "registration/server_registration.h"
+
+#include "platform/constants.h"
+#include "registration/component_categories.h"
+#include "registration/type_library_registration.h"
+#include "server/programs_interface.h"
+#include "server/server_module.h"
+
+namespace kelvaron::registration {
+
+using namespace platform;
+
+namespace {
+
+// The component categories of Programs, in the order of registration and
+// of removal.
+// {7DD95802-9882-11CF-9FA9-00AA006C42C4}
+constexpr GUID kCategoryFirst = {
+    0x7DD95802, 0x9882, 0x11CF, {0x9F, 0xA9, 0x00, 0xAA, 0x00, 0x6C, 0x42, 0xC4}};
+// {7DD95801-9882-11CF-9FA9-00AA006C42C4}
+constexpr GUID kCategorySecond = {
+    0x7DD95801, 0x9882, 0x11CF, {0x9F, 0xA9, 0x00, 0xAA, 0x00, 0x6C, 0x42, 0xC4}};
+
+// A class whose description function gives a description is registered by
+// other means and passed over here.
+bool RegisteredElsewhere(const server::ClassTableEntry& entry) {
+  return entry.DescriptionFunction != nullptr && entry.DescriptionFunction() != nullptr;
+}
+
+const server::CategoryMapEntry* CategoriesOf(const server::ClassTableEntry& entry) {
+  return entry.CategoryMapFunction != nullptr ? entry.CategoryMapFunction() : nullptr;
+}
+
+}  // namespace
+
+HRESULT RegisterComponent() {
+  for (server::ClassTableEntry* entry = server::Module().Classes; entry->ClassId != nullptr;
+       ++entry) {
+    if (RegisteredElsewhere(*entry)) continue;
+    HRESULT hr =
+        entry->UpdateRegistry != nullptr ? entry->UpdateRegistry(static_cast<BOOL>(true)) : S_OK;
+    if (FAILED(hr)) return hr;
+    hr = UpdateClassCategories(*entry->ClassId, CategoriesOf(*entry), ScriptMode::Register);
+    if (FAILED(hr)) return hr;
+  }
+  return RegisterTypeLibrary();
+}
+
+HRESULT UnregisterComponent() {
+  for (server::ClassTableEntry* entry = server::Module().Classes; entry->ClassId != nullptr;
+       ++entry) {
+    if (RegisteredElsewhere(*entry)) continue;
+    if (entry->UpdateRegistry != nullptr) (void)entry->UpdateRegistry(static_cast<BOOL>(false));
+    (void)UpdateClassCategories(*entry->ClassId, CategoriesOf(*entry), ScriptMode::Unregister);
+  }
+  UnregisterTypeLibrary();
+  return S_OK;
+}
+
+HRESULT RegisterServer() {
+  const HRESULT hr = RegisterComponent();
+  // The categories are recorded whatever the registration gave.
+  (void)AddImplementedCategory(server::CLSID_Programs, kCategoryFirst);
+  (void)AddImplementedCategory(server::CLSID_Programs, kCategorySecond);
+  return hr;
+}
+
+HRESULT UnregisterServer() {
+  (void)UnregisterComponent();
+  (void)RemoveImplementedCategory(server::CLSID_Programs, kCategoryFirst);
+  (void)RemoveImplementedCategory(server::CLSID_Programs, kCategorySecond);
+  return S_OK;
+}
+
+}  // namespace kelvaron::registration

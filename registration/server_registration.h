@@ -1,0 +1,22 @@
+// What the module's registration exports do: each class's registry entries
+// from its script and its categories, then the type library; and the same
+// steps again to remove them.
+#pragma once
+
+#include "platform/types.h"
+
+namespace kelvaron::registration {
+
+// S_OK when every class and the type library were registered; else the
+// first failure, after which nothing further is registered.
+platform::HRESULT RegisterComponent();
+// Removes what RegisterComponent wrote. Always S_OK: a step that fails
+// stops nothing.
+platform::HRESULT UnregisterComponent();
+
+// The exports themselves: the above, and the class's two categories
+// recorded (or removed) whatever came before.
+platform::HRESULT RegisterServer();
+platform::HRESULT UnregisterServer();
+
+}  // namespace kelvaron::registration

@@ -1,0 +1,131 @@
+#include "registration/type_library_registration.h"
+
+#include "platform/ansi_text.h"
+#include "platform/automation/component_runtime.h"
+#include "platform/constants.h"
+#include "platform/scoped_handles.h"
+#include "platform/services.h"
+#include "platform/type_library_services.h"
+#include "registration/module_paths.h"
+#include "server/server_module.h"
+
+namespace kelvaron::registration {
+
+using namespace platform;
+
+namespace {
+
+using UnRegisterTypeLibFunction = HRESULT(KELVARON_STDCALL*)(const GUID& libID, WORD wVerMajor,
+                                                             WORD wVerMinor, LCID lcid,
+                                                             SYSKIND syskind);
+
+// The system library that offers UnRegisterTypeLib: oleaut32 on Windows; on
+// Linux the automation runtime, under the same name.
+constexpr char kAutomationLibrary[] = "oleaut32.dll";
+constexpr char kTypeLibraryExtension[] = ".tlb";
+
+// Loads the library in the file at path; on success *file is an automation
+// string of that path. E_OUTOFMEMORY, with nothing loaded, when the string
+// cannot be made.
+HRESULT LoadFrom(const char* path, BSTR* file, ITypeLib** library) {
+  OLECHAR wide[kPathCapacity];
+  if (!WidePath(path, wide)) return HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION);
+  ITypeLib* loaded = nullptr;
+  const HRESULT hr = LoadTypeLib(wide, &loaded);
+  if (FAILED(hr)) return hr;
+  *file = Strings().SysAllocString(wide);
+  if (*file == nullptr) {
+    loaded->Release();
+    return E_OUTOFMEMORY;
+  }
+  *library = loaded;
+  return hr;
+}
+
+// Writes ".tlb" over path's extension: from its last ".", found a whole
+// character at a time over the whole path, folders included; or at its end.
+// False when the new path would not fit.
+bool ReplaceExtension(char (&path)[kPathCapacity]) {
+  char* dot = nullptr;
+  char* end = path;
+  for (; *end != '\0'; end = CharNextA(end)) {
+    if (*end == '.') dot = end;
+  }
+  char* from = dot != nullptr ? dot : end;
+  const auto room = static_cast<int>(kPathCapacity - static_cast<DWORD>(from - path));
+  if (room < static_cast<int>(sizeof kTypeLibraryExtension)) return false;
+  (void)lstrcpynA(from, kTypeLibraryExtension, room);
+  return true;
+}
+
+// The library and its path, given back on every path.
+class LoadedLibrary {
+ public:
+  LoadedLibrary() { result_ = LoadTypeLibraryFile(&path_, &library_); }
+  ~LoadedLibrary() {
+    if (library_ != nullptr) library_->Release();
+    Strings().SysFreeString(path_);
+  }
+  LoadedLibrary(const LoadedLibrary&) = delete;
+  LoadedLibrary& operator=(const LoadedLibrary&) = delete;
+
+  HRESULT result() const { return result_; }
+  ITypeLib* library() const { return library_; }
+  BSTR path() const { return path_; }
+
+ private:
+  BSTR path_ = nullptr;
+  ITypeLib* library_ = nullptr;
+  HRESULT result_ = E_FAIL;
+};
+
+}  // namespace
+
+HRESULT LoadTypeLibraryFile(BSTR* path, ITypeLib** library) {
+  *path = nullptr;
+  *library = nullptr;
+  char file[kPathCapacity];
+  const HRESULT found = ModuleFullPath(server::Module().TypeLibInstance, file);
+  if (FAILED(found)) return found;
+  const HRESULT fromModule = LoadFrom(file, path, library);
+  if (SUCCEEDED(fromModule) || fromModule == E_OUTOFMEMORY) return fromModule;
+  if (!ReplaceExtension(file)) return fromModule;
+  return LoadFrom(file, path, library);
+}
+
+void HelpDirectoryOf(const OLECHAR* path, OLECHAR* directory) {
+  const OLECHAR* afterLast = path;
+  for (const OLECHAR* at = path; *at != 0; ++at) {
+    if (*at == u'\\' || *at == u'/' || *at == u':') afterLast = at + 1;
+  }
+  while (path != afterLast) *directory++ = *path++;
+  *directory = 0;
+}
+
+HRESULT RegisterTypeLibrary() {
+  LoadedLibrary loaded;
+  if (FAILED(loaded.result())) return loaded.result();
+  OLECHAR directory[kPathCapacity];
+  HelpDirectoryOf(loaded.path(), directory);
+  return RegisterTypeLib(loaded.library(), loaded.path(), directory);
+}
+
+void UnregisterTypeLibrary() {
+  LoadedLibrary loaded;
+  if (FAILED(loaded.result())) return;
+  TLIBATTR* attributes = nullptr;
+  if (FAILED(loaded.library()->GetLibAttr(&attributes)) || attributes == nullptr) return;
+  HMODULE automation = Modules().LoadLibraryA(kAutomationLibrary);
+  if (automation != nullptr) {
+    const auto unregister = ProcAs<UnRegisterTypeLibFunction>(
+        Modules().GetProcAddress(automation, "UnRegisterTypeLib"));
+    if (unregister != nullptr) {
+      (void)unregister(attributes->guid, attributes->wMajorVerNum, attributes->wMinorVerNum,
+                       attributes->lcid, attributes->syskind);
+    }
+    (void)Modules().FreeLibrary(automation);
+  }
+  loaded.library()->ReleaseTLibAttr(attributes);
+}
+
+}  // namespace kelvaron::registration

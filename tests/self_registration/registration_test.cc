@@ -1,0 +1,210 @@
+// The component registers itself and removes its registration again, through
+// its own exports, as regsvr32 drives them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
+#include "platform/automation/component_runtime.h"
+#include "platform/constants.h"
+#include "platform/scoped_key.h"
+#include "platform/services.h"
+#include "tests/self_registration/registered_component.h"
+
+namespace kelvaron::self_registration {
+namespace {
+
+using namespace platform;
+using fakes::RegistryRow;
+
+#if !defined(_WIN32)
+// The module carries a platform layer of its own; it and this test meet in
+// one registry through a store file that this process uses alone.
+class SharedStoreFile : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    path_ = "/tmp/kelvaron-self-registration-" + std::to_string(getpid()) + ".db";
+    ASSERT_EQ(setenv("KELVARON_REGISTRY", path_.c_str(), 1), 0);
+  }
+  void TearDown() override {
+    for (const char* suffix : {"", "-wal", "-shm"}) (void)std::remove((path_ + suffix).c_str());
+  }
+
+ private:
+  std::string path_;
+};
+
+const auto* const kStoreFile = ::testing::AddGlobalTestEnvironment(new SharedStoreFile);
+#endif
+
+RegistryRow KeyRow(const std::string& key) { return {key, std::nullopt, 0, {}}; }
+
+RegistryRow Text(const std::string& key, const std::string& name, const std::string& text) {
+  return {key, name, REG_SZ, text + std::string(1, '\0')};
+}
+
+// The rows that registering the module at inprocServer leaves.
+std::vector<RegistryRow> RegisteredRows(const std::string& inprocServer) {
+  const std::string classKey = kClassKey;
+  const std::string classId = "{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}";
+  return fakes::SortedRows({
+      KeyRow("Kelvaron.Programs.1"),
+      Text("Kelvaron.Programs.1", "", "Programs Class"),
+      KeyRow("Kelvaron.Programs.1\\CLSID"),
+      Text("Kelvaron.Programs.1\\CLSID", "", classId),
+      KeyRow("Kelvaron.Programs"),
+      Text("Kelvaron.Programs", "", "Programs Class"),
+      KeyRow("Kelvaron.Programs\\CLSID"),
+      Text("Kelvaron.Programs\\CLSID", "", classId),
+      KeyRow("Kelvaron.Programs\\CurVer"),
+      Text("Kelvaron.Programs\\CurVer", "", "Kelvaron.Programs.1"),
+      KeyRow(classKey),
+      Text(classKey, "", "Programs Class"),
+      KeyRow(classKey + "\\ProgID"),
+      Text(classKey + "\\ProgID", "", "Kelvaron.Programs.1"),
+      KeyRow(classKey + "\\VersionIndependentProgID"),
+      Text(classKey + "\\VersionIndependentProgID", "", "Kelvaron.Programs"),
+      KeyRow(classKey + "\\Programmable"),
+      KeyRow(classKey + "\\InprocServer32"),
+      Text(classKey + "\\InprocServer32", "", inprocServer),
+      Text(classKey + "\\InprocServer32", "ThreadingModel", "Apartment"),
+      KeyRow(classKey + "\\TypeLib"),
+      Text(classKey + "\\TypeLib", "", "{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}"),
+  });
+}
+
+const std::vector<std::string> kBothCategories = {"{7DD95801-9882-11CF-9FA9-00AA006C42C4}",
+                                                  "{7DD95802-9882-11CF-9FA9-00AA006C42C4}"};
+
+class SelfRegistrationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The categories manager is an object of the platform's runtime, which
+    // the thread joins as regsvr32's does.
+    ASSERT_TRUE(SUCCEEDED(CoInitialize()));
+    RemoveEverything();
+  }
+  void TearDown() override {
+    RemoveEverything();
+    CoUninitialize();
+  }
+
+  // Back to a registry without the component, whatever a test left.
+  static void RemoveEverything() {
+    RegisteredComponent component(BuiltModule());
+    ASSERT_TRUE(component.loaded());
+    EXPECT_EQ(component.Unregister(), S_OK);
+    fakes::DeleteRegistryKeyTree(Registry(), HKEY_CLASSES_ROOT, kClassKey);
+  }
+};
+
+TEST_F(SelfRegistrationTest, RegistrationWritesTheTableAndUnregistrationTakesItBack) {
+  RegisteredComponent component(BuiltModule());
+  ASSERT_TRUE(component.loaded());
+  const std::vector<RegistryRow> before = ComponentRows();
+  EXPECT_TRUE(before.empty());
+
+  ASSERT_EQ(component.Register(), S_OK);
+  EXPECT_EQ(ComponentRows(), RegisteredRows(component.ShortPath()));
+  EXPECT_TRUE(TypeLibraryRegistered());
+  EXPECT_EQ(ImplementedCategories(), kBothCategories);
+  // The class is found by its ProgID, the way scripts make it.
+  CLSID classId{};
+  EXPECT_EQ(CLSIDFromProgID(u"Kelvaron.Programs", &classId), S_OK);
+
+  EXPECT_EQ(component.Unregister(), S_OK);
+  // The category records stood under the class's key while the script ran,
+  // so the key stays, with its default value; the rest is gone, and CLSID
+  // stays whatever happens.
+  EXPECT_EQ(ComponentRows(),
+            fakes::SortedRows({KeyRow(kClassKey), Text(kClassKey, "", "Programs Class")}));
+  EXPECT_FALSE(TypeLibraryRegistered());
+  EXPECT_TRUE(ImplementedCategories().empty());
+  EXPECT_FALSE(fakes::ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, "CLSID").empty());
+
+  // Once the categories are gone, a second unregistration finds the class's
+  // key holding its default value only, which counts as empty: it goes,
+  // unless the platform keeps records of its own below it (Wine leaves an
+  // empty "Implemented Categories" key).
+  EXPECT_EQ(component.Unregister(), S_OK);
+  const bool platformKeepsRecords =
+      fakes::ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, kClassKey).size() > 2;
+  EXPECT_EQ(ComponentRows(),
+            platformKeepsRecords
+                ? fakes::SortedRows({KeyRow(kClassKey), Text(kClassKey, "", "Programs Class")})
+                : std::vector<RegistryRow>{});
+}
+
+TEST_F(SelfRegistrationTest, UnregisteringWhatWasNeverRegisteredChangesNothing) {
+  RegisteredComponent component(BuiltModule());
+  ASSERT_TRUE(component.loaded());
+  const std::vector<RegistryRow> classes =
+      fakes::ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, "CLSID");
+  EXPECT_EQ(component.Unregister(), S_OK);
+  EXPECT_EQ(fakes::ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, "CLSID"), classes);
+  EXPECT_TRUE(ComponentRows().empty());
+  EXPECT_FALSE(TypeLibraryRegistered());
+}
+
+TEST_F(SelfRegistrationTest, RegisteringTwiceLeavesTheSameKeysAndDropsAHandAddedSubKey) {
+  RegisteredComponent component(BuiltModule());
+  ASSERT_TRUE(component.loaded());
+  ASSERT_EQ(component.Register(), S_OK);
+  {
+    ScopedKey added(Registry());
+    ASSERT_EQ(Registry().RegCreateKeyExA(
+                  HKEY_CLASSES_ROOT, (std::string(kClassKey) + "\\AddedByHand").c_str(), 0, nullptr,
+                  0, KEY_ALL_ACCESS, nullptr, added.receive(), nullptr),
+              0);
+  }
+  ASSERT_EQ(component.Register(), S_OK);
+  EXPECT_EQ(ComponentRows(), RegisteredRows(component.ShortPath()));
+  EXPECT_EQ(ImplementedCategories(), kBothCategories);
+}
+
+// A copy of the module in a folder whose name holds an apostrophe, which the
+// script must write between its own apostrophes.
+class CopiedModule {
+ public:
+  CopiedModule() {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("kelvaron it's here " + std::to_string(std::rand()));
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    RegisteredComponent original(BuiltModule());
+    const std::filesystem::path source = original.FullPath();
+    path_ = folder_ / source.filename();
+    std::filesystem::copy_file(source, path_, error);
+  }
+  ~CopiedModule() {
+    std::error_code error;
+    std::filesystem::remove_all(folder_, error);
+  }
+  std::string path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path folder_;
+  std::filesystem::path path_;
+};
+
+TEST_F(SelfRegistrationTest, AnApostropheInTheModulesPathIsWrittenOnceInItsShortForm) {
+  const CopiedModule copy;
+  {
+    RegisteredComponent component(copy.path());
+    ASSERT_TRUE(component.loaded()) << copy.path();
+    ASSERT_NE(component.FullPath().find('\''), std::string::npos);
+    ASSERT_EQ(component.Register(), S_OK);
+    EXPECT_EQ(ComponentRows(), RegisteredRows(component.ShortPath()));
+    EXPECT_EQ(component.Unregister(), S_OK);
+  }
+}
+
+}  // namespace
+}  // namespace kelvaron::self_registration

@@ -1,0 +1,62 @@
+// kelvaron register and unregister: what regsvr32 does on Windows. The
+// component module is loaded to run and its registration export called.
+#include <cstdio>
+#include <string>
+
+#include "platform/automation/calling_convention.h"
+#include "platform/constants.h"
+#include "platform/services.h"
+#include "tools/commands.h"
+#include "tools/component_module.h"
+#include "tools/result_names.h"
+
+namespace kelvaron::tools {
+
+using namespace platform;
+
+namespace {
+
+using RegistrationExport = HRESULT(KELVARON_STDCALL*)();
+
+int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
+  if (arguments.size() > 1 || (!arguments.empty() && arguments[0].rfind("-", 0) == 0)) {
+    return UsageError("register and unregister take at most the path of a module");
+  }
+  const std::string path = arguments.empty() ? ModuleBesideCommand() : arguments[0];
+  HMODULE module = Modules().LoadLibraryA(path.c_str());
+  if (module == nullptr) {
+    std::fprintf(stderr, "kelvaron: cannot load the module %s: %s\n", path.c_str(),
+                 DescribeResult(HRESULT_FROM_WIN32(Modules().GetLastError())).c_str());
+    return 2;
+  }
+  const auto call = ProcAs<RegistrationExport>(Modules().GetProcAddress(module, exportName));
+  int status = 2;
+  if (call == nullptr) {
+    std::fprintf(stderr,
+                 "kelvaron: %s exports no %s; it is not a component that registers itself\n",
+                 path.c_str(), exportName);
+  } else {
+    const HRESULT hr = call();
+    if (SUCCEEDED(hr)) {
+      std::printf("kelvaron: %s in %s succeeded\n", exportName, path.c_str());
+    } else {
+      std::fprintf(stderr, "kelvaron: %s in %s failed: %s\n", exportName, path.c_str(),
+                   DescribeResult(hr).c_str());
+    }
+    status = ExitStatusFor(hr);
+  }
+  (void)Modules().FreeLibrary(module);
+  return status;
+}
+
+}  // namespace
+
+int RegisterCommand(const Arguments& arguments) {
+  return RunRegistrationExport("DllRegisterServer", arguments);
+}
+
+int UnregisterCommand(const Arguments& arguments) {
+  return RunRegistrationExport("DllUnregisterServer", arguments);
+}
+
+}  // namespace kelvaron::tools
