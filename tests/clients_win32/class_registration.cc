@@ -26,27 +26,26 @@ DWORD Regsvr32(const std::string& options) {
 
 std::string ModulePath() { return ProgramFolder() + "Kelvaron.DLL"; }
 
-void ClassRegistration::SetUp() {
-  byHand_ = !ExportsRegistration(ModulePath());
-  if (byHand_) {
-    ASSERT_EQ(RegisterClassByHand(ModulePath()), S_OK) << ModulePath();
+void RegisterModule() {
+  if (ExportsRegistration(ModulePath())) {
+    EXPECT_EQ(Regsvr32("/s"), 0u) << ModulePath();
   } else {
-    ASSERT_EQ(Regsvr32("/s"), 0u) << ModulePath();
+    EXPECT_EQ(RegisterClassByHand(ModulePath()), S_OK) << ModulePath();
   }
 }
 
-void ClassRegistration::TearDown() {
-  if (byHand_) {
-    UnregisterClassByHand();
-  } else {
+void UnregisterModule() {
+  if (ExportsRegistration(ModulePath())) {
     EXPECT_EQ(Regsvr32("/u /s"), 0u) << ModulePath();
+  } else {
+    UnregisterClassByHand();
   }
 }
-
-}  // namespace kelvaron::clients
 
 namespace {
 // Registered for every test of this program; gtest owns it.
 [[maybe_unused]] ::testing::Environment* const registration =
-    ::testing::AddGlobalTestEnvironment(new kelvaron::clients::ClassRegistration);
+    ::testing::AddGlobalTestEnvironment(new ClassRegistration);
 }  // namespace
+
+}  // namespace kelvaron::clients

@@ -13,13 +13,24 @@ namespace kelvaron::clients {
 // The module beside this test program, full Windows path.
 std::string ModulePath();
 
+// Registers the module, or removes its registration; a test failure when
+// that fails.
+void RegisterModule();
+void UnregisterModule();
+
 class ClassRegistration : public ::testing::Environment {
  public:
-  void SetUp() override;
-  void TearDown() override;
+  void SetUp() override { RegisterModule(); }
+  void TearDown() override { UnregisterModule(); }
+};
 
- private:
-  bool byHand_ = false;
+// For one test: the class is not registered while the object lives.
+class ClassUnregistered {
+ public:
+  ClassUnregistered() { UnregisterModule(); }
+  ~ClassUnregistered() { RegisterModule(); }
+  ClassUnregistered(const ClassUnregistered&) = delete;
+  ClassUnregistered& operator=(const ClassUnregistered&) = delete;
 };
 
 }  // namespace kelvaron::clients

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/clients_win32/class_registration.h"
 #include "tests/clients_win32/idle_programs.h"
 #include "tests/clients_win32/program_listing.h"
 #include "tests/clients_win32/program_run.h"
@@ -72,6 +73,18 @@ TEST(ListingScripts, RefuseArgumentsWithTheirUsage) {
     const ProgramRun run = RunScript(Example(script), "extra");
     EXPECT_EQ(run.exitCode, 64u) << script;
     EXPECT_NE(run.output.find(std::string("Usage: cscript //nologo ") + script), std::string::npos)
+        << run.output;
+  }
+}
+
+TEST(ListingScripts, SayHowToRegisterWhenTheClassIsNotRegistered) {
+  ClassUnregistered unregistered;
+  for (const char* script : {"list.vbs", "list.js"}) {
+    const ProgramRun run = RunScript(Example(script));
+    EXPECT_EQ(run.exitCode, 2u) << script;
+    EXPECT_NE(run.output.find("Creating \"Kelvaron.Programs\" (is Kelvaron.DLL registered? "
+                              "regsvr32 Kelvaron.DLL) failed: error &H"),
+              std::string::npos)
         << run.output;
   }
 }

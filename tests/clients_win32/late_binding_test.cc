@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -100,37 +101,33 @@ Results ReadResults(const std::string& output) {
   return results;
 }
 
+// The calls script runs once for the suite; each test reads its lines.
+// What a script printed for label; "<missing>" when it printed nothing.
+std::string Line(const Results& results, const std::string& label) {
+  const auto found = results.find(label);
+  return found == results.end() ? "<missing>" : found->second;
+}
+
 class LateBindingTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ScriptFolder folder;
-    run_ = new ProgramRun(RunScript(folder.Write("calls.vbs", std::string(kShowSub) + kCalls)));
-    results_ = new Results(ReadResults(run_->output));
-  }
-  static void TearDownTestSuite() {
-    delete results_;
-    delete run_;
+    run_ = RunScript(folder.Write("calls.vbs", std::string(kShowSub) + kCalls));
+    results_ = ReadResults(run_.output);
   }
   void SetUp() override {
-    ASSERT_EQ(run_->exitCode, 0u) << run_->output << run_->errors;
-    ASSERT_EQ(Result("create"), "IPrograms\tString") << run_->output;
-    ASSERT_GE(Count(), 3) << run_->output;
+    ASSERT_EQ(run_.exitCode, 0u) << run_.output << run_.errors;
+    ASSERT_EQ(Result("create"), "IPrograms\tString") << run_.output;
+    ASSERT_GE(Count(), 3) << run_.output;
   }
 
-  // What the script printed for label; "<missing>" when it printed nothing.
-  static std::string Result(const std::string& label) {
-    const auto found = results_->find(label);
-    return found == results_->end() ? "<missing>" : found->second;
-  }
+  static std::string Result(const std::string& label) { return Line(results_, label); }
   static int Count() { return std::atoi(Result("count").c_str()); }
   static std::string Name(int index) { return Result("name " + std::to_string(index)); }
 
-  static ProgramRun* run_;
-  static Results* results_;
+  static inline ProgramRun run_{};
+  static inline Results results_;
 };
-
-ProgramRun* LateBindingTest::run_ = nullptr;
-Results* LateBindingTest::results_ = nullptr;
 
 TEST_F(LateBindingTest, TheRetvalIsTheValueOfTheCall) {
   EXPECT_EQ(Result("count"), std::to_string(Count()) + "\tLong");
@@ -244,8 +241,8 @@ Err.Clear : silent.TerminateProgram ")vbs" + Capitals(ended) +
                                                   R"vbs(" : Show "silent", "", Err.Number
 )vbs"));
   const Results results = ReadResults(run.output);
-  EXPECT_EQ(results.count("asking") ? results.at("asking") : "", "\tString") << run.output;
-  EXPECT_EQ(results.count("silent") ? results.at("silent") : "", "\tString") << run.output;
+  EXPECT_EQ(Line(results, "asking"), "\tString") << run.output;
+  EXPECT_EQ(Line(results, "silent"), "\tString") << run.output;
 
   EXPECT_TRUE(keptPrograms.Running(0));
   for (int which = 0; which < endedPrograms.count(); ++which) {
