@@ -8,7 +8,9 @@
 namespace kelvaron::clients {
 namespace {
 
-constexpr int kStillAttempts = 5;
+// Other tests' processes come and go in bursts; a pause lets one pass.
+constexpr int kStillAttempts = 10;
+constexpr DWORD kPauseMilliseconds = 200;
 
 // "1.50" as 150; none for anything else.
 std::optional<unsigned long> Hundredths(const std::string& text) {
@@ -77,6 +79,7 @@ std::optional<SurveyedRun> RunWhileProcessesStandStill(const std::string& script
     const std::vector<SnapshotEntry> before = TakeSnapshot();
     ProgramRun run = RunScript(script);
     if (TakeSnapshot() == before) return SurveyedRun{std::move(run), before};
+    ::Sleep(kPauseMilliseconds);
   }
   return std::nullopt;
 }
