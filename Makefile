@@ -63,11 +63,15 @@ test-win32:
 fuzz: host
 	scripts/run-fuzzers.sh $(abspath $(HOST))
 
-# Every benchmark, each measured beside its peer in the same run.
+# Every benchmark, each measured beside its peer in the same run; the script
+# benchmark runs under Wine once build/win32 has been built.
 bench: deps host
 	@for b in survey_bench registry_bench dispatch_bench; do \
 	  if [ -x $(HOST)/bin/$$b ]; then echo "== $$b"; $(HOST)/bin/$$b || exit 1; fi; \
 	done
+	@if [ -f $(WIN32)/bin/Kelvaron.DLL ]; then \
+	  echo "== script_calls (VBScript under Wine's cscript)"; bench/run_script_calls.sh $(WIN32); \
+	fi
 
 format:
 	clang-format -i $$(git ls-files '*.cc' '*.h')

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# run_script_calls.sh WIN32_BUILD [CALLS [ROUNDS]]: runs script_calls.vbs
+# under the prefix's cscript, with Kelvaron.DLL of that build registered for
+# the run and unregistered after it. Its exit code is the script's.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "$1" && pwd)
+shift
+export KELVARON_WINEPREFIX=$build/wineprefix
+wine_run=$here/cmake/wine-run.sh
+# Wine maps the Linux root to drive Z:.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+module=$(windows_path "$build/bin/Kelvaron.DLL")
+script=$(windows_path "$here/bench/script_calls.vbs")
+
+# regsvr32 gives 4 when the module has no DllRegisterServer; then the tests'
+# stand-in registers it.
+status=0
+"$wine_run" regsvr32 /s "$module" || status=$?
+if [ "$status" -eq 4 ]; then
+  "$wine_run" "$build/bin/kelvaron_stopgap_register.exe" register "$module"
+  trap '"$wine_run" "$build/bin/kelvaron_stopgap_register.exe" unregister "$module"' EXIT
+elif [ "$status" -eq 0 ]; then
+  trap '"$wine_run" regsvr32 /u /s "$module"' EXIT
+else
+  echo "run_script_calls.sh: regsvr32 /s $module gave $status" >&2
+  exit 2
+fi
+"$wine_run" cscript //nologo "$script" "$@"

@@ -1,0 +1,143 @@
+// TerminateProgram for real, called early-bound on this test's thread while
+// a second thread answers the warning boxes: on a display (CTest runs these
+// under Xvfb) a box captioned "WARNING" comes for each program of the name,
+// Yes ends that program and No keeps it; without a display the box cannot
+// appear, which counts as No. Either way the call succeeds.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/clients_win32/early_bound_programs.h"
+#include "tests/clients_win32/idle_programs.h"
+#include "tests/clients_win32/program_listing.h"
+#include "tests/clients_win32/warning_boxes.h"
+
+namespace kelvaron::clients {
+namespace {
+
+constexpr char kPassPhrase[] = "Quiet mode for batch jobs";
+
+bool HasDisplay() { return ::GetEnvironmentVariableA("DISPLAY", nullptr, 0) > 0; }
+
+// The five lines of the warning, each ended by CR LF, for the listed name.
+std::string WarningText(const std::string& name) {
+  return "A script or program has requested closing of an application.\r\n"
+         "This should only be used when a program\r\n"
+         "cannot be closed normally.\r\n"
+         "PROGRAM:\r\n"
+         "\"" +
+         name + "\"\r\n";
+}
+
+// Where in the component's list each copy stands: the list runs in the
+// reverse of the snapshot's order, so the copy that the snapshot gives last
+// comes first. Gives the copies' numbers, first listed first.
+std::vector<int> ListOrder(const IdlePrograms& copies) {
+  std::vector<int> order;
+  const std::vector<SnapshotEntry> snapshot = TakeSnapshot();
+  for (auto entry = snapshot.rbegin(); entry != snapshot.rend(); ++entry) {
+    for (int which = 0; which < copies.count(); ++which) {
+      if (copies.id(which) == entry->first) order.push_back(which);
+    }
+  }
+  return order;
+}
+
+// An early-bound object and copies of an idle program of a name of their
+// own, listed by a Refresh.
+class TerminationTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& stem, int count) {
+    ASSERT_EQ(programs.made(), S_OK);
+    name = UniqueProgramName(stem);
+    copies = std::make_unique<IdlePrograms>(name, count);
+    ASSERT_TRUE(copies->started()) << ::GetLastError();
+    ASSERT_EQ(programs->Refresh(), S_OK);
+  }
+
+  EarlyBoundPrograms programs;
+  std::string name;
+  std::unique_ptr<IdlePrograms> copies;
+};
+
+class WarningBoxOnDisplay : public TerminationTest {
+ protected:
+  void SetUp() override {
+    if (!HasDisplay()) GTEST_SKIP() << "needs a display; CTest runs it under Xvfb";
+  }
+};
+
+TEST_F(WarningBoxOnDisplay, OneBoxForEachProgramYesEndsItNoKeepsIt) {
+  ASSERT_NO_FATAL_FAILURE(Start("kelvaron_box_two", 2));
+  const std::vector<int> order = ListOrder(*copies);
+  ASSERT_EQ(order.size(), 2u);
+
+  WarningBoxAnswerer answerer({IDYES, IDNO});
+  // In capitals: the box shows the name as the survey found it.
+  EXPECT_EQ(programs.TerminateProgram(Capitals(name)), S_OK);
+  const std::vector<AnsweredBox> boxes = answerer.Finish();
+
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const AnsweredBox& box : boxes) {
+    EXPECT_EQ(box.caption, "WARNING");
+    EXPECT_EQ(box.text, WarningText(name));
+  }
+  // The first box is for the copy listed first.
+  EXPECT_TRUE(copies->Ended(order[0]));
+  EXPECT_EQ(copies->ExitCode(order[0]), 0u);
+  EXPECT_TRUE(copies->Running(order[1]));
+}
+
+TEST_F(WarningBoxOnDisplay, NoToEveryBoxKeepsEveryProgramAndStillSucceeds) {
+  ASSERT_NO_FATAL_FAILURE(Start("kelvaron_box_no", 1));
+  WarningBoxAnswerer answerer({IDNO});
+  EXPECT_EQ(programs.TerminateProgram(name), S_OK);
+  const std::vector<AnsweredBox> boxes = answerer.Finish();
+
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, "WARNING");
+  EXPECT_TRUE(copies->Running(0));
+}
+
+// The pass phrase, and only the phrase exactly, spares the user the boxes.
+TEST_F(WarningBoxOnDisplay, SilentModeShowsNoBoxAndEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(Start("kelvaron_box_silent", 1));
+  WarningBoxAnswerer answerer({});
+  ASSERT_EQ(programs.SetInteraction(kPassPhrase), S_OK);
+  EXPECT_EQ(programs.TerminateProgram(name), S_OK);
+  EXPECT_TRUE(answerer.Finish().empty());
+  EXPECT_TRUE(copies->Ended(0));
+  EXPECT_EQ(copies->ExitCode(0), 0u);
+}
+
+TEST_F(WarningBoxOnDisplay, ThePhraseWithASpaceAddedAsksAgain) {
+  ASSERT_NO_FATAL_FAILURE(Start("kelvaron_box_asks", 1));
+  WarningBoxAnswerer answerer({IDNO});
+  ASSERT_EQ(programs.SetInteraction(kPassPhrase), S_OK);
+  ASSERT_EQ(programs.SetInteraction(std::string(kPassPhrase) + " "), S_OK);
+  EXPECT_EQ(programs.TerminateProgram(name), S_OK);
+  EXPECT_EQ(answerer.Finish().size(), 1u);
+  EXPECT_TRUE(copies->Running(0));
+}
+
+class WarningBoxWithoutDisplay : public TerminationTest {
+ protected:
+  void SetUp() override {
+    if (HasDisplay()) GTEST_SKIP() << "runs headless only";
+  }
+};
+
+TEST_F(WarningBoxWithoutDisplay, CannotAppearAndCountsAsNo) {
+  ASSERT_NO_FATAL_FAILURE(Start("kelvaron_box_headless", 1));
+  // Yes, were a box to come: the program would then end.
+  WarningBoxAnswerer answerer({IDYES});
+  EXPECT_EQ(programs.TerminateProgram(name), S_OK);
+  EXPECT_TRUE(answerer.Finish().empty());
+  EXPECT_TRUE(copies->Running(0));
+}
+
+}  // namespace
+}  // namespace kelvaron::clients
