@@ -13,17 +13,11 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 module=$(windows_path "$build/bin/Kelvaron.DLL")
 script=$(windows_path "$here/bench/script_calls.vbs")
 
-# regsvr32 gives 4 when the module has no DllRegisterServer; then the tests'
-# stand-in registers it.
 status=0
 "$wine_run" regsvr32 /s "$module" || status=$?
-if [ "$status" -eq 4 ]; then
-  "$wine_run" "$build/bin/kelvaron_stopgap_register.exe" register "$module"
-  trap '"$wine_run" "$build/bin/kelvaron_stopgap_register.exe" unregister "$module"' EXIT
-elif [ "$status" -eq 0 ]; then
-  trap '"$wine_run" regsvr32 /u /s "$module"' EXIT
-else
+if [ "$status" -ne 0 ]; then
   echo "run_script_calls.sh: regsvr32 /s $module gave $status" >&2
   exit 2
 fi
+trap '"$wine_run" regsvr32 /u /s "$module"' EXIT
 "$wine_run" cscript //nologo "$script" "$@"

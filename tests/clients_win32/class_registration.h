@@ -1,7 +1,6 @@
 // Kelvaron.DLL registered in the test prefix while the test program runs, as
 // an installer registers it: regsvr32 /s before the first test, regsvr32 /u
-// /s after the last. A module without DllRegisterServer is registered by the
-// stand-in of registration_stopgap/ instead.
+// /s after the last.
 #pragma once
 
 #include <gtest/gtest.h>
