@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/services.h"
 #include "platform/task_memory.h"
 
 namespace kelvaron::fakes {
@@ -33,5 +34,12 @@ class FailingTaskMemory final : public TaskMemory {
   bool Fails();
   std::map<void*, SIZE_T> live_;
 };
+
+// Services with only the task memory replaced, for ScopedServices.
+inline Services WithTaskMemory(TaskMemory& memory) {
+  Services services{};
+  services.taskMemory = &memory;
+  return services;
+}
 
 }  // namespace kelvaron::fakes

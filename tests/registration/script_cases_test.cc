@@ -9,6 +9,7 @@
 #include "platform/automation/automation_results.h"
 #include "platform/constants.h"
 #include "platform/services.h"
+#include "tests/fakes/failing_task_memory.h"
 #include "tests/registration/script_scratch.h"
 
 namespace kelvaron::fakes {
@@ -274,6 +275,26 @@ TEST_F(ScriptCases, RefuseBlocksNestedDeeperThanTheRegistryKeeps) {
   EXPECT_EQ(RunText(InScratch(deep), U), DISP_E_EXCEPTION);
   EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{Key("Kept")});
   EXPECT_EQ(RunText(InScratch(deep), R), DISP_E_EXCEPTION);
+}
+
+TEST_F(ScriptCases, TouchNothingWhenTheExpandedTextFindsNoMemory) {
+  registration::ReplacementTable table;
+  ASSERT_EQ(table.Insert(u"Name", u"Named"), S_OK);
+  FailingTaskMemory memory;
+  const ScopedServices inPlace(WithTaskMemory(memory));
+  for (int failAt = 1;; ++failAt) {
+    SCOPED_TRACE(failAt);
+    ResetScratch();
+    memory.requests = 0;
+    memory.failAt = failAt;
+    const HRESULT hr = RunText(InScratch("%Name% = s 'x'"), R, &table);
+    EXPECT_EQ(memory.Outstanding(), 0);
+    if (hr == S_OK) break;
+    EXPECT_EQ(hr, E_OUTOFMEMORY);
+    EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{});
+    ASSERT_LT(failAt, 10);
+  }
+  EXPECT_EQ(ScratchRows(), SortedRows({Key("Named"), Sz("Named", "", "x")}));
 }
 
 }  // namespace

@@ -80,6 +80,19 @@ HRESULT RunText(const std::string& script, ScriptMode mode,
   return parser.RunScript(script.c_str(), mode);
 }
 
+std::u16string BuiltModulePath() {
+  char program[1024] = {};
+  const DWORD length = Modules().GetModuleFileNameA(nullptr, program, sizeof program);
+  std::string path(program, length);
+  path.resize(path.find_last_of("\\/") + 1);
+#if defined(_WIN32)
+  path += "Kelvaron.DLL";
+#else
+  path += "Kelvaron.so";
+#endif
+  return std::u16string(path.begin(), path.end());
+}
+
 void ScriptScratch::TearDown() {
   DeleteRegistryKeyTree(Registry(), HKEY_CURRENT_USER, kScratchPath);
 }

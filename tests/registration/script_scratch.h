@@ -42,6 +42,9 @@ void ResetScratch();
 platform::HRESULT RunText(const std::string& script, ScriptMode mode,
                           const registration::ReplacementTable* table = nullptr);
 
+// The component module that the build made, beside the test program.
+std::u16string BuiltModulePath();
+
 class ScriptScratch : public ::testing::Test {
  protected:
   void SetUp() override { ResetScratch(); }
