@@ -43,7 +43,11 @@ HRESULT ScriptParser::RegisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& curr
 
 HRESULT ScriptParser::UnregisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& current,
                                          bool entryAbsent, bool removalAllowed) {
-  if (!entryAbsent && current.Acquire(parent, token, KEY_READ) != ERROR_SUCCESS) {
+  // Read access alone would let the removal of its named values fail
+  // unnoticed: they are removed through this key. Where writing is refused,
+  // reading is enough for the rest.
+  if (!entryAbsent && current.Acquire(parent, token, KEY_READ | KEY_WRITE) != ERROR_SUCCESS &&
+      current.Acquire(parent, token, KEY_READ) != ERROR_SUCCESS) {
     entryAbsent = true;
   }
   // Later tokens overwrite the buffer; the name is kept for the removal.

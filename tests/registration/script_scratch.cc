@@ -3,6 +3,7 @@
 #include "platform/constants.h"
 #include "platform/scoped_key.h"
 #include "platform/services.h"
+#include "registration/registry_tree.h"
 #include "registration/script_parser.h"
 
 namespace kelvaron::fakes {
@@ -68,8 +69,23 @@ std::vector<RegistryRow> ScratchRows() {
   return rows;
 }
 
+namespace {
+
+// Removes the scratch key's tree one level at a time, each key opened from
+// its parent, so that no path grows longer than the registry takes.
+void RemoveScratch() {
+  ScopedKey software(Registry());
+  if (Registry().RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_ALL_ACCESS,
+                               software.receive()) != ERROR_SUCCESS) {
+    return;
+  }
+  static_cast<void>(registration::DeleteKeyTree(software.get(), "KelvaronScriptTests"));
+}
+
+}  // namespace
+
 void ResetScratch() {
-  DeleteRegistryKeyTree(Registry(), HKEY_CURRENT_USER, kScratchPath);
+  RemoveScratch();
   Plant({Key("")});
 }
 
@@ -93,8 +109,6 @@ std::u16string BuiltModulePath() {
   return std::u16string(path.begin(), path.end());
 }
 
-void ScriptScratch::TearDown() {
-  DeleteRegistryKeyTree(Registry(), HKEY_CURRENT_USER, kScratchPath);
-}
+void ScriptScratch::TearDown() { RemoveScratch(); }
 
 }  // namespace kelvaron::fakes
