@@ -140,11 +140,25 @@ int main() {
       }
     }
   }
+  // The same against a store in memory: the interpreter and the store's
+  // statements without the file's locks and writes.
+  double memorySeconds = 0;
+  {
+    SqliteRegistryServices store(":memory:");
+    Services services{};
+    services.registry = &store;
+    const ScopedServices inPlace(services);
+    bool ok = true;
+    auto registerAll = [&] { ok = RunScript(script, ScriptMode::Register) && ok; };
+    memorySeconds = kelvaron::bench::SecondsOf(registerAll);
+    if (!ok) return 1;
+  }
   const double registerSeconds = Median(registering);
   const double unregisterSeconds = Median(unregistering);
   std::printf("10,000 keys with two values each, in nested blocks\n");
   std::printf("  script, register  (our store, file): %8.3f s\n", registerSeconds);
   std::printf("  script, unregister (our store, file): %8.3f s\n", unregisterSeconds);
+  std::printf("  script, register  (store in memory): %8.3f s\n", memorySeconds);
 
   if (!WineIsThere()) {
     std::printf("  wine is not installed: the reg import half is skipped\n");

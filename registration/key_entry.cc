@@ -19,8 +19,11 @@ bool IsSubBlockStart(LPCSTR token) { return token[0] == '{' && token[1] == '\0';
 }  // namespace
 
 HRESULT ScriptParser::RegisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& current) {
-  if (current.Acquire(parent, token, KEY_ALL_ACCESS) != ERROR_SUCCESS &&
-      current.Acquire(parent, token, KEY_READ) != ERROR_SUCCESS) {
+  // Reading alone is tried where full access was refused; a key that is not
+  // there is not there for reading either.
+  const LONG opened = current.Acquire(parent, token, KEY_ALL_ACCESS);
+  if (opened != ERROR_SUCCESS && (opened == ERROR_FILE_NOT_FOUND ||
+                                  current.Acquire(parent, token, KEY_READ) != ERROR_SUCCESS)) {
     HKEY created = nullptr;
     if (Registry().RegCreateKeyExA(parent, token, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                    KEY_ALL_ACCESS, nullptr, &created, nullptr) != ERROR_SUCCESS) {
