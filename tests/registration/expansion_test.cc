@@ -139,6 +139,26 @@ TEST(ReplacementTable, LeavesItselfAsItWasWhenAnInsertionFindsNoMemory) {
   EXPECT_EQ(table.Capacity(), 20);
 }
 
+TEST(ReplacementTable, FindsALongNameAndMatchesNothingWhenItCannotConvertOne) {
+  FailingTaskMemory memory;
+  const ScopedServices inPlace(fakes::WithTaskMemory(memory));
+  ReplacementTable table;
+  const std::u16string longName(100, u'L');
+  ASSERT_EQ(table.Insert(longName.c_str(), u"long"), S_OK);
+  ASSERT_EQ(table.Insert(u"L", u"short"), S_OK);
+  const std::string asked(100, 'l');
+  ASSERT_NE(table.TextFor(asked.c_str()), nullptr);
+  EXPECT_EQ(std::u16string(table.TextFor(asked.c_str())), u"long");
+  const int kept = memory.Outstanding();
+  // The long name's ANSI form needs memory of its own.
+  memory.requests = 0;
+  memory.failAt = 1;
+  EXPECT_EQ(table.TextFor(asked.c_str()), nullptr);
+  EXPECT_EQ(memory.Outstanding(), kept);
+  memory.requests = 0;
+  EXPECT_EQ(std::u16string(table.TextFor("l")), u"short");
+}
+
 TEST(ExpandReplacements, StartsAtTwiceTheScriptAndDoublesUntilTheTextFits) {
   FailingTaskMemory memory;
   const ScopedServices inPlace(fakes::WithTaskMemory(memory));
