@@ -17,18 +17,6 @@ namespace {
 
 using namespace platform;
 
-constexpr ScriptMode R = ScriptMode::Register;
-constexpr ScriptMode U = ScriptMode::Unregister;
-
-struct ScriptCase {
-  const char* what;
-  std::vector<RegistryRow> before;
-  std::string script;
-  ScriptMode mode;
-  HRESULT result;
-  std::vector<RegistryRow> after;
-};
-
 const std::string kBase =
     "A = s 'x'\r\n\t{\r\n\t\tval N = d 258\r\n\t\tval Bin = b 0A1b\r\n\t\tSub\r\n\t}";
 const std::vector<RegistryRow> kBaseRows = {Key("A"), Sz("A", "", "x"), Dword("A", "N", 258),

@@ -38,6 +38,19 @@ std::vector<RegistryRow> ScratchRows();
 // Removes the scratch key with all below it and makes it afresh, empty.
 void ResetScratch();
 
+// A script, the tree it runs on, and what it gives and leaves.
+struct ScriptCase {
+  const char* what;
+  std::vector<RegistryRow> before;
+  std::string script;
+  ScriptMode mode;
+  platform::HRESULT result;
+  std::vector<RegistryRow> after;
+};
+
+inline constexpr ScriptMode R = ScriptMode::Register;
+inline constexpr ScriptMode U = ScriptMode::Unregister;
+
 // Runs script through a ScriptParser on table (an empty one when none).
 platform::HRESULT RunText(const std::string& script, ScriptMode mode,
                           const registration::ReplacementTable* table = nullptr);
