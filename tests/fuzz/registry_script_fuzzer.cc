@@ -1,6 +1,6 @@
 // Fuzz target for the registry script interpreter: any bytes, taken as a
 // table of replacements and a script, expanded, then run in registration
-// and in unregistration against a private store in memory, made afresh for
+// and in unregistration against a private store in memory, emptied after
 // each input.
 //
 // The input is the table, one NAME=TEXT a line (UTF-8), then a NUL, then the
@@ -11,6 +11,7 @@
 //   build/fuzz/registry_script_fuzzer -max_total_time=60 CORPUS_FOLDER
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/constants.h"
 #include "platform/posix/registry/sqlite_registry_services.h"
 #include "platform/services.h"
+#include "registration/registry_tree.h"
 #include "registration/replacement_table.h"
 #include "registration/script_parser.h"
 
@@ -48,6 +50,29 @@ void FillTable(ReplacementTable& table, const std::string& lines) {
   }
 }
 
+// Removes what a run left under each root key, its values included, so that
+// every input starts on an empty store.
+void Empty(RegistryServices& store) {
+  for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS,
+                    HKEY_CURRENT_CONFIG}) {
+    char name[256];
+    DWORD size = sizeof name;
+    while (store.RegEnumKeyExA(root, 0, name, &size, nullptr, nullptr, nullptr, nullptr) ==
+           ERROR_SUCCESS) {
+      if (DeleteKeyTree(root, name) != ERROR_SUCCESS) std::abort();
+      size = sizeof name;
+    }
+    // Value names may be longer than key names.
+    static char value[16384];
+    size = sizeof value;
+    while (store.RegEnumValueA(root, 0, value, &size, nullptr, nullptr, nullptr, nullptr) ==
+           ERROR_SUCCESS) {
+      if (store.RegDeleteValueA(root, value) != ERROR_SUCCESS) std::abort();
+      size = sizeof value;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvaron::registration
 
@@ -59,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string lines = nul == std::string::npos ? "" : input.substr(0, nul);
   const std::string script = nul == std::string::npos ? input : input.substr(nul + 1);
 
-  posix::registry::SqliteRegistryServices store(":memory:");
+  static posix::registry::SqliteRegistryServices store(":memory:");
   Services services{};
   services.registry = &store;
   const ScopedServices inPlace(services);
@@ -80,5 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static_cast<void>(parser.RunScript(script.c_str(), mode));
   }
   static_cast<void>(table.Reset());
+  Empty(store);
   return 0;
 }
