@@ -19,8 +19,11 @@ bool IsSubBlockStart(LPCSTR token) { return token[0] == '{' && token[1] == '\0';
 }  // namespace
 
 HRESULT ScriptParser::RegisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& current) {
-  if (current.Acquire(parent, token, KEY_ALL_ACCESS) != ERROR_SUCCESS &&
-      current.Acquire(parent, token, KEY_READ) != ERROR_SUCCESS) {
+  // Reading alone is tried where full access was refused; a key that is not
+  // there is not there for reading either.
+  const LONG opened = current.Acquire(parent, token, KEY_ALL_ACCESS);
+  if (opened != ERROR_SUCCESS && (opened == ERROR_FILE_NOT_FOUND ||
+                                  current.Acquire(parent, token, KEY_READ) != ERROR_SUCCESS)) {
     HKEY created = nullptr;
     if (Registry().RegCreateKeyExA(parent, token, 0, nullptr, REG_OPTION_NON_VOLATILE,
                                    KEY_ALL_ACCESS, nullptr, &created, nullptr) != ERROR_SUCCESS) {
@@ -43,7 +46,11 @@ HRESULT ScriptParser::RegisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& curr
 
 HRESULT ScriptParser::UnregisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& current,
                                          bool entryAbsent, bool removalAllowed) {
-  if (!entryAbsent && current.Acquire(parent, token, KEY_READ) != ERROR_SUCCESS) {
+  // Read access alone would let the removal of its named values fail
+  // unnoticed: they are removed through this key. Where writing is refused,
+  // reading is enough for the rest.
+  if (!entryAbsent && current.Acquire(parent, token, KEY_READ | KEY_WRITE) != ERROR_SUCCESS &&
+      current.Acquire(parent, token, KEY_READ) != ERROR_SUCCESS) {
     entryAbsent = true;
   }
   // Later tokens overwrite the buffer; the name is kept for the removal.

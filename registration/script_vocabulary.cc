@@ -15,7 +15,7 @@ struct RootKeyName {
 };
 
 // The first match wins, in this order: the short names, then the long ones.
-constexpr RootKeyName kRootKeyTable[] = {
+constexpr RootKeyName RootKeyTable[] = {
     {"HKCR", static_cast<LONG>(0x80000000u)},
     {"HKCU", static_cast<LONG>(0x80000001u)},
     {"HKLM", static_cast<LONG>(0x80000002u)},
@@ -37,25 +37,25 @@ struct ValueKind {
   VARTYPE type;
 };
 
-constexpr ValueKind kValueKindTable[] = {
+constexpr ValueKind ValueKindTable[] = {
     {"S", VT_BSTR},
     {"D", VT_UI4},
     {"B", VT_UI1},
 };
 
-constexpr const char* kNeverDeletedKeys[] = {"CLSID", "TYPELIB"};
+constexpr const char* NeverDeletedKeys[] = {"CLSID", "TYPELIB"};
 
 }  // namespace
 
 HKEY RootKeyNamed(LPCSTR name) {
-  for (const RootKeyName& root : kRootKeyTable) {
+  for (const RootKeyName& root : RootKeyTable) {
     if (lstrcmpiA(name, root.name) == 0) return RegistryRootKey(root.key);
   }
   return nullptr;
 }
 
 VARTYPE ValueKindNamed(LPCSTR letter) {
-  for (const ValueKind& kind : kValueKindTable) {
+  for (const ValueKind& kind : ValueKindTable) {
     if (lstrcmpiA(letter, kind.letter) == 0) return kind.type;
   }
   return VT_EMPTY;
@@ -64,7 +64,7 @@ VARTYPE ValueKindNamed(LPCSTR letter) {
 bool IsKeyword(LPCSTR token, LPCSTR keyword) { return lstrcmpiA(token, keyword) == 0; }
 
 bool IsNeverDeleted(LPCSTR keyName) {
-  for (const char* name : kNeverDeletedKeys) {
+  for (const char* name : NeverDeletedKeys) {
     if (lstrcmpiA(keyName, name) == 0) return true;
   }
   return false;

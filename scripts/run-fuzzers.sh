@@ -21,15 +21,48 @@ build() {  # name, sources..., then any libraries (-l...)
     clang++ "${flags[@]}" "$@" -o "$out/$name"
   fi
 }
+# A target over many sources: each compiled on its own, several at a time,
+# and again only when it or a header of the tree changed since.
+build_objects() {  # name, sources..., then any libraries (-l...)
+  local name=$1
+  shift
+  local sources=() libraries=() arg
+  for arg in "$@"; do
+    if [[ $arg == -* ]]; then libraries+=("$arg"); else sources+=("$arg"); fi
+  done
+  local objects=$out/$name-objects
+  mkdir -p "$objects"
+  local stale=()
+  for arg in "${sources[@]}"; do
+    local object=$objects/${arg//\//_}.o
+    if [ ! -f "$object" ] || [ -n "$(find "$arg" platform registration -name '*.h' -newer "$object" 2>/dev/null | head -n 1)" ] \
+      || [ "$arg" -nt "$object" ]; then
+      stale+=("$arg")
+    fi
+  done
+  if [ ${#stale[@]} -gt 0 ]; then
+    printf '%s\n' "${stale[@]}" | xargs -P "${JOBS:-6}" -I{} sh -c \
+      'clang++ "$@" -c "{}" -o "$0/$(echo "{}" | tr / _).o"' "$objects" "${flags[@]}"
+  fi
+  local built=()
+  for arg in "${sources[@]}"; do built+=("$objects/${arg//\//_}.o"); done
+  clang++ "${flags[@]}" "${built[@]}" "${libraries[@]}" -o "$out/$name"
+}
+
 build typelib_fuzzer tests/fuzz/typelib_fuzzer.cc platform/posix/runtime/*.cc \
   platform/posix/module_image/*.cc -lffi
 build res_reader_fuzzer tests/fuzz/res_reader_fuzzer.cc platform/posix/module_image/*.cc
 build automation_text_fuzzer tests/fuzz/automation_text_fuzzer.cc platform/posix/runtime/*.cc \
   platform/posix/module_image/*.cc -lffi
+build_objects registry_script_fuzzer tests/fuzz/registry_script_fuzzer.cc registration/*.cc \
+  platform/*.cc platform/posix/*.cc platform/posix/registry/*.cc platform/posix/runtime/*.cc \
+  platform/posix/module_image/*.cc -lsqlite3 -lcrypto -lffi
 
-run() {  # name, seeds...
+run() {  # name, seeds...; FUZZ_SECONDS_<name> gives one target another time
   local name=$1
   shift
+  local own=FUZZ_SECONDS_$name
+  local seconds=${!own:-$seconds}
   local corpus=$out/$name-corpus
   mkdir -p "$corpus"
   cp "$@" "$corpus"/
@@ -54,4 +87,15 @@ for text in '42' ' -1,234.5e3 ' '&HFFFFFFFF' '($5)' '0.07' 'True' \
   i=$((i + 1))
 done
 run automation_text_fuzzer "$seeds"/*
+# The script fuzzer's seeds: a table, a NUL and a script; the server's own
+# script among them.
+seeds=$out/registry_script-seeds
+mkdir -p "$seeds"
+printf 'Module=C:\\Program Files\\Kelvaron.dll\n\0' | cat - resources/Kelvaron.registry > "$seeds/server"
+printf '\0HKCU { NoRemove Software { K = s %s { val N = d 258 val B = b 0A1b } } }' "'x'" > "$seeds/values"
+printf 'A=a b\nB=%%A%%\n\0HKCR { ForceRemove %%A%% { Delete TypeLib Sub { } } NoRemove CLSID { } }' > "$seeds/prefixes"
+printf '\0HKLM { %s { %s = s %s } }' "'it''s'" "'{'" "'100%%%%'" > "$seeds/quotes"
+printf '\0HKCU { A\\B }  HKCC { }' > "$seeds/errors"
+FUZZ_SECONDS_registry_script_fuzzer=${FUZZ_SECONDS_registry_script_fuzzer:-$((seconds * 2))} \
+  run registry_script_fuzzer "$seeds"/*
 echo "fuzzing found nothing"

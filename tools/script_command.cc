@@ -23,19 +23,22 @@ using registration::ScriptParser;
 
 namespace {
 
-// Adds NAME=TEXT to the table; false when the argument has no "=" or its
-// texts cannot be made.
-bool AddReplacement(ReplacementTable& table, const std::string& setting, HRESULT& hr) {
+// The NAME and TEXT of a NAME=TEXT argument; false when it has no "=" or
+// no name.
+bool SplitSetting(const std::string& setting, std::string& name, std::string& text) {
   const std::size_t equals = setting.find('=');
   if (equals == std::string::npos || equals == 0) return false;
-  ScopedBstr name(MakeAutomationString(setting.substr(0, equals)));
-  ScopedBstr text(MakeAutomationString(setting.substr(equals + 1)));
-  if (name.get() == nullptr || text.get() == nullptr) {
-    hr = E_OUTOFMEMORY;
-    return true;
-  }
-  hr = table.Insert(name.get(), text.get());
+  name = setting.substr(0, equals);
+  text = setting.substr(equals + 1);
   return true;
+}
+
+// Adds name and text, from the command line's code page, to the table.
+HRESULT AddReplacement(ReplacementTable& table, const std::string& name, const std::string& text) {
+  ScopedBstr wideName(MakeAutomationString(name));
+  ScopedBstr wideText(MakeAutomationString(text));
+  if (wideName.get() == nullptr || wideText.get() == nullptr) return E_OUTOFMEMORY;
+  return table.Insert(wideName.get(), wideText.get());
 }
 
 }  // namespace
@@ -51,10 +54,11 @@ int ScriptCommand(const Arguments& arguments) {
     if (arguments[i] != "--set" || i + 1 == arguments.size()) {
       return UsageError("unknown argument '" + arguments[i] + "' of script");
     }
-    HRESULT hr = S_OK;
-    if (!AddReplacement(replacements, arguments[++i], hr)) {
+    std::string name, text;
+    if (!SplitSetting(arguments[++i], name, text)) {
       return UsageError("--set takes NAME=TEXT, not '" + arguments[i] + "'");
     }
+    const HRESULT hr = AddReplacement(replacements, name, text);
     if (FAILED(hr)) {
       std::fprintf(stderr, "kelvaron: the replacement cannot be kept: %s\n",
                    DescribeResult(hr).c_str());

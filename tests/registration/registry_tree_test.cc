@@ -1,0 +1,89 @@
+// What a run asks of a key's tree, each on a small tree under the scratch
+// key: its removal whole, and whether a key holds sub-keys or named values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/constants.h"
+#include "platform/scoped_key.h"
+#include "platform/services.h"
+#include "registration/key_holder.h"
+#include "registration/registry_tree.h"
+#include "tests/registration/script_scratch.h"
+
+namespace kelvaron::fakes {
+namespace {
+
+using namespace platform;
+using registration::DeleteKeyTree;
+using registration::HasChildKeys;
+using registration::HasNamedValues;
+using registration::KeyHolder;
+
+class RegistryTree : public ScriptScratch {
+ protected:
+  // The scratch key's sub-key at path, opened.
+  HKEY Open(const std::string& path) {
+    const std::string full = std::string(kScratchPath) + "\\" + path;
+    EXPECT_EQ(Registry().RegOpenKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, KEY_READ, key.receive()),
+              ERROR_SUCCESS);
+    return key.get();
+  }
+  HKEY Scratch() {
+    EXPECT_EQ(Registry().RegOpenKeyExA(HKEY_CURRENT_USER, kScratchPath, 0, KEY_ALL_ACCESS,
+                                       scratch.receive()),
+              ERROR_SUCCESS);
+    return scratch.get();
+  }
+
+  ScopedKey key{Registry()};
+  ScopedKey scratch{Registry()};
+};
+
+TEST_F(RegistryTree, TellsNamedValuesFromADefaultValueAlone) {
+  Plant({Key("None"), Sz("Default", "", "d"), Sz("Named", "n", "x"), Sz("Both", "", "d"),
+         Sz("Both", "n", "x"), Key("Parent\\Child")});
+  const struct {
+    const char* path;
+    bool named;
+    bool children;
+  } cases[] = {
+      {"None", false, false}, {"Default", false, false}, {"Named", true, false},
+      {"Both", true, false},  {"Parent", false, true},   {"Parent\\Child", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const HKEY opened = Open(c.path);
+    EXPECT_EQ(HasNamedValues(opened), c.named);
+    EXPECT_EQ(HasChildKeys(opened), c.children);
+  }
+}
+
+TEST_F(RegistryTree, RemovesAWholeTreeAndNothingBeside) {
+  Plant({Sz("Tree", "v", "x"), Key("Tree\\A\\B\\C"), Key("Tree\\D"), Key("Beside")});
+  EXPECT_EQ(DeleteKeyTree(Scratch(), "Tree"), ERROR_SUCCESS);
+  EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{Key("Beside")});
+  EXPECT_NE(DeleteKeyTree(Scratch(), "Tree"), ERROR_SUCCESS);
+  // An empty name is refused: it would be the parent itself.
+  EXPECT_EQ(DeleteKeyTree(Scratch(), ""), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{Key("Beside")});
+}
+
+TEST_F(RegistryTree, KeyHolderKeepsItsKeyWhenAnotherCannotBeOpened) {
+  Plant({Sz("First", "v", "first"), Key("Second")});
+  KeyHolder holder;
+  ASSERT_EQ(holder.Acquire(Scratch(), "First", KEY_READ), ERROR_SUCCESS);
+  const HKEY first = holder.get();
+  EXPECT_NE(holder.Acquire(Scratch(), "Missing", KEY_READ), ERROR_SUCCESS);
+  EXPECT_EQ(holder.get(), first);
+  EXPECT_TRUE(HasNamedValues(holder.get()));
+  ASSERT_EQ(holder.Acquire(Scratch(), "Second", KEY_READ), ERROR_SUCCESS);
+  EXPECT_FALSE(HasNamedValues(holder.get()));
+  EXPECT_EQ(holder.Close(), ERROR_SUCCESS);
+  EXPECT_EQ(holder.get(), nullptr);
+  EXPECT_EQ(holder.Close(), ERROR_SUCCESS);
+}
+
+}  // namespace
+}  // namespace kelvaron::fakes

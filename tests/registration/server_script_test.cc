@@ -1,0 +1,100 @@
+// The server's own script, from the module that the build made, registered
+// into the registry in force and unregistered back to what was there: on
+// Linux the test's private store, empty before; under Wine the prefix's
+// registry, whatever it held.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/constants.h"
+#include "platform/services.h"
+#include "registration/script_resource.h"
+#include "tests/fakes/registry_rows.h"
+#include "tests/registration/script_scratch.h"
+
+namespace kelvaron::fakes {
+namespace {
+
+using namespace platform;
+using registration::ReplacementTable;
+using registration::RunScriptResource;
+using registration::ScriptMode;
+
+const std::string kClassKey = "CLSID\\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}";
+
+std::vector<RegistryRow> ServerRows() {
+  std::vector<RegistryRow> rows;
+  for (const char* path : {"Kelvaron.Programs", "Kelvaron.Programs.1", kClassKey.c_str()}) {
+    const std::vector<RegistryRow> tree = ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, path);
+    rows.insert(rows.end(), tree.begin(), tree.end());
+  }
+  return SortedRows(rows);
+}
+
+bool ClsidKeyExists() {
+  HKEY key = nullptr;
+  if (Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return false;
+  }
+  static_cast<void>(Registry().RegCloseKey(key));
+  return true;
+}
+
+RegistryRow Text(const std::string& key, const std::string& name, const std::string& text) {
+  return RegistryRow{key, name, REG_SZ, text + '\0'};
+}
+
+RegistryRow KeyRow(const std::string& key) { return RegistryRow{key, {}, 0, {}}; }
+
+TEST(ServerScript, RegistersTheClassAndUnregistersBackToWhatWasThere) {
+  const std::vector<RegistryRow> before = ServerRows();
+  const bool clsidBefore = ClsidKeyExists();
+  const std::u16string module = BuiltModulePath();
+  ReplacementTable table;
+  ASSERT_EQ(table.Insert(u"Module", u"C:\\Kelvaron\\Kelvaron.dll"), S_OK);
+
+  ASSERT_EQ(RunScriptResource(table, module.c_str(), 101, u"REGISTRY", ScriptMode::Register), S_OK);
+  const std::string server = kClassKey + "\\InprocServer32";
+  EXPECT_EQ(ServerRows(),
+            SortedRows({
+                KeyRow("Kelvaron.Programs"),
+                Text("Kelvaron.Programs", "", "Programs Class"),
+                KeyRow("Kelvaron.Programs\\CLSID"),
+                Text("Kelvaron.Programs\\CLSID", "", "{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}"),
+                KeyRow("Kelvaron.Programs\\CurVer"),
+                Text("Kelvaron.Programs\\CurVer", "", "Kelvaron.Programs.1"),
+                KeyRow("Kelvaron.Programs.1"),
+                Text("Kelvaron.Programs.1", "", "Programs Class"),
+                KeyRow("Kelvaron.Programs.1\\CLSID"),
+                Text("Kelvaron.Programs.1\\CLSID", "", "{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}"),
+                KeyRow(kClassKey),
+                Text(kClassKey, "", "Programs Class"),
+                KeyRow(kClassKey + "\\ProgID"),
+                Text(kClassKey + "\\ProgID", "", "Kelvaron.Programs.1"),
+                KeyRow(kClassKey + "\\VersionIndependentProgID"),
+                Text(kClassKey + "\\VersionIndependentProgID", "", "Kelvaron.Programs"),
+                KeyRow(kClassKey + "\\Programmable"),
+                KeyRow(server),
+                Text(server, "", "C:\\Kelvaron\\Kelvaron.dll"),
+                Text(server, "ThreadingModel", "Apartment"),
+                KeyRow(kClassKey + "\\TypeLib"),
+                Text(kClassKey + "\\TypeLib", "", "{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}"),
+            }));
+
+  EXPECT_EQ(RunScriptResource(table, module.c_str(), 101, u"REGISTRY", ScriptMode::Unregister),
+            S_OK);
+  EXPECT_EQ(ServerRows(), before);
+  // NoRemove CLSID: the key stays, even where the script emptied it.
+  EXPECT_TRUE(ClsidKeyExists());
+  if (!clsidBefore) {
+    EXPECT_EQ(ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, "CLSID"),
+              std::vector<RegistryRow>{KeyRow("CLSID")});
+  }
+  EXPECT_EQ(RunScriptResource(table, module.c_str(), 101, u"REGISTRY", ScriptMode::Unregister),
+            S_OK);
+  EXPECT_EQ(ServerRows(), before);
+}
+
+}  // namespace
+}  // namespace kelvaron::fakes

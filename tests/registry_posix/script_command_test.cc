@@ -1,0 +1,83 @@
+// kelvaron script register and unregister as people run them: each run a
+// process of its own on one store, the result by name and number, and the
+// exit status that tells S_OK, E_FAIL and every other result apart.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/registry_posix/scratch_folder.h"
+#include "tests/support_posix/command_run.h"
+
+namespace {
+
+using Outcome = kelvaron::test_support::CommandOutcome;
+
+class ScriptCommand : public ::testing::Test {
+ protected:
+  Outcome Run(const std::string& arguments, bool both = true) {
+    return kelvaron::test_support::RunCommand("KELVARON_REGISTRY='" + store +
+                                              "' " KELVARON_TOOL_PATH " " + arguments +
+                                              (both ? " 2>&1" : ""));
+  }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = folder.File(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  // The text of HKCU\Software\Demo, "" when it is missing.
+  std::string Export() { return Run("registry export 'HKCU\\Software\\Demo'", false).output; }
+
+  kelvaron::testing_support::ScratchFolder folder;
+  std::string store = folder.File("registry.db");
+};
+
+TEST_F(ScriptCommand, RegistersWithReplacementsAndUnregistersAgain) {
+  const std::string script =
+      Write("demo.rgs", "HKCU { NoRemove Software { Demo = s '%Path%' { val N = d 16 } } }");
+  const Outcome registered =
+      Run("script register '" + script + "' --set 'PATH=C:\\Program Files' --set path=second");
+  EXPECT_EQ(registered.status, 0) << registered.output;
+  EXPECT_NE(registered.output.find("S_OK (0x00000000)"), std::string::npos) << registered.output;
+  EXPECT_EQ(Export(),
+            "Windows Registry Editor Version 5.00\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Demo]\n"
+            "@=\"C:\\\\Program Files\"\n\"N\"=dword:00000010\n\n");
+  const Outcome unregistered = Run("script unregister '" + script + "' --set Path=x");
+  EXPECT_EQ(unregistered.status, 0) << unregistered.output;
+  EXPECT_EQ(Export(), "");
+}
+
+TEST_F(ScriptCommand, ExitsWithOneForEFailAndTwoForAnyOtherFailure) {
+  const struct {
+    const char* script;
+    int status;
+    const char* result;
+  } cases[] = {
+      {"HKCU { Software { Demo = b ABC } }", 1, "E_FAIL (0x80004005)"},
+      {"HKCU { Software { Demo\\Sub } }", 2, "DISP_E_EXCEPTION (0x80020009)"},
+      {"HKCU { Software { Demo = s '%Missing%' } }", 2, "DISP_E_EXCEPTION (0x80020009)"},
+      {"HKCU { Software { Demo = d 'ten' } }", 2, "DISP_E_TYPEMISMATCH (0x80020005)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const Outcome outcome = Run("script register '" + Write("bad.rgs", c.script) + "'");
+    EXPECT_EQ(outcome.status, c.status) << outcome.output;
+    EXPECT_NE(outcome.output.find(c.result), std::string::npos) << outcome.output;
+    EXPECT_EQ(Export(), "");
+  }
+}
+
+TEST_F(ScriptCommand, RefusesWhatItCannotRun) {
+  EXPECT_EQ(Run("script register").status, 64);
+  EXPECT_EQ(Run("script install x.rgs").status, 64);
+  EXPECT_EQ(Run("script register x.rgs --set NoEquals").status, 64);
+  EXPECT_EQ(Run("script register x.rgs --other").status, 64);
+  const Outcome missing = Run("script register '" + folder.File("none.rgs") + "'");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.output.find("cannot be read"), std::string::npos) << missing.output;
+}
+
+}  // namespace
