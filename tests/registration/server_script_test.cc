@@ -48,6 +48,12 @@ RegistryRow Text(const std::string& key, const std::string& name, const std::str
 RegistryRow KeyRow(const std::string& key) { return RegistryRow{key, {}, 0, {}}; }
 
 TEST(ServerScript, RegistersTheClassAndUnregistersBackToWhatWasThere) {
+  // Into a registry without the class's keys: what an earlier registration
+  // left of them (the platform's category records under the class's key
+  // keep it) would be made afresh by the script and then removed.
+  for (const char* path : {"Kelvaron.Programs", "Kelvaron.Programs.1", kClassKey.c_str()}) {
+    DeleteRegistryKeyTree(Registry(), HKEY_CLASSES_ROOT, path);
+  }
   const std::vector<RegistryRow> before = ServerRows();
   const bool clsidBefore = ClsidKeyExists();
   const std::u16string module = BuiltModulePath();
