@@ -91,6 +91,38 @@ class RegistryServices {
                             DWORD* pdwType, void* pvData, DWORD* pcbData) = 0;
   // Makes what was written under the key safe on disk.
   virtual LONG RegFlushKey(HKEY hKey) = 0;
+
+  // Not the platform's: groups the calls made until EndBatch into one change
+  // where a store keeps its changes one by one. Our Linux store then commits
+  // them together when the batch ends (other processes see them, and a
+  // process killed before the end leaves none of them), instead of once per
+  // call. The system's registry on Windows writes lazily anyway, so there
+  // it does nothing. Batches may nest; only the outermost end commits.
+  // EndBatch gives ERROR_SUCCESS, or the error that lost the batch's
+  // changes.
+  virtual void BeginBatch() {}
+  virtual LONG EndBatch() { return 0; }
+};
+
+// A batch of the registry's calls for a scope; End gives its result.
+class ScopedRegistryBatch {
+ public:
+  explicit ScopedRegistryBatch(RegistryServices& registry) : registry_(&registry) {
+    registry_->BeginBatch();
+  }
+  ~ScopedRegistryBatch() { (void)End(); }
+  ScopedRegistryBatch(const ScopedRegistryBatch&) = delete;
+  ScopedRegistryBatch& operator=(const ScopedRegistryBatch&) = delete;
+
+  LONG End() {
+    if (registry_ == nullptr) return 0;
+    RegistryServices* registry = registry_;
+    registry_ = nullptr;
+    return registry->EndBatch();
+  }
+
+ private:
+  RegistryServices* registry_;
 };
 
 }  // namespace kelvaron::platform

@@ -1,6 +1,8 @@
 // A whole run: the pre-pass, then each root block in turn.
 #include "platform/automation/automation_results.h"
 #include "platform/constants.h"
+#include "platform/registry_services.h"
+#include "platform/services.h"
 #include "registration/script_limits.h"
 #include "registration/script_parser.h"
 #include "registration/script_vocabulary.h"
@@ -15,6 +17,9 @@ HRESULT ScriptParser::RunScript(LPCSTR script, ScriptMode mode) {
   HRESULT hr = ExpandReplacements(script, &expandedText);
   if (FAILED(hr)) return hr;
   const TaskBlock<char> expanded(expandedText);
+  // The run's calls make one change of a store that would otherwise commit
+  // each of them alone; where that change is lost, so is the run.
+  ScopedRegistryBatch batch(Registry());
   cursor_ = expanded.get();
   depth_ = 0;
 
@@ -52,6 +57,8 @@ HRESULT ScriptParser::RunScript(LPCSTR script, ScriptMode mode) {
     SkipBlanks();
   }
   cursor_ = nullptr;
+  const LONG ended = batch.End();
+  if (SUCCEEDED(hr) && ended != ERROR_SUCCESS) hr = HRESULT_FROM_WIN32(ended);
   return hr;
 }
 

@@ -275,6 +275,71 @@ class ScopedVariable {
   std::optional<std::string> saved_;
 };
 
+// A batch is one change: another connection sees none of its calls until
+// the outermost batch ends, a call that fails inside it leaves the rest of
+// the batch standing, and ending more batches than were begun changes
+// nothing.
+TEST(StoreBatch, CommitsItsCallsTogetherAtTheOutermostEnd) {
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  SqliteRegistryServices writer(folder.File("registry.db"));
+  SqliteRegistryServices reader(folder.File("registry.db"));
+  ASSERT_EQ(WriteNumbered(writer, "before", 0), ERROR_SUCCESS);
+
+  writer.BeginBatch();
+  writer.BeginBatch();
+  for (std::uint32_t index = 0; index < 3; ++index) {
+    ASSERT_EQ(WriteNumbered(writer, "batch", index), ERROR_SUCCESS);
+  }
+  // A call that fails inside the batch, after one that succeeded.
+  {
+    ScopedKey key(writer);
+    ASSERT_EQ(writer.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Durability\\batch\\K9", 0,
+                                     nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(writer.RegDeleteValueA(key.get(), "missing"), ERROR_FILE_NOT_FOUND);
+  }
+  EXPECT_TRUE(HasNumbered(writer, "batch", 2)) << "the batch sees its own calls";
+  EXPECT_FALSE(HasNumbered(reader, "batch", 0)) << "others see nothing before the end";
+  EXPECT_EQ(writer.EndBatch(), ERROR_SUCCESS);
+  EXPECT_FALSE(HasNumbered(reader, "batch", 0)) << "an inner end commits nothing";
+  EXPECT_EQ(writer.EndBatch(), ERROR_SUCCESS);
+  for (std::uint32_t index = 0; index < 3; ++index)
+    EXPECT_TRUE(HasNumbered(reader, "batch", index));
+  EXPECT_TRUE(HasNumbered(reader, "before", 0));
+  EXPECT_EQ(SubKeyCount(reader, "Software\\Durability\\batch"), 4u);
+  EXPECT_EQ(writer.EndBatch(), ERROR_SUCCESS);
+
+  // Outside a batch each call is seen at once again.
+  ASSERT_EQ(WriteNumbered(writer, "after", 1), ERROR_SUCCESS);
+  EXPECT_TRUE(HasNumbered(reader, "after", 1));
+}
+
+// A writer killed in the middle of a batch leaves none of it, and the store
+// opens whole.
+TEST(StoreBatch, AWriterKilledInsideABatchLeavesNoneOfIt) {
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  const std::string path = folder.File("registry.db");
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    SqliteRegistryServices store(path);
+    store.BeginBatch();
+    for (std::uint32_t index = 0; index < 200; ++index)
+      static_cast<void>(WriteNumbered(store, "killed", index));
+    ::kill(::getpid(), SIGKILL);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  SqliteRegistryServices store(path);
+  EXPECT_FALSE(HasNumbered(store, "killed", 0));
+  EXPECT_EQ(SubKeyCount(store, "Software\\Durability\\killed"), 0u);
+  EXPECT_EQ(IntegrityOf(path), "ok");
+}
+
 TEST(StoreLocation, PutsTheStoreInTheUsersDataFolderForHimAlone) {
   ScratchFolder folder;
   ASSERT_FALSE(folder.path().empty());

@@ -128,9 +128,32 @@ void Database::Checkpoint() {
       sqlite3_wal_checkpoint_v2(connection_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr));
 }
 
+void Database::BeginBatch() {
+  Execute("BEGIN IMMEDIATE");
+  inBatch_ = true;
+}
+
+void Database::EndBatch() {
+  inBatch_ = false;
+  try {
+    Execute("COMMIT");
+  } catch (...) {
+    try {
+      Execute("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+  CountOwnCommit();
+}
+
 Transaction::Transaction(Database& database, Kind kind)
-    : database_(database), writing_(kind == Kind::Write) {
-  database_.Execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    : database_(database), writing_(kind == Kind::Write), savepoint_(database.InBatch()) {
+  if (savepoint_) {
+    database_.Execute("SAVEPOINT call");
+  } else {
+    database_.Execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+  }
 }
 
 Transaction::~Transaction() {
@@ -138,14 +161,15 @@ Transaction::~Transaction() {
   // leaves SQLite to roll back when the connection next begins.
   if (open_) {
     try {
-      database_.Execute("ROLLBACK");
+      database_.Execute(savepoint_ ? "ROLLBACK TO call" : "ROLLBACK");
+      if (savepoint_) database_.Execute("RELEASE call");
     } catch (...) {
     }
   }
 }
 
 void Transaction::Commit() {
-  database_.Execute("COMMIT");
+  database_.Execute(savepoint_ ? "RELEASE call" : "COMMIT");
   open_ = false;
   if (writing_) database_.CountOwnCommit();
 }

@@ -52,6 +52,13 @@ class Database {
   // reads of older states, to end.
   void Checkpoint();
 
+  // One transaction around many calls: each call's own transaction becomes
+  // a savepoint inside it. EndBatch commits it; when the commit fails it is
+  // rolled back, and the error is thrown as the other failures are.
+  void BeginBatch();
+  void EndBatch();
+  bool InBatch() const { return inBatch_; }
+
   // Gives up the connection without closing it: for a child process that
   // inherited it through fork, where closing would touch the parent's
   // locks and log.
@@ -70,6 +77,7 @@ class Database {
   sqlite3* connection_;
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   std::int64_t ownCommits_ = 0;
+  bool inBatch_ = false;
 };
 
 // A transaction on the database, rolled back unless committed. A Write
@@ -88,6 +96,8 @@ class Transaction {
  private:
   Database& database_;
   bool writing_;
+  // Inside a batch, a savepoint of the batch's transaction.
+  bool savepoint_;
   bool open_ = true;
 };
 

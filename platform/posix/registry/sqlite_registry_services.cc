@@ -72,7 +72,36 @@ LONG SqliteRegistryServices::RegFlushKey(HKEY hKey) {
       LiveKey(database, hKey);
       reading.Commit();
     }
-    database.Checkpoint();
+    if (database.InBatch()) {
+      flushAfterBatch_ = true;
+    } else {
+      database.Checkpoint();
+    }
+    return ERROR_SUCCESS;
+  });
+}
+
+void SqliteRegistryServices::BeginBatch() {
+  std::lock_guard lock(mutex_);
+  if (batchDepth_++ > 0 || OpenStore() != ERROR_SUCCESS) return;
+  // A batch that cannot begin (another process holds the write lock past
+  // the busy timeout) leaves each call to commit on its own.
+  (void)Guarded([&] {
+    database_->BeginBatch();
+    return ERROR_SUCCESS;
+  });
+}
+
+LONG SqliteRegistryServices::EndBatch() {
+  std::lock_guard lock(mutex_);
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return ERROR_SUCCESS;
+  if (database_ == nullptr || !database_->InBatch()) return ERROR_SUCCESS;
+  return Guarded([&] {
+    database_->EndBatch();
+    if (flushAfterBatch_) {
+      flushAfterBatch_ = false;
+      database_->Checkpoint();
+    }
     return ERROR_SUCCESS;
   });
 }

@@ -62,6 +62,10 @@ class SqliteRegistryServices final : public RegistryServices {
   LONG RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpValue, DWORD dwFlags, DWORD* pdwType,
                     void* pvData, DWORD* pcbData) override;
   LONG RegFlushKey(HKEY hKey) override;
+  // While a batch is open, every call of this process's threads joins it; a
+  // flush asked for meanwhile is made when the batch ends.
+  void BeginBatch() override;
+  LONG EndBatch() override;
 
   // Keys open now, for tests that check that every handle was closed.
   std::size_t OpenKeyCount() const { return handles_.size(); }
@@ -89,6 +93,8 @@ class SqliteRegistryServices final : public RegistryServices {
   std::mutex mutex_;
   std::optional<std::string> path_;
   std::unique_ptr<Database> database_;
+  int batchDepth_ = 0;
+  bool flushAfterBatch_ = false;
   pid_t openedBy_ = 0;
   RegistryHandles handles_;
   ListingCursors cursors_;  // under mutex_
