@@ -54,7 +54,12 @@ build typelib_fuzzer tests/fuzz/typelib_fuzzer.cc platform/posix/runtime/*.cc \
 build res_reader_fuzzer tests/fuzz/res_reader_fuzzer.cc platform/posix/module_image/*.cc
 build automation_text_fuzzer tests/fuzz/automation_text_fuzzer.cc platform/posix/runtime/*.cc \
   platform/posix/module_image/*.cc -lffi
-build_objects registry_script_fuzzer tests/fuzz/registry_script_fuzzer.cc registration/*.cc \
+# The interpreter alone: the server's own registration, which walks the
+# module state, stays out.
+interpreter=$(ls registration/*.cc | grep -v -E \
+  '/(component_categories|module_paths|module_script|server_registration|type_library_registration)\.cc$')
+# shellcheck disable=SC2086
+build_objects registry_script_fuzzer tests/fuzz/registry_script_fuzzer.cc $interpreter \
   platform/*.cc platform/posix/*.cc platform/posix/registry/*.cc platform/posix/runtime/*.cc \
   platform/posix/module_image/*.cc -lsqlite3 -lcrypto -lffi
 
