@@ -65,16 +65,20 @@ platform::ITypeInfo* ProgramsType() {
   return holder.get();
 }
 
-void EarlyBoundGetNumberOfItems(benchmark::State& state) {
-  // The object's class is out of the compiler's sight: the call goes through
-  // the method table.
-  IProgramsMethods* target = BenchmarkPrograms();
+// GetNumberOfItems called through the object's method table, its class out
+// of the compiler's sight.
+template <typename Object>
+void TimeEarlyBoundCall(benchmark::State& state, Object* object) {
   for (auto _ : state) {
     LONG count = 0;
-    HRESULT hr = target->GetNumberOfItems(&count);
+    HRESULT hr = object->GetNumberOfItems(&count);
     benchmark::DoNotOptimize(hr);
     benchmark::DoNotOptimize(count);
   }
+}
+
+void EarlyBoundGetNumberOfItems(benchmark::State& state) {
+  TimeEarlyBoundCall(state, BenchmarkPrograms());
 }
 
 void GetIDsOfNamesGetNumberOfItems(benchmark::State& state) {
@@ -192,12 +196,7 @@ void ComponentEarlyBoundGetNumberOfItems(benchmark::State& state) {
     state.SkipWithError("no Programs object");
     return;
   }
-  for (auto _ : state) {
-    LONG count = 0;
-    HRESULT hr = object->GetNumberOfItems(&count);
-    benchmark::DoNotOptimize(hr);
-    benchmark::DoNotOptimize(count);
-  }
+  TimeEarlyBoundCall(state, object);
 }
 
 void ComponentInvokeGetNumberOfItems(benchmark::State& state) {

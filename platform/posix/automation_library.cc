@@ -43,6 +43,13 @@ HMODULE LoadAutomationLibrary() {
 }
 
 FARPROC AutomationLibraryEntry(HMODULE module, LPCSTR name) {
+  // Most look-ups name no entry of the system library: they go on to the
+  // module's own exports without asking the loader anything here.
+  const Entry* found = nullptr;
+  for (const Entry& entry : kEntries) {
+    if (lstrcmpA(entry.name, name) == 0) found = &entry;
+  }
+  if (found == nullptr) return nullptr;
   const char* file = RuntimeFile();
   if (file == nullptr) return nullptr;
   // Asks for the handle without loading anything; the reference it adds is
@@ -50,11 +57,7 @@ FARPROC AutomationLibraryEntry(HMODULE module, LPCSTR name) {
   void* runtime = ::dlopen(file, RTLD_NOW | RTLD_NOLOAD);
   if (runtime == nullptr) return nullptr;
   (void)::dlclose(runtime);
-  if (runtime != module) return nullptr;
-  for (const Entry& entry : kEntries) {
-    if (lstrcmpA(entry.name, name) == 0) return entry.address;
-  }
-  return nullptr;
+  return runtime == module ? found->address : nullptr;
 }
 
 }  // namespace kelvaron::platform::posix

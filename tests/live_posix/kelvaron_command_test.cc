@@ -3,54 +3,35 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 
 #include "tests/live_posix/copied_program.h"
 #include "tests/support_posix/command_run.h"
+#include "tests/support_posix/shared_store_file.h"
 
 namespace {
 
 using Outcome = kelvaron::test_support::CommandOutcome;
 
-// The command and the component module each keep their own handle on the
-// registry; they meet in a store file, which this test program uses alone.
-class StoreFile {
- public:
-  StoreFile() : path_("/tmp/kelvaron-command-test-" + std::to_string(getpid()) + ".db") {}
-  ~StoreFile() {
-    for (const char* suffix : {"", "-wal", "-shm"}) (void)std::remove((path_ + suffix).c_str());
-  }
-  const std::string& path() const { return path_; }
+// Runs kelvaron through the shell, standard input from input.
+Outcome RunKelvaron(const std::string& arguments, const std::string& input = "") {
+  return kelvaron::test_support::RunCommand(KELVARON_TOOL_PATH " " + arguments + " 2>&1", input);
+}
 
- private:
-  std::string path_;
+// The commands that the tests start, their component module and the tests
+// meet in one store file, with the component registered in it for the
+// whole program.
+class RegisteredStore : public kelvaron::test_support::SharedStoreFile {
+ public:
+  RegisteredStore() : SharedStoreFile("command-test") {}
+  void SetUp() override {
+    SharedStoreFile::SetUp();
+    const Outcome registered = RunKelvaron("register");
+    ASSERT_EQ(registered.status, 0) << registered.output;
+  }
 };
 
-// The store, with the component registered in it once for the whole
-// program.
-const StoreFile& Store();
-
-Outcome RunKelvaron(const std::string& arguments, const std::string& input = "");
-
-const StoreFile& Store() {
-  static const StoreFile store;
-  static const bool registered = [] {
-    const Outcome outcome = kelvaron::test_support::RunCommand(
-        "KELVARON_REGISTRY=" + store.path() + " " KELVARON_TOOL_PATH " register 2>&1", "");
-    EXPECT_EQ(outcome.status, 0) << outcome.output;
-    return outcome.status == 0;
-  }();
-  (void)registered;
-  return store;
-}
-
-// Runs kelvaron through the shell, standard input from input.
-Outcome RunKelvaron(const std::string& arguments, const std::string& input) {
-  return kelvaron::test_support::RunCommand(
-      "KELVARON_REGISTRY=" + Store().path() + " " KELVARON_TOOL_PATH " " + arguments + " 2>&1",
-      input);
-}
+const auto* const kStore = ::testing::AddGlobalTestEnvironment(new RegisteredStore);
 
 // A file beside the command.
 std::string BesideCommand(const std::string& name) {

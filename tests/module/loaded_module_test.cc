@@ -19,6 +19,9 @@
 #include "platform/services.h"
 #include "platform/type_library_services.h"
 #include "server/programs_interface.h"
+#if !defined(_WIN32)
+#include "tests/support_posix/shared_store_file.h"
+#endif
 
 namespace kelvaron::module_tests {
 namespace {
@@ -36,21 +39,9 @@ constexpr char kModule[] = KELVARON_MODULE_PATH;
 #endif
 
 #if !defined(_WIN32)
-// The module carries platform layers of its own; the two meet in one
-// registry only through a file, which this process uses alone.
-class SharedRegistryFile : public ::testing::Environment {
- public:
-  void SetUp() override {
-    path_ = "/tmp/kelvaron-module-test-" + std::to_string(getpid()) + ".db";
-    ASSERT_EQ(setenv("KELVARON_REGISTRY", path_.c_str(), 1), 0);
-  }
-  void TearDown() override { (void)std::remove(path_.c_str()); }
-
- private:
-  std::string path_;
-};
-
-const auto* const kRegistryFile = ::testing::AddGlobalTestEnvironment(new SharedRegistryFile);
+// The module meets this test in one registry only through a file.
+const auto* const kRegistryFile =
+    ::testing::AddGlobalTestEnvironment(new test_support::SharedStoreFile("module-test"));
 #endif
 
 class LoadedModuleTest : public ::testing::Test {

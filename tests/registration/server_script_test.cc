@@ -11,6 +11,7 @@
 #include "platform/services.h"
 #include "registration/script_resource.h"
 #include "tests/fakes/registry_rows.h"
+#include "tests/fakes/server_script_rows.h"
 #include "tests/registration/script_scratch.h"
 
 namespace kelvaron::fakes {
@@ -21,7 +22,7 @@ using registration::ReplacementTable;
 using registration::RunScriptResource;
 using registration::ScriptMode;
 
-const std::string kClassKey = "CLSID\\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}";
+const std::string kClassKey = kProgramsClassKey;
 
 std::vector<RegistryRow> ServerRows() {
   std::vector<RegistryRow> rows;
@@ -41,12 +42,6 @@ bool ClsidKeyExists() {
   return true;
 }
 
-RegistryRow Text(const std::string& key, const std::string& name, const std::string& text) {
-  return RegistryRow{key, name, REG_SZ, text + '\0'};
-}
-
-RegistryRow KeyRow(const std::string& key) { return RegistryRow{key, {}, 0, {}}; }
-
 TEST(ServerScript, RegistersTheClassAndUnregistersBackToWhatWasThere) {
   // Into a registry without the class's keys: what an earlier registration
   // left of them (the platform's category records under the class's key
@@ -61,32 +56,7 @@ TEST(ServerScript, RegistersTheClassAndUnregistersBackToWhatWasThere) {
   ASSERT_EQ(table.Insert(u"Module", u"C:\\Kelvaron\\Kelvaron.dll"), S_OK);
 
   ASSERT_EQ(RunScriptResource(table, module.c_str(), 101, u"REGISTRY", ScriptMode::Register), S_OK);
-  const std::string server = kClassKey + "\\InprocServer32";
-  EXPECT_EQ(ServerRows(),
-            SortedRows({
-                KeyRow("Kelvaron.Programs"),
-                Text("Kelvaron.Programs", "", "Programs Class"),
-                KeyRow("Kelvaron.Programs\\CLSID"),
-                Text("Kelvaron.Programs\\CLSID", "", "{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}"),
-                KeyRow("Kelvaron.Programs\\CurVer"),
-                Text("Kelvaron.Programs\\CurVer", "", "Kelvaron.Programs.1"),
-                KeyRow("Kelvaron.Programs.1"),
-                Text("Kelvaron.Programs.1", "", "Programs Class"),
-                KeyRow("Kelvaron.Programs.1\\CLSID"),
-                Text("Kelvaron.Programs.1\\CLSID", "", "{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}"),
-                KeyRow(kClassKey),
-                Text(kClassKey, "", "Programs Class"),
-                KeyRow(kClassKey + "\\ProgID"),
-                Text(kClassKey + "\\ProgID", "", "Kelvaron.Programs.1"),
-                KeyRow(kClassKey + "\\VersionIndependentProgID"),
-                Text(kClassKey + "\\VersionIndependentProgID", "", "Kelvaron.Programs"),
-                KeyRow(kClassKey + "\\Programmable"),
-                KeyRow(server),
-                Text(server, "", "C:\\Kelvaron\\Kelvaron.dll"),
-                Text(server, "ThreadingModel", "Apartment"),
-                KeyRow(kClassKey + "\\TypeLib"),
-                Text(kClassKey + "\\TypeLib", "", "{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}"),
-            }));
+  EXPECT_EQ(ServerRows(), ServerScriptRows("C:\\Kelvaron\\Kelvaron.dll"));
 
   EXPECT_EQ(RunScriptResource(table, module.c_str(), 101, u"REGISTRY", ScriptMode::Unregister),
             S_OK);

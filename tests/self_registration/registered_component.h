@@ -10,11 +10,12 @@
 #include "platform/module_services.h"
 #include "platform/types.h"
 #include "tests/fakes/registry_rows.h"
+#include "tests/fakes/server_script_rows.h"
 
 namespace kelvaron::self_registration {
 
 // The class's key under HKEY_CLASSES_ROOT.
-inline constexpr char kClassKey[] = "CLSID\\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}";
+inline constexpr const char* kClassKey = fakes::kProgramsClassKey;
 
 // The module that the build made, as a client names it.
 std::string BuiltModule();

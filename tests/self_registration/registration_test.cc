@@ -16,69 +16,26 @@
 #include "platform/constants.h"
 #include "platform/scoped_key.h"
 #include "platform/services.h"
+#include "tests/fakes/server_script_rows.h"
 #include "tests/self_registration/registered_component.h"
+#if !defined(_WIN32)
+#include "tests/support_posix/shared_store_file.h"
+#endif
 
 namespace kelvaron::self_registration {
 namespace {
 
 using namespace platform;
+using fakes::KeyRow;
 using fakes::RegistryRow;
+using fakes::ServerScriptRows;
+using fakes::TextRow;
 
 #if !defined(_WIN32)
-// The module carries a platform layer of its own; it and this test meet in
-// one registry through a store file that this process uses alone.
-class SharedStoreFile : public ::testing::Environment {
- public:
-  void SetUp() override {
-    path_ = "/tmp/kelvaron-self-registration-" + std::to_string(getpid()) + ".db";
-    ASSERT_EQ(setenv("KELVARON_REGISTRY", path_.c_str(), 1), 0);
-  }
-  void TearDown() override {
-    for (const char* suffix : {"", "-wal", "-shm"}) (void)std::remove((path_ + suffix).c_str());
-  }
-
- private:
-  std::string path_;
-};
-
-const auto* const kStoreFile = ::testing::AddGlobalTestEnvironment(new SharedStoreFile);
+// The module meets this test in one registry only through a file.
+const auto* const kStoreFile =
+    ::testing::AddGlobalTestEnvironment(new test_support::SharedStoreFile("self-registration"));
 #endif
-
-RegistryRow KeyRow(const std::string& key) { return {key, std::nullopt, 0, {}}; }
-
-RegistryRow Text(const std::string& key, const std::string& name, const std::string& text) {
-  return {key, name, REG_SZ, text + std::string(1, '\0')};
-}
-
-// The rows that registering the module at inprocServer leaves.
-std::vector<RegistryRow> RegisteredRows(const std::string& inprocServer) {
-  const std::string classKey = kClassKey;
-  const std::string classId = "{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}";
-  return fakes::SortedRows({
-      KeyRow("Kelvaron.Programs.1"),
-      Text("Kelvaron.Programs.1", "", "Programs Class"),
-      KeyRow("Kelvaron.Programs.1\\CLSID"),
-      Text("Kelvaron.Programs.1\\CLSID", "", classId),
-      KeyRow("Kelvaron.Programs"),
-      Text("Kelvaron.Programs", "", "Programs Class"),
-      KeyRow("Kelvaron.Programs\\CLSID"),
-      Text("Kelvaron.Programs\\CLSID", "", classId),
-      KeyRow("Kelvaron.Programs\\CurVer"),
-      Text("Kelvaron.Programs\\CurVer", "", "Kelvaron.Programs.1"),
-      KeyRow(classKey),
-      Text(classKey, "", "Programs Class"),
-      KeyRow(classKey + "\\ProgID"),
-      Text(classKey + "\\ProgID", "", "Kelvaron.Programs.1"),
-      KeyRow(classKey + "\\VersionIndependentProgID"),
-      Text(classKey + "\\VersionIndependentProgID", "", "Kelvaron.Programs"),
-      KeyRow(classKey + "\\Programmable"),
-      KeyRow(classKey + "\\InprocServer32"),
-      Text(classKey + "\\InprocServer32", "", inprocServer),
-      Text(classKey + "\\InprocServer32", "ThreadingModel", "Apartment"),
-      KeyRow(classKey + "\\TypeLib"),
-      Text(classKey + "\\TypeLib", "", "{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}"),
-  });
-}
 
 const std::vector<std::string> kBothCategories = {"{7DD95801-9882-11CF-9FA9-00AA006C42C4}",
                                                   "{7DD95802-9882-11CF-9FA9-00AA006C42C4}"};
@@ -112,7 +69,7 @@ TEST_F(SelfRegistrationTest, RegistrationWritesTheTableAndUnregistrationTakesItB
   EXPECT_TRUE(before.empty());
 
   ASSERT_EQ(component.Register(), S_OK);
-  EXPECT_EQ(ComponentRows(), RegisteredRows(component.ShortPath()));
+  EXPECT_EQ(ComponentRows(), ServerScriptRows(component.ShortPath()));
   EXPECT_TRUE(TypeLibraryRegistered());
   EXPECT_EQ(ImplementedCategories(), kBothCategories);
   // The class is found by its ProgID, the way scripts make it.
@@ -124,7 +81,7 @@ TEST_F(SelfRegistrationTest, RegistrationWritesTheTableAndUnregistrationTakesItB
   // so the key stays, with its default value; the rest is gone, and CLSID
   // stays whatever happens.
   EXPECT_EQ(ComponentRows(),
-            fakes::SortedRows({KeyRow(kClassKey), Text(kClassKey, "", "Programs Class")}));
+            fakes::SortedRows({KeyRow(kClassKey), TextRow(kClassKey, "", "Programs Class")}));
   EXPECT_FALSE(TypeLibraryRegistered());
   EXPECT_TRUE(ImplementedCategories().empty());
   EXPECT_FALSE(fakes::ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, "CLSID").empty());
@@ -138,7 +95,7 @@ TEST_F(SelfRegistrationTest, RegistrationWritesTheTableAndUnregistrationTakesItB
       fakes::ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, kClassKey).size() > 2;
   EXPECT_EQ(ComponentRows(),
             platformKeepsRecords
-                ? fakes::SortedRows({KeyRow(kClassKey), Text(kClassKey, "", "Programs Class")})
+                ? fakes::SortedRows({KeyRow(kClassKey), TextRow(kClassKey, "", "Programs Class")})
                 : std::vector<RegistryRow>{});
 }
 
@@ -165,7 +122,7 @@ TEST_F(SelfRegistrationTest, RegisteringTwiceLeavesTheSameKeysAndDropsAHandAdded
               0);
   }
   ASSERT_EQ(component.Register(), S_OK);
-  EXPECT_EQ(ComponentRows(), RegisteredRows(component.ShortPath()));
+  EXPECT_EQ(ComponentRows(), ServerScriptRows(component.ShortPath()));
   EXPECT_EQ(ImplementedCategories(), kBothCategories);
 }
 
@@ -201,7 +158,7 @@ TEST_F(SelfRegistrationTest, AnApostropheInTheModulesPathIsWrittenOnceInItsShort
     ASSERT_TRUE(component.loaded()) << copy.path();
     ASSERT_NE(component.FullPath().find('\''), std::string::npos);
     ASSERT_EQ(component.Register(), S_OK);
-    EXPECT_EQ(ComponentRows(), RegisteredRows(component.ShortPath()));
+    EXPECT_EQ(ComponentRows(), ServerScriptRows(component.ShortPath()));
     EXPECT_EQ(component.Unregister(), S_OK);
   }
 }

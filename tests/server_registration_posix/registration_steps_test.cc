@@ -20,6 +20,7 @@
 #include "server/programs_interface.h"
 #include "server/server_module.h"
 #include "tests/fakes/registry_rows.h"
+#include "tests/fakes/server_script_rows.h"
 #include "tests/support_posix/compiled_type_libraries.h"
 
 namespace kelvaron::registration {
@@ -29,7 +30,7 @@ using namespace platform;
 namespace fs = std::filesystem;
 using fakes::RegistryRow;
 
-constexpr char kClassKey[] = "CLSID\\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}";
+constexpr const char* kClassKey = fakes::kProgramsClassKey;
 constexpr char kLibraryKey[] = "TypeLib\\{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}";
 
 // A folder of the test's own, removed when it goes.
@@ -115,7 +116,7 @@ class RegistrationStepsTest : public ::testing::Test {
     return rows;
   }
   static RegistryRow Text(const std::string& key, const std::string& text) {
-    return {std::string(kLibraryKey) + "\\1.0\\" + key, "", REG_SZ, text + std::string(1, '\0')};
+    return fakes::TextRow(std::string(kLibraryKey) + "\\1.0\\" + key, "", text);
   }
   static std::vector<std::string> Categories(const char* list) {
     std::vector<std::string> categories;
