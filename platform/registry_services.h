@@ -102,6 +102,15 @@ class RegistryServices {
   // changes.
   virtual void BeginBatch() {}
   virtual LONG EndBatch() { return 0; }
+  // A batch that is one change or none, outside any other batch: true with
+  // it begun (ended by EndBatch or CancelBatch), or false with none, and in
+  // error why (0 where the store keeps no batches, as on Windows).
+  virtual bool BeginWholeBatch(LONG& error) {
+    error = 0;
+    return false;
+  }
+  // Ends a whole batch with none of its changes.
+  virtual void CancelBatch() {}
 };
 
 // A batch of the registry's calls for a scope; End gives its result.

@@ -50,9 +50,13 @@ std::string QuoteRegText(std::string_view utf8) {
   return quoted + '"';
 }
 
-std::string FormatRegValue(std::string_view name, DWORD type, const std::string& data) {
+std::string FormatRegValue(std::string_view name, DWORD type, const std::string& data,
+                           bool* portable) {
+  const bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+  const bool raw = text && !IsAnsiText(data);
+  if (portable != nullptr) *portable = !raw;
   const std::string lead = (name.empty() ? std::string("@") : QuoteRegText(AnsiToUtf8(name))) + "=";
-  if (type == REG_SZ && IsPlainString(data)) {
+  if (type == REG_SZ && !raw && IsPlainString(data)) {
     return lead + QuoteRegText(AnsiToUtf8(std::string_view(data).substr(0, data.size() - 1)));
   }
   if (type == REG_DWORD && data.size() == 4) {
@@ -63,10 +67,9 @@ std::string FormatRegValue(std::string_view name, DWORD type, const std::string&
     return lead + text;
   }
   if (type == REG_BINARY) return HexList(lead + "hex:", data);
-  char prefix[24];
-  std::snprintf(prefix, sizeof prefix, "hex(%x):", static_cast<unsigned>(type));
-  const bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
-  return HexList(lead + prefix, text ? AnsiToUtf16Bytes(data) : data);
+  char prefix[32];
+  std::snprintf(prefix, sizeof prefix, "%shex(%x):", raw ? "raw" : "", static_cast<unsigned>(type));
+  return HexList(lead + prefix, text && !raw ? AnsiToUtf16Bytes(data) : data);
 }
 
 }  // namespace kelvaron::tools

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/constants.h"
+#include "tools/reg_file_encoding.h"
 #include "tools/reg_file_format.h"
 #include "tools/registry_roots.h"
 #include "tools/registry_text.h"
@@ -15,6 +16,9 @@ namespace {
 
 constexpr std::size_t kMaxKeyNameBytes = 255;
 constexpr std::size_t kMaxValueNameBytes = 16383;
+// Keys deeper than this are refused, as registry scripts refuse them: the
+// system's registry keeps no deeper trees.
+constexpr std::size_t kMaxKeyDepth = 512;
 
 std::string_view TrimmedRight(std::string_view text) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
@@ -28,30 +32,79 @@ std::string_view TrimmedLeft(std::string_view text) {
   return text;
 }
 
-// The file's lines, as UTF-8.
-std::vector<std::string> LinesOf(std::string_view text, bool& ok) {
-  std::string utf8;
-  ok = true;
-  if (text.substr(0, 2) == "\xFF\xFE") {
-    ok = Utf16BytesToUtf8(text.substr(2), utf8);
-  } else {
-    utf8 = std::string(text.substr(0, 3) == "\xEF\xBB\xBF" ? text.substr(3) : text);
-  }
-  std::vector<std::string> lines;
+// The lines of text, split at LF (a CR before it goes with the other
+// trailing blanks); for UTF-16LE text, at the unit LF.
+std::vector<std::string_view> RawLines(std::string_view text, bool utf16) {
+  std::vector<std::string_view> lines;
+  const std::size_t step = utf16 ? 2 : 1;
   std::size_t start = 0;
-  while (start <= utf8.size()) {
-    std::size_t end = utf8.find('\n', start);
-    if (end == std::string::npos) end = utf8.size();
-    lines.emplace_back(TrimmedRight(std::string_view(utf8).substr(start, end - start)));
-    start = end + 1;
+  for (std::size_t at = 0; at + step <= text.size(); at += step) {
+    if (text[at] == '\n' && (!utf16 || text[at + 1] == '\0')) {
+      lines.push_back(text.substr(start, at - start));
+      start = at + step;
+    }
   }
+  lines.push_back(text.substr(start));
   return lines;
+}
+
+// The file's lines as UTF-8, each decoded on its own so that an error names
+// its line: UTF-16LE after its mark, UTF-8 after its mark or under the
+// header of version 5, and a REGEDIT4 file in codePage. Text that is not
+// valid in its encoding, and NUL anywhere (which would cut a name short
+// where the registry is given it), are refused. codePage becomes the one
+// the file was read in (65001 for UTF-8 and UTF-16).
+bool LinesOf(std::string_view text, unsigned& codePage, std::vector<std::string>& lines,
+             std::string& error) {
+  const bool utf16 = text.substr(0, 2) == "\xFF\xFE";
+  bool marked = utf16;
+  if (utf16) {
+    text.remove_prefix(2);
+    if (text.size() % 2 != 0) {
+      error = "the file has a UTF-16 mark but an odd number of bytes";
+      return false;
+    }
+  } else if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    text.remove_prefix(3);
+    marked = true;
+  }
+  const std::vector<std::string_view> raw = RawLines(text, utf16);
+  if (!marked) {
+    // The header is ASCII: found before the code page is known.
+    for (const std::string_view line : raw) {
+      const std::string_view header = TrimmedRight(line);
+      if (header.empty()) continue;
+      if (header != kRegFileOldHeader) codePage = 65001;
+      break;
+    }
+  }
+  if (utf16 || marked) codePage = 65001;
+  lines.clear();
+  for (std::size_t number = 1; const std::string_view line : raw) {
+    std::string utf8;
+    const bool decoded = utf16 ? Utf16LeToUtf8(line, utf8) : CodePageToUtf8(line, codePage, utf8);
+    const std::string where = "line " + std::to_string(number++) + ": ";
+    if (!decoded) {
+      error = where + "bytes that are not text in " +
+              (utf16               ? std::string("UTF-16")
+               : codePage == 65001 ? std::string("UTF-8")
+                                   : "code page " + std::to_string(codePage));
+      return false;
+    }
+    if (utf8.find('\0') != std::string::npos) {
+      error = where + "a NUL character, which no name or text of a .reg file may hold";
+      return false;
+    }
+    lines.emplace_back(TrimmedRight(utf8));
+  }
+  return true;
 }
 
 class Parser {
  public:
-  Parser(std::vector<std::string> lines, std::vector<RegKeyChange>& changes, std::string& error)
-      : lines_(std::move(lines)), changes_(changes), error_(error) {}
+  Parser(std::vector<std::string> lines, unsigned codePage, std::vector<RegKeyChange>& changes,
+         std::string& error)
+      : lines_(std::move(lines)), codePage_(codePage), changes_(changes), error_(error) {}
 
   bool Parse() {
     std::size_t at = 0;
@@ -78,6 +131,10 @@ class Parser {
     return false;
   }
 
+  bool NotAnsi(std::size_t line) {
+    return Fail(line, "text that the registry's code page cannot hold");
+  }
+
   bool Section(std::size_t at, std::string_view line) {
     if (line.back() != ']') return Fail(at, "a key section must end with ]");
     std::string_view name = line.substr(1, line.size() - 2);
@@ -90,18 +147,22 @@ class Parser {
     const RootKey* root = SplitKeyName(name, path);
     if (root == nullptr) return Fail(at, "no such root key: " + std::string(name));
     change.root = root->key;
-    change.path = Utf8ToAnsi(path);
     change.name = std::string(name);
+    if (!Utf8ToAnsiExact(path, change.path)) return NotAnsi(at);
     if (change.remove && change.path.find_first_not_of('\\') == std::string::npos) {
       return Fail(at, "a root key cannot be removed");
     }
     if (!change.path.empty() && change.path.front() == '\\') {
       return Fail(at, "a key path cannot begin with a backslash");
     }
+    std::size_t depth = 0;
     for (std::size_t start = 0; start <= change.path.size();) {
       std::size_t end = change.path.find('\\', start);
       if (end == std::string::npos) end = change.path.size();
       if (end - start > kMaxKeyNameBytes) return Fail(at, "a key name is longer than 255 bytes");
+      if (end > start && ++depth > kMaxKeyDepth) {
+        return Fail(at, "a key deeper than " + std::to_string(kMaxKeyDepth) + " levels");
+      }
       start = end + 1;
     }
     changes_.push_back(std::move(change));
@@ -143,7 +204,7 @@ class Parser {
     } else if (line.front() == '"') {
       std::string name;
       if (!Quoted(at, line, position, name)) return false;
-      value.name = Utf8ToAnsi(name);
+      if (!Utf8ToAnsiExact(name, value.name)) return NotAnsi(at);
       if (value.name.empty()) return Fail(at, "the default value is written @, not \"\"");
       if (value.name.size() > kMaxValueNameBytes) return Fail(at, "a value name is too long");
     } else {
@@ -170,7 +231,8 @@ class Parser {
         return Fail(at, "something after the closing quote");
       }
       value.type = REG_SZ;
-      value.data = Utf8ToAnsi(text) + '\0';
+      if (!Utf8ToAnsiExact(text, value.data)) return NotAnsi(at);
+      value.data += '\0';
       return true;
     }
     if (rest.substr(0, 6) == "dword:") {
@@ -196,10 +258,13 @@ class Parser {
     return -1;
   }
 
-  // hex:.. or hex(N):.., over lines that end in a backslash.
+  // hex:.., hex(N):.. or rawhex(N):.., over lines that end in a backslash.
   bool Hex(std::size_t& at, std::string_view rest, RegValueChange& value) {
+    const bool raw = rest.substr(0, 6) == kRegFileRawHex;
+    if (raw) rest.remove_prefix(3);
     if (rest.substr(0, 3) != "hex") return Fail(at, "a value that is neither text, dword nor hex");
     rest.remove_prefix(3);
+    if (raw && (rest.empty() || rest.front() != '(')) return Fail(at, "rawhex needs a (type)");
     value.type = REG_BINARY;
     if (!rest.empty() && rest.front() == '(') {
       const std::size_t close = rest.find(')');
@@ -238,10 +303,18 @@ class Parser {
     }
     const bool text =
         value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ;
-    if (text && utf16Strings_) {
+    if (text && !raw && utf16Strings_) {
       if (!Utf16BytesToAnsi(bytes, value.data)) {
         return Fail(at, "the text of a hex(" + std::to_string(value.type) +
-                            ") value is UTF-16 and needs an even number of bytes");
+                            ") value is UTF-16, in an even number of bytes, and must be text "
+                            "that the registry's code page can hold");
+      }
+    } else if (text && !raw) {
+      std::string utf8;
+      if (!CodePageToUtf8(bytes, codePage_, utf8) || !Utf8ToAnsiExact(utf8, value.data)) {
+        return Fail(at, "the text of a hex(" + std::to_string(value.type) +
+                            ") value is not text in code page " + std::to_string(codePage_) +
+                            " that the registry's code page can hold");
       }
     } else {
       value.data = std::move(bytes);
@@ -250,6 +323,9 @@ class Parser {
   }
 
   std::vector<std::string> lines_;
+  // The code page of the text of hex(1), hex(2) and hex(7) in a REGEDIT4
+  // file: that of the file.
+  unsigned codePage_;
   std::vector<RegKeyChange>& changes_;
   std::string& error_;
   bool utf16Strings_ = true;
@@ -257,15 +333,12 @@ class Parser {
 
 }  // namespace
 
-bool ParseRegFile(std::string_view text, std::vector<RegKeyChange>& changes, std::string& error) {
+bool ParseRegFile(std::string_view text, std::vector<RegKeyChange>& changes, std::string& error,
+                  unsigned codePage) {
   changes.clear();
-  bool decoded = false;
-  std::vector<std::string> lines = LinesOf(text, decoded);
-  if (!decoded) {
-    error = "the file has a UTF-16 mark but an odd number of bytes";
-    return false;
-  }
-  Parser parser(std::move(lines), changes, error);
+  std::vector<std::string> lines;
+  if (!LinesOf(text, codePage, lines, error)) return false;
+  Parser parser(std::move(lines), codePage, changes, error);
   if (parser.Parse()) return true;
   changes.clear();
   return false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/registry_services.h"
+#include "tools/reg_file_encoding.h"
 
 namespace kelvaron::tools {
 
@@ -29,8 +30,12 @@ struct RegKeyChange {
 };
 
 // Gives false, with the line and what is wrong in error, for text that is
-// not of the format. Text may be UTF-8 (with or without a byte-order mark)
-// or UTF-16LE with its mark, as regedit writes it.
-bool ParseRegFile(std::string_view text, std::vector<RegKeyChange>& changes, std::string& error);
+// not of the format. Text may be UTF-16LE with its mark, as regedit writes
+// it, or UTF-8 with its mark; without a mark a version 5 file is UTF-8 and a
+// REGEDIT4 file 8-bit text in codePage (reg_file_encoding.h). Text that is
+// not valid in its encoding, a NUL, and a key deeper than 512 levels are
+// refused.
+bool ParseRegFile(std::string_view text, std::vector<RegKeyChange>& changes, std::string& error,
+                  unsigned codePage = kDefaultRegeditCodePage);
 
 }  // namespace kelvaron::tools

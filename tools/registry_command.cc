@@ -1,14 +1,14 @@
 // kelvaron registry export [KEY] and kelvaron registry import FILE: the
 // registry (the system's on Windows, our store on Linux) as .reg text.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/constants.h"
 #include "platform/services.h"
 #include "tools/commands.h"
+#include "tools/file_contents.h"
+#include "tools/reg_file_encoding.h"
 #include "tools/reg_file_parser.h"
 #include "tools/registry_export.h"
 #include "tools/registry_import.h"
@@ -26,34 +26,62 @@ int Failed(const std::string& what, LONG error) {
 }
 
 int Export(const std::string& keyName) {
-  std::string text, skipped, error;
-  const LONG result = ExportRegistry(Registry(), keyName, text, skipped, error);
-  if (!skipped.empty()) {
-    std::fprintf(stderr, "kelvaron: left out, for want of access:\n%s", skipped.c_str());
+  std::string text, error;
+  ExportNotes notes;
+  const LONG result = ExportRegistry(Registry(), keyName, text, notes, error);
+  if (!notes.denied.empty()) {
+    std::fprintf(stderr, "kelvaron: left out, for want of access:\n%s", notes.denied.c_str());
   }
   if (result != ERROR_SUCCESS) return Failed(error, result);
+  if (!notes.unwritable.empty()) {
+    std::fprintf(stderr, "kelvaron: left out, as a .reg file cannot hold them:\n%s",
+                 notes.unwritable.c_str());
+  }
+  if (!notes.notPortable.empty()) {
+    std::fprintf(stderr,
+                 "kelvaron: strings that are not text, written as rawhex, which only kelvaron "
+                 "reads:\n%s",
+                 notes.notPortable.c_str());
+  }
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 2;
+  if (std::fflush(stdout) != 0) return 2;
+  return notes.unwritable.empty() ? 0 : 1;
 }
 
-int Import(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "kelvaron: %s cannot be read\n", file.c_str());
+int Import(const std::string& file, unsigned codePage) {
+  std::string text, error;
+  if (!ReadFileContents(file, text, error)) {
+    std::fprintf(stderr, "kelvaron: %s cannot be read: %s; nothing was changed\n", file.c_str(),
+                 error.c_str());
     return 2;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<RegKeyChange> changes;
-  std::string error;
-  if (!ParseRegFile(text, changes, error)) {
+  if (!ParseRegFile(text, changes, error, codePage)) {
     std::fprintf(stderr, "kelvaron: %s is not a registry file: %s; nothing was changed\n",
                  file.c_str(), error.c_str());
     return 2;
   }
-  const LONG result = ApplyRegChanges(Registry(), changes, error);
-  if (result != ERROR_SUCCESS) return Failed(error, result);
+  bool undone = true;
+  const LONG result = ApplyRegChanges(Registry(), changes, error, &undone);
+  if (result != ERROR_SUCCESS) {
+    std::fprintf(stderr, "kelvaron: %s failed with registry error %ld; %s\n", error.c_str(),
+                 static_cast<long>(result),
+                 undone ? "nothing was changed" : "the changes before it were made");
+    return 2;
+  }
   std::printf("kelvaron: %zu keys of %s imported\n", changes.size(), file.c_str());
   return 0;
+}
+
+// The N of --code-page N; false for what is not a code page that a
+// REGEDIT4 file is read in.
+bool CodePageArgument(const std::string& text, unsigned& codePage) {
+  if (text.empty() || text.size() > 5 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  codePage = static_cast<unsigned>(std::stoul(text));
+  return IsSupportedCodePage(codePage);
 }
 
 }  // namespace
@@ -62,8 +90,17 @@ int RegistryCommand(const Arguments& arguments) {
   if (!arguments.empty() && arguments[0] == "export" && arguments.size() <= 2) {
     return Export(arguments.size() == 2 ? arguments[1] : "");
   }
-  if (arguments.size() == 2 && arguments[0] == "import") return Import(arguments[1]);
-  return UsageError("registry takes 'export [KEY]' or 'import FILE'");
+  if (!arguments.empty() && arguments[0] == "import") {
+    unsigned codePage = kDefaultRegeditCodePage;
+    if (arguments.size() == 4 && arguments[1] == "--code-page") {
+      if (!CodePageArgument(arguments[2], codePage)) {
+        return UsageError("--code-page takes 1252, 28591 or 65001, not '" + arguments[2] + "'");
+      }
+      return Import(arguments[3], codePage);
+    }
+    if (arguments.size() == 2) return Import(arguments[1], codePage);
+  }
+  return UsageError("registry takes 'export [KEY]' or 'import [--code-page N] FILE'");
 }
 
 }  // namespace kelvaron::tools

@@ -1,6 +1,7 @@
 #include "tools/registry_export.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/constants.h"
@@ -15,58 +16,101 @@ using namespace platform;
 
 namespace {
 
+// Why a key or value name cannot be written in a .reg file; nullptr when
+// it can.
+const char* Unwritable(std::string_view name) {
+  if (name.find_first_of(std::string_view("\r\n", 2)) != std::string_view::npos) {
+    return "its name holds a line break";
+  }
+  if (name.find('\0') != std::string_view::npos) return "its name holds a NUL";
+  if (!IsAnsiText(name)) return "its name is not text in the registry's code page";
+  return nullptr;
+}
+
 class Exporter {
  public:
-  Exporter(RegistryServices& registry, std::string& text, std::string& skipped, std::string& error)
-      : registry_(registry), text_(text), skipped_(skipped), error_(error) {}
+  Exporter(RegistryServices& registry, std::string& text, ExportNotes& notes, std::string& error)
+      : registry_(registry), text_(text), notes_(notes), error_(error) {}
 
-  // Writes key, called name (the full name, ANSI), and its sub-keys.
+  // Writes key, called name (the full name, ANSI), and its sub-keys,
+  // parents first. The walk keeps its open keys on the heap, so that any
+  // depth the store holds is written.
   LONG Tree(HKEY key, const std::string& name) {
-    if (name.find_first_of("\r\n") != std::string::npos) {
-      error_ = "a key name holds a line break, which a .reg file cannot: " + AnsiToUtf8(name);
-      return ERROR_INVALID_DATA;
+    std::vector<std::unique_ptr<Level>> path;
+    path.push_back(std::make_unique<Level>(registry_, key, name));
+    LONG result = Visit(*path.back());
+    if (result != ERROR_SUCCESS) return result;
+    while (!path.empty()) {
+      Level& level = *path.back();
+      if (level.next == level.children.size()) {
+        path.pop_back();
+        continue;
+      }
+      const std::string& child = level.children[level.next++];
+      const std::string childName = level.name + "\\" + child;
+      if (const char* why = Unwritable(child)) {
+        notes_.unwritable += AnsiToUtf8(childName) + " (" + why + "), with all under it\n";
+        continue;
+      }
+      auto next = std::make_unique<Level>(registry_, nullptr, childName);
+      result =
+          registry_.RegOpenKeyExA(level.key, child.c_str(), 0, KEY_READ, next->opened.receive());
+      if (result == ERROR_ACCESS_DENIED) {
+        notes_.denied += AnsiToUtf8(childName) + "\n";
+        continue;
+      }
+      // Deleted meanwhile: it is simply not there.
+      if (result == ERROR_FILE_NOT_FOUND) continue;
+      if (result != ERROR_SUCCESS) return Failed(result, "opening", childName);
+      next->key = next->opened.get();
+      if ((result = Visit(*next)) != ERROR_SUCCESS) return result;
+      path.push_back(std::move(next));
     }
+    return ERROR_SUCCESS;
+  }
+
+ private:
+  // A key on the way down: its handle (opened, or a root key), its full
+  // name, its sub-keys' names and the next of them to write.
+  struct Level {
+    Level(RegistryServices& registry, HKEY root, std::string fullName)
+        : opened(registry), key(root), name(std::move(fullName)) {}
+    ScopedKey opened;
+    HKEY key;
+    std::string name;
+    std::vector<std::string> children;
+    std::size_t next = 0;
+  };
+
+  // Writes the level's section and values and lists its sub-keys.
+  LONG Visit(Level& level) {
     DWORD subKeys = 0, longestSubKey = 0, values = 0, longestName = 0, longestData = 0;
     LONG result =
-        registry_.RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subKeys, &longestSubKey,
+        registry_.RegQueryInfoKeyA(level.key, nullptr, nullptr, nullptr, &subKeys, &longestSubKey,
                                    nullptr, &values, &longestName, &longestData, nullptr, nullptr);
-    if (result != ERROR_SUCCESS) return Failed(result, "reading", name);
-    text_ += "[" + AnsiToUtf8(name) + "]\n";
-    if ((result = Values(key, name, longestName, longestData)) != ERROR_SUCCESS) return result;
+    if (result != ERROR_SUCCESS) return Failed(result, "reading", level.name);
+    text_ += "[" + AnsiToUtf8(level.name) + "]\n";
+    if ((result = Values(level.key, level.name, longestName, longestData)) != ERROR_SUCCESS) {
+      return result;
+    }
     text_ += "\n";
-
-    std::vector<std::string> children;
     std::vector<char> buffer(longestSubKey + 1);
     for (DWORD index = 0;; ++index) {
       DWORD size = static_cast<DWORD>(buffer.size());
-      result = registry_.RegEnumKeyExA(key, index, buffer.data(), &size, nullptr, nullptr, nullptr,
-                                       nullptr);
-      if (result == ERROR_NO_MORE_ITEMS) break;
+      result = registry_.RegEnumKeyExA(level.key, index, buffer.data(), &size, nullptr, nullptr,
+                                       nullptr, nullptr);
+      if (result == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
       if (result == ERROR_MORE_DATA) {
         // A longer name came meanwhile.
         buffer.resize(buffer.size() * 2);
         --index;
         continue;
       }
-      if (result != ERROR_SUCCESS) return Failed(result, "listing", name);
-      children.emplace_back(buffer.data(), size);
+      if (result != ERROR_SUCCESS) return Failed(result, "listing", level.name);
+      level.children.emplace_back(buffer.data(), size);
     }
-    for (const std::string& child : children) {
-      ScopedKey opened(registry_);
-      result = registry_.RegOpenKeyExA(key, child.c_str(), 0, KEY_READ, opened.receive());
-      if (result == ERROR_ACCESS_DENIED) {
-        skipped_ += AnsiToUtf8(name + "\\" + child) + "\n";
-        continue;
-      }
-      // Deleted meanwhile: it is simply not there.
-      if (result == ERROR_FILE_NOT_FOUND) continue;
-      if (result != ERROR_SUCCESS) return Failed(result, "opening", name + "\\" + child);
-      if ((result = Tree(opened.get(), name + "\\" + child)) != ERROR_SUCCESS) return result;
-    }
-    return ERROR_SUCCESS;
   }
 
- private:
   LONG Values(HKEY key, const std::string& name, DWORD longestName, DWORD longestData) {
     std::vector<char> valueName(longestName + 1);
     std::string data(longestData, '\0');
@@ -87,12 +131,14 @@ class Exporter {
       }
       if (result != ERROR_SUCCESS) return Failed(result, "reading the values of", name);
       const std::string_view valueText(valueName.data(), nameSize);
-      if (valueText.find_first_of("\r\n") != std::string_view::npos) {
-        error_ = "a value name holds a line break, which a .reg file cannot: " +
-                 AnsiToUtf8(name + "\\" + std::string(valueText));
-        return ERROR_INVALID_DATA;
+      const std::string where = AnsiToUtf8(name) + " value \"" + AnsiToUtf8(valueText) + "\"";
+      if (const char* why = Unwritable(valueText)) {
+        notes_.unwritable += where + " (" + why + ")\n";
+        continue;
       }
-      text_ += FormatRegValue(valueText, type, data.substr(0, dataSize)) + "\n";
+      bool portable = true;
+      text_ += FormatRegValue(valueText, type, data.substr(0, dataSize), &portable) + "\n";
+      if (!portable) notes_.notPortable += where + "\n";
     }
   }
 
@@ -103,16 +149,17 @@ class Exporter {
 
   RegistryServices& registry_;
   std::string& text_;
-  std::string& skipped_;
+  ExportNotes& notes_;
   std::string& error_;
 };
 
 }  // namespace
 
 LONG ExportRegistry(RegistryServices& registry, const std::string& keyName, std::string& text,
-                    std::string& skipped, std::string& error) {
+                    ExportNotes& notes, std::string& error) {
   text = std::string(kRegFileHeader) + "\n\n";
-  Exporter exporter(registry, text, skipped, error);
+  notes = ExportNotes();
+  Exporter exporter(registry, text, notes, error);
   if (keyName.empty()) {
     for (const RootKey& root : RootKeys()) {
       const LONG result = exporter.Tree(root.key, root.name);

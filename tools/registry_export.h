@@ -9,12 +9,21 @@
 
 namespace kelvaron::tools {
 
+// What an export left out or wrote in our own form, a line for each, UTF-8.
+struct ExportNotes {
+  std::string denied;       // keys that the caller may not open
+  std::string unwritable;   // keys (with all under them) and values that the
+                            // format cannot hold: a line break or bytes that
+                            // are not text in their names
+  std::string notPortable;  // strings written as rawhex (reg_file_format.h)
+};
+
 // The text of the key keyName (a full name: HKEY_LOCAL_MACHINE\SOFTWARE\X,
 // or a root key alone) and everything under it, or, for an empty keyName,
-// of every root key, into text. Keys that the caller may not open are left
-// out, each told in skipped. Gives ERROR_SUCCESS or the registry's error,
-// with what failed in error.
+// of every root key, into text. Keys and values that cannot be written are
+// left out and told in notes; the rest is written. Gives ERROR_SUCCESS or
+// the registry's error, with what failed in error.
 platform::LONG ExportRegistry(platform::RegistryServices& registry, const std::string& keyName,
-                              std::string& text, std::string& skipped, std::string& error);
+                              std::string& text, ExportNotes& notes, std::string& error);
 
 }  // namespace kelvaron::tools

@@ -13,12 +13,17 @@
 namespace kelvaron::tools {
 
 // Gives ERROR_SUCCESS, or the registry's error for the first change that
-// failed, with which it was in error.
+// failed, with which it was in error. Where the store keeps whole batches
+// (our Linux store) the changes are one: all of them are committed or none,
+// also for a process killed meanwhile. The system's registry on Windows
+// keeps those made before a failure; undone, when given, tells whether a
+// failure left the registry as it was.
 platform::LONG ApplyRegChanges(platform::RegistryServices& registry,
-                               const std::vector<RegKeyChange>& changes, std::string& error);
+                               const std::vector<RegKeyChange>& changes, std::string& error,
+                               bool* undone = nullptr);
 
-// Deletes root\path with its sub-keys, deepest first; ERROR_SUCCESS also
-// when there was no such key.
+// Deletes root\path with its sub-keys, deepest first, at any depth;
+// ERROR_SUCCESS also when there was no such key.
 platform::LONG DeleteRegistryTree(platform::RegistryServices& registry, platform::HKEY root,
                                   const std::string& path);
 

@@ -1,10 +1,10 @@
 #include "tools/registry_text.h"
 
 #include <climits>
-#include <vector>
 
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
+#include "tools/reg_file_encoding.h"
 
 namespace kelvaron::tools {
 
@@ -33,16 +33,6 @@ std::string FromUtf16(std::u16string_view wide, UINT codePage) {
   return text;
 }
 
-bool WideOf(std::string_view bytes, std::u16string& wide) {
-  if (bytes.size() % 2 != 0) return false;
-  wide.resize(bytes.size() / 2);
-  for (std::size_t i = 0; i < wide.size(); ++i) {
-    wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                    (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string AnsiToUtf8(std::string_view ansi) { return FromUtf16(ToUtf16(ansi, CP_ACP), CP_UTF8); }
@@ -58,18 +48,16 @@ std::string AnsiToUtf16Bytes(std::string_view ansi) {
   return bytes;
 }
 
-bool Utf16BytesToAnsi(std::string_view bytes, std::string& ansi) {
-  std::u16string wide;
-  if (!WideOf(bytes, wide)) return false;
-  ansi = FromUtf16(wide, CP_ACP);
-  return true;
+bool IsAnsiText(std::string_view ansi) { return Utf8ToAnsi(AnsiToUtf8(ansi)) == ansi; }
+
+bool Utf8ToAnsiExact(std::string_view utf8, std::string& ansi) {
+  ansi = Utf8ToAnsi(utf8);
+  return AnsiToUtf8(ansi) == utf8;
 }
 
-bool Utf16BytesToUtf8(std::string_view bytes, std::string& utf8) {
-  std::u16string wide;
-  if (!WideOf(bytes, wide)) return false;
-  utf8 = FromUtf16(wide, CP_UTF8);
-  return true;
+bool Utf16BytesToAnsi(std::string_view bytes, std::string& ansi) {
+  std::string utf8;
+  return Utf16LeToUtf8(bytes, utf8) && Utf8ToAnsiExact(utf8, ansi);
 }
 
 }  // namespace kelvaron::tools

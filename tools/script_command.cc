@@ -2,8 +2,6 @@
 // registry script against the registry (the system's on Windows, our store
 // on Linux), each NAME=TEXT replacing the script's %NAME% markers.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/constants.h"
@@ -11,6 +9,7 @@
 #include "registration/replacement_table.h"
 #include "registration/script_parser.h"
 #include "tools/commands.h"
+#include "tools/file_contents.h"
 #include "tools/result_names.h"
 #include "tools/text_bridge.h"
 
@@ -66,13 +65,18 @@ int ScriptCommand(const Arguments& arguments) {
     }
   }
 
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "kelvaron: %s cannot be read\n", file.c_str());
+  std::string script, reason;
+  if (!ReadFileContents(file, script, reason)) {
+    std::fprintf(stderr, "kelvaron: %s cannot be read: %s\n", file.c_str(), reason.c_str());
     return 2;
   }
-  // The script ends at its first NUL, as a script resource does.
-  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The interpreter reads a script up to its first NUL: one inside the file
+  // would leave the rest of it unrun, unseen.
+  if (const std::size_t nul = script.find('\0'); nul != std::string::npos) {
+    std::fprintf(stderr, "kelvaron: %s holds a NUL byte at offset %zu; a registry script is text\n",
+                 file.c_str(), nul);
+    return 2;
+  }
   ScriptParser parser(replacements);
   const HRESULT hr =
       parser.RunScript(script.c_str(), registering ? ScriptMode::Register : ScriptMode::Unregister);

@@ -28,11 +28,12 @@ class RegistryFiles : public ::testing::Test {
 
   // The export of the scratch key's tree; "" when it fails.
   std::string Export() {
-    std::string text, skipped, error;
+    std::string text, error;
+    tools::ExportNotes notes;
     const LONG result =
-        tools::ExportRegistry(registry, "HKEY_CURRENT_USER\\" + path, text, skipped, error);
+        tools::ExportRegistry(registry, "HKEY_CURRENT_USER\\" + path, text, notes, error);
     EXPECT_EQ(result, ERROR_SUCCESS) << error;
-    EXPECT_EQ(skipped, "");
+    EXPECT_EQ(notes.denied + notes.unwritable + notes.notPortable, "");
     return result == ERROR_SUCCESS ? text : "";
   }
 

@@ -130,8 +130,9 @@ TEST(RegFileRoundTrip, CarriesAWholeStoreIntoAFreshOne) {
   std::string error;
   ASSERT_TRUE(ParseRegFile(file, changes, error)) << error;
   ASSERT_EQ(ApplyRegChanges(first, changes, error), ERROR_SUCCESS) << error;
-  std::string exported, skipped;
-  ASSERT_EQ(ExportRegistry(first, "", exported, skipped, error), ERROR_SUCCESS) << error;
+  std::string exported;
+  ExportNotes notes;
+  ASSERT_EQ(ExportRegistry(first, "", exported, notes, error), ERROR_SUCCESS) << error;
   EXPECT_NE(exported.find("[HKEY_CURRENT_USER\\Software\\Ünïcödé\\Кириллица]\n"
                           "\"n\"=dword:00000001\n\"raw\"=hex(1):61,00\n\"Ключ\"=\"значение\"\n\n"),
             std::string::npos)
@@ -141,7 +142,7 @@ TEST(RegFileRoundTrip, CarriesAWholeStoreIntoAFreshOne) {
   ASSERT_TRUE(ParseRegFile(exported, changes, error)) << error;
   ASSERT_EQ(ApplyRegChanges(fresh, changes, error), ERROR_SUCCESS) << error;
   std::string again;
-  ASSERT_EQ(ExportRegistry(fresh, "", again, skipped, error), ERROR_SUCCESS) << error;
+  ASSERT_EQ(ExportRegistry(fresh, "", again, notes, error), ERROR_SUCCESS) << error;
   EXPECT_EQ(again, exported);
   EXPECT_EQ(first.OpenKeyCount(), 0u);
   EXPECT_EQ(fresh.OpenKeyCount(), 0u);

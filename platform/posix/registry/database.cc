@@ -147,6 +147,14 @@ void Database::EndBatch() {
   CountOwnCommit();
 }
 
+void Database::CancelBatch() noexcept {
+  inBatch_ = false;
+  try {
+    Execute("ROLLBACK");
+  } catch (...) {
+  }
+}
+
 Transaction::Transaction(Database& database, Kind kind)
     : database_(database), writing_(kind == Kind::Write), savepoint_(database.InBatch()) {
   if (savepoint_) {

@@ -57,6 +57,9 @@ class Database {
   // rolled back, and the error is thrown as the other failures are.
   void BeginBatch();
   void EndBatch();
+  // Rolls the batch's transaction back; a failed rollback leaves SQLite to
+  // roll back when the connection next begins.
+  void CancelBatch() noexcept;
   bool InBatch() const { return inBatch_; }
 
   // Gives up the connection without closing it: for a child process that

@@ -92,6 +92,27 @@ void SqliteRegistryServices::BeginBatch() {
   });
 }
 
+bool SqliteRegistryServices::BeginWholeBatch(LONG& error) {
+  std::lock_guard lock(mutex_);
+  error = batchDepth_ > 0 ? ERROR_BUSY : OpenStore();
+  if (error == ERROR_SUCCESS) {
+    error = Guarded([&] {
+      database_->BeginBatch();
+      return ERROR_SUCCESS;
+    });
+  }
+  if (error != ERROR_SUCCESS) return false;
+  batchDepth_ = 1;
+  return true;
+}
+
+void SqliteRegistryServices::CancelBatch() {
+  std::lock_guard lock(mutex_);
+  batchDepth_ = 0;
+  flushAfterBatch_ = false;
+  if (database_ != nullptr && database_->InBatch()) database_->CancelBatch();
+}
+
 LONG SqliteRegistryServices::EndBatch() {
   std::lock_guard lock(mutex_);
   if (batchDepth_ == 0 || --batchDepth_ > 0) return ERROR_SUCCESS;

@@ -66,6 +66,10 @@ class SqliteRegistryServices final : public RegistryServices {
   // flush asked for meanwhile is made when the batch ends.
   void BeginBatch() override;
   LONG EndBatch() override;
+  // Fails with the reason the store's transaction could not begin
+  // (ERROR_BUSY also inside another batch).
+  bool BeginWholeBatch(LONG& error) override;
+  void CancelBatch() override;
 
   // Keys open now, for tests that check that every handle was closed.
   std::size_t OpenKeyCount() const { return handles_.size(); }
