@@ -2,9 +2,15 @@
 // registry, as people run them: each run a process of its own on one store.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
+#include "platform/constants.h"
+#include "platform/posix/registry/sqlite_registry_services.h"
+#include "platform/scoped_key.h"
 #include "tests/registry_posix/scratch_folder.h"
 #include "tests/support_posix/command_run.h"
 
@@ -87,6 +93,86 @@ TEST_F(RegistryCommand, FailsCleanlyWhenTheStoreCannotBeOpened) {
   const Outcome unset = Run("pass-phrase set", "x\n");
   EXPECT_EQ(unset.status, 2);
   EXPECT_NE(unset.output.find("could not be written"), std::string::npos) << unset.output;
+}
+
+TEST_F(RegistryCommand, RefusesAFileItCannotReadWithTheReason) {
+  EXPECT_EQ(Run("pass-phrase set", "x\n").status, 0);
+  const std::string locked = Write("locked.reg", "Windows Registry Editor Version 5.00\n");
+  ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+  const bool modeHolds = access(locked.c_str(), R_OK) != 0;
+  struct Case {
+    std::string file;
+    const char* reason;
+  } cases[] = {{folder.path(), "Is a directory"}, {locked, "Permission denied"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (c.file == locked && !modeHolds) continue;
+    for (const char* command : {"registry import '", "script register '"}) {
+      const Outcome refused = Run(command + c.file + "'");
+      EXPECT_EQ(refused.status, 2) << refused.output;
+      EXPECT_NE(refused.output.find(c.reason), std::string::npos) << refused.output;
+    }
+  }
+  if (!modeHolds) GTEST_SKIP() << "this user reads files whatever their mode: that case is not run";
+}
+
+// A NUL in a name once cut it short: [-HKLM\SOFTWARE<NUL>\Other] removed
+// all of HKLM\SOFTWARE. A script with a NUL ran only up to it.
+TEST_F(RegistryCommand, RefusesFilesWithANul) {
+  ASSERT_EQ(Run("pass-phrase set", "x\n").status, 0);
+  const std::string kept = "registry export 'HKLM\\SOFTWARE'";
+  const std::string before = Run(kept, "", false).output;
+  const std::string reg = Write("nul.reg",
+                                "Windows Registry Editor Version 5.00\n\n"
+                                "[-HKEY_LOCAL_MACHINE\\SOFTWARE" +
+                                    std::string(1, '\0') + "\\Other]\n");
+  const Outcome refused = Run("registry import '" + reg + "'");
+  EXPECT_EQ(refused.status, 2) << refused.output;
+  EXPECT_NE(refused.output.find("line 3: a NUL"), std::string::npos) << refused.output;
+  EXPECT_EQ(Run(kept, "", false).output, before);
+
+  const std::string script = Write(
+      "nul.rgs", "HKCU { NoScript = s 'a' }" + std::string(1, '\0') + "HKCU { Tail = s 'b' }");
+  const Outcome stopped = Run("script register '" + script + "'");
+  EXPECT_EQ(stopped.status, 2) << stopped.output;
+  EXPECT_NE(stopped.output.find("NUL byte at offset 25"), std::string::npos) << stopped.output;
+  EXPECT_EQ(Run("registry export 'HKCU\\NoScript'").status, 2);
+}
+
+TEST_F(RegistryCommand, ReadsARegedit4FileInTheCodePageNamed) {
+  const std::string file = Write("old.reg",
+                                 "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\Gr\xfc\xdf"
+                                 "e]\r\n");
+  EXPECT_EQ(Run("registry import --code-page 437 '" + file + "'").status, 64);
+  const Outcome utf8 = Run("registry import --code-page 65001 '" + file + "'");
+  EXPECT_EQ(utf8.status, 2);
+  EXPECT_NE(utf8.output.find("line 3: bytes that are not text in UTF-8"), std::string::npos)
+      << utf8.output;
+  ASSERT_EQ(Run("registry import '" + file + "'").status, 0);
+  const Outcome exported = Run("registry export 'HKEY_CURRENT_USER\\Grüße'");
+  EXPECT_EQ(exported.status, 0) << exported.output;
+}
+
+// One key that a .reg file cannot hold once made the export print nothing.
+TEST_F(RegistryCommand, ExportsAllButTheKeysTheFormatCannotHold) {
+  {
+    kelvaron::platform::posix::registry::SqliteRegistryServices registry(store);
+    for (const char* name : {"Software\\T\\a", "Software\\T\\two\nlines"}) {
+      kelvaron::platform::ScopedKey key(registry);
+      ASSERT_EQ(registry.RegCreateKeyExA(kelvaron::platform::HKEY_CURRENT_USER, name, 0, nullptr, 0,
+                                         kelvaron::platform::KEY_ALL_ACCESS, nullptr, key.receive(),
+                                         nullptr),
+                kelvaron::platform::ERROR_SUCCESS);
+    }
+  }
+  const Outcome exported = Run("registry export 'HKCU\\Software\\T'", "", false);
+  EXPECT_EQ(exported.status, 1);
+  EXPECT_EQ(exported.output,
+            "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\T]\n\n"
+            "[HKEY_CURRENT_USER\\Software\\T\\a]\n\n");
+  const Outcome told = Run("registry export 'HKCU\\Software\\T' 2>&1 >/dev/null", "", false);
+  EXPECT_NE(told.output.find("T\\two\nlines (its name holds a line break)"), std::string::npos)
+      << told.output;
 }
 
 }  // namespace
