@@ -42,8 +42,8 @@ bool MakePassPhraseSetting(platform::LPCSTR phrase, platform::DWORD iterations, 
                            platform::DWORD settingSize);
 
 // Whether phrase matches a setting's text: DiffersOrLocked for a setting of
-// the form above made from another phrase, and for the empty setting;
-// Malformed for text of any other form.
+// the form above made from another phrase, for the empty setting and when
+// the platform's cryptography fails; Malformed for text of any other form.
 enum class SettingMatch { Matches, DiffersOrLocked, Malformed };
 SettingMatch MatchPassPhraseSetting(platform::LPCSTR phrase, platform::LPCSTR setting);
 
