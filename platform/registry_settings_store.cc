@@ -23,7 +23,7 @@ SettingState RegistrySettingsStore::ReadPassPhraseSetting(char* buffer, DWORD bu
   ScopedKey key(registry_);
   LONG const opened = registry_.RegOpenKeyExA(root_, subkey_, 0, KEY_QUERY_VALUE, key.receive());
   if (opened == ERROR_FILE_NOT_FOUND) return SettingState::Absent;
-  if (opened != ERROR_SUCCESS) return SettingState::Unusable;
+  if (opened != ERROR_SUCCESS) return SettingState::Unreadable;
   if (!hasRoom) {
     // Not even a NUL fits: all that can be told is whether there is a value.
     LONG const found =
@@ -36,8 +36,13 @@ SettingState RegistrySettingsStore::ReadPassPhraseSetting(char* buffer, DWORD bu
   LONG const queried = registry_.RegQueryValueExA(key.get(), kValueName, nullptr, &type,
                                                   reinterpret_cast<BYTE*>(buffer), &size);
   if (queried == ERROR_FILE_NOT_FOUND) return SettingState::Absent;
-  // ERROR_MORE_DATA among them: the value does not fit.
-  if (queried != ERROR_SUCCESS || type != REG_SZ) return Unusable(buffer);
+  if (queried == ERROR_MORE_DATA || (queried == ERROR_SUCCESS && type != REG_SZ)) {
+    return Unusable(buffer);  // too long, or not a string
+  }
+  if (queried != ERROR_SUCCESS) {
+    buffer[0] = '\0';
+    return SettingState::Unreadable;
+  }
   // A string may have been stored without its NUL; then one is added, when
   // there is room for it.
   if (size > 0 && buffer[size - 1] == '\0') return SettingState::Present;

@@ -19,8 +19,9 @@ class RegistrySettingsStore final : public SettingsStore {
       : registry_(registry), root_(root), subkey_(subkey) {}
 
   // Absent when the key or the value is missing; Unusable for a value that is
-  // no REG_SZ, one that does not fit in buffer with its NUL, or a key that
-  // cannot be read. Only Present leaves text in buffer; otherwise it is "".
+  // no REG_SZ or one that does not fit in buffer with its NUL; Unreadable
+  // when the key cannot be opened (access denied, say) or the value cannot
+  // be read. Only Present leaves text in buffer; otherwise it is "".
   SettingState ReadPassPhraseSetting(char* buffer, DWORD bufferSize) override;
   // Makes the key when it is missing.
   HRESULT WritePassPhraseSetting(LPCSTR value) override;

@@ -7,9 +7,10 @@
 namespace kelvaron::platform {
 
 enum class SettingState {
-  Absent,    // no value (or no store)
-  Present,   // a string value, copied into the caller's buffer
-  Unusable,  // a value of another type, or one too long for the buffer
+  Absent,      // no value (or no key)
+  Present,     // a string value, copied into the caller's buffer
+  Unusable,    // a value of another type, or one too long for the buffer
+  Unreadable,  // a key or value that cannot be read (access denied, a failing store)
 };
 
 class SettingsStore {

@@ -93,20 +93,43 @@ SettingMatch MatchPassPhraseSetting(LPCSTR phrase, LPCSTR setting) {
   return SameKey(key, parsed.key) ? SettingMatch::Matches : SettingMatch::DiffersOrLocked;
 }
 
+PassPhraseRule ReadPassPhraseRule(char (&setting)[kPassPhraseSettingSize]) {
+  setting[0] = '\0';
+  const SettingState state = Settings().ReadPassPhraseSetting(setting, sizeof setting);
+  PassPhraseRule rule = PassPhraseRule::LockedUnreadable;
+  switch (state) {
+    case SettingState::Absent:
+      rule = PassPhraseRule::Shipped;
+      break;
+    case SettingState::Present: {
+      setting[sizeof setting - 1] = '\0';
+      ParsedSetting parsed;
+      rule = setting[0] == '\0'              ? PassPhraseRule::LockedEmpty
+             : ParseSetting(setting, parsed) ? PassPhraseRule::Stored
+                                             : PassPhraseRule::LockedNotForm;
+      break;
+    }
+    case SettingState::Unusable:
+      rule = PassPhraseRule::LockedUnusable;
+      break;
+    case SettingState::Unreadable:
+      break;
+  }
+  if (rule != PassPhraseRule::Stored) setting[0] = '\0';
+  return rule;
+}
+
 bool IsSilentModePassPhrase(LPCSTR phrase) {
   char setting[kPassPhraseSettingSize];
-  if (Settings().ReadPassPhraseSetting(setting, sizeof setting) == SettingState::Present) {
-    setting[sizeof setting - 1] = '\0';
-    switch (MatchPassPhraseSetting(phrase, setting)) {
-      case SettingMatch::Matches:
-        return true;
-      case SettingMatch::DiffersOrLocked:
-        return false;
-      case SettingMatch::Malformed:
-        break;
-    }
+  switch (ReadPassPhraseRule(setting)) {
+    case PassPhraseRule::Shipped:
+      return lstrcmpA(phrase, kShippedPassPhrase) == 0;
+    case PassPhraseRule::Stored:
+      return MatchPassPhraseSetting(phrase, setting) == SettingMatch::Matches;
+    default:
+      // Every other state locks silent mode.
+      return false;
   }
-  return lstrcmpA(phrase, kShippedPassPhrase) == 0;
 }
 
 bool MakePassPhraseSetting(LPCSTR phrase, DWORD iterations, char* setting, DWORD settingSize) {

@@ -3,8 +3,9 @@
 // in the text form
 //   pbkdf2-sha256$<iterations>$<salt, hex>$<derived key, hex>
 // With no setting the shipped phrase applies; an empty setting means that
-// silent mode cannot be switched on; a setting of another type or form is
-// ignored, as if there were none.
+// silent mode cannot be switched on, and so does every other setting that
+// gives no stored form: the shipped phrase, which anyone can read, never
+// stands in for a setting that is there but cannot be used.
 #pragma once
 
 #include "platform/types.h"
@@ -17,6 +18,20 @@ inline constexpr platform::DWORD kPassPhraseSaltBytes = 16;
 // Room for the longest well-formed setting with its NUL.
 inline constexpr platform::DWORD kPassPhraseSettingSize = 160;
 
+// What the setting in force makes of silent mode.
+enum class PassPhraseRule {
+  Shipped,           // no setting: the shipped phrase
+  Stored,            // a setting of the stored form: the phrase it was made from
+  LockedEmpty,       // the empty setting
+  LockedNotForm,     // text not of the stored form, such as a phrase in the clear
+  LockedUnusable,    // a value of another type, or one too long
+  LockedUnreadable,  // a setting that cannot be read
+};
+
+// Reads the setting in force into setting; its text is the stored form when
+// the rule is Stored, and "" otherwise.
+PassPhraseRule ReadPassPhraseRule(char (&setting)[kPassPhraseSettingSize]);
+
 // Whether phrase (ANSI text) is the configured pass phrase, case included.
 bool IsSilentModePassPhrase(platform::LPCSTR phrase);
 
@@ -26,8 +41,9 @@ bool IsSilentModePassPhrase(platform::LPCSTR phrase);
 bool MakePassPhraseSetting(platform::LPCSTR phrase, platform::DWORD iterations, char* setting,
                            platform::DWORD settingSize);
 
-// Whether phrase matches a setting's text; false for a setting that is
-// empty or not of the form above (VerifyOutcome tells which).
+// Whether phrase matches a setting's text: DiffersOrLocked for a setting of
+// the form above made from another phrase, for the empty setting and when
+// the platform's cryptography fails; Malformed for text of any other form.
 enum class SettingMatch { Matches, DiffersOrLocked, Malformed };
 SettingMatch MatchPassPhraseSetting(platform::LPCSTR phrase, platform::LPCSTR setting);
 

@@ -1,27 +1,15 @@
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "platform/constants.h"
 #include "tools/commands.h"
+#include "tools/pass_phrase_input.h"
 #include "tools/programs_session.h"
 #include "tools/result_names.h"
 
 namespace kelvaron::tools {
 
 using namespace platform;
-
-namespace {
-
-// One line of standard input without its line end; the pass phrase never
-// travels on the command line, where other users could read it.
-bool ReadSecretLine(std::string& line) {
-  if (!std::getline(std::cin, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
-
-}  // namespace
 
 int CloseCommand(const Arguments& arguments) {
   std::string error;
@@ -37,6 +25,8 @@ int CloseCommand(const Arguments& arguments) {
     }
   }
   if (name.empty()) return UsageError("close needs the name of a program");
+  std::string phrase;
+  if (passPhraseFromInput && !ReadPassPhraseForSilentMode(phrase)) return 2;
 
   ProgramsSession session;
   if (!session.Open(error)) {
@@ -45,11 +35,6 @@ int CloseCommand(const Arguments& arguments) {
   }
   LateBoundPrograms& programs = session.programs();
   if (passPhraseFromInput) {
-    std::string phrase;
-    if (!ReadSecretLine(phrase)) {
-      std::fputs("kelvaron: no pass phrase on standard input\n", stderr);
-      return 2;
-    }
     const HRESULT hr = programs.SetInteraction(phrase);
     if (FAILED(hr)) {
       std::fprintf(stderr, "kelvaron: SetInteraction: %s\n", DescribeCallFailure(hr).c_str());

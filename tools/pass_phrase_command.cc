@@ -1,11 +1,11 @@
 #include <cstdio>
-#include <iostream>
 #include <string>
 
 #include "platform/constants.h"
 #include "platform/services.h"
 #include "survey/pass_phrase.h"
 #include "tools/commands.h"
+#include "tools/pass_phrase_input.h"
 #include "tools/result_names.h"
 
 namespace kelvaron::tools {
@@ -16,15 +16,7 @@ namespace {
 
 int SetPassPhrase() {
   std::string phrase;
-  if (!std::getline(std::cin, phrase)) {
-    std::fputs("kelvaron: no pass phrase on standard input\n", stderr);
-    return 2;
-  }
-  if (!phrase.empty() && phrase.back() == '\r') phrase.pop_back();
-  if (phrase.find('\0') != std::string::npos) {
-    std::fputs("kelvaron: a pass phrase cannot hold a NUL character\n", stderr);
-    return 2;
-  }
+  if (!ReadNewPassPhrase(phrase)) return 2;
   // An empty phrase is stored as the empty setting, which locks silent mode.
   char setting[survey::kPassPhraseSettingSize] = "";
   if (!phrase.empty() &&

@@ -6,15 +6,17 @@ namespace kelvaron::fakes {
 
 SettingState FakeSettings::ReadPassPhraseSetting(char* buffer, DWORD bufferSize) {
   ++reads;
+  if (bufferSize > 0) buffer[0] = '\0';
+  if (failure) return *failure;
   if (!value) return SettingState::Absent;
-  if (wrongType || value->size() + 1 > bufferSize) return SettingState::Unusable;
+  if (value->size() + 1 > bufferSize) return SettingState::Unusable;
   std::memcpy(buffer, value->c_str(), value->size() + 1);
   return SettingState::Present;
 }
 
 HRESULT FakeSettings::WritePassPhraseSetting(LPCSTR text) {
   value = text;
-  wrongType = false;
+  failure.reset();
   return 0;
 }
 

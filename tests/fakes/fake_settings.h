@@ -13,7 +13,9 @@ using namespace kelvaron::platform;
 class FakeSettings : public SettingsStore {
  public:
   std::optional<std::string> value;
-  bool wrongType = false;
+  // When set, every read gives this state instead of value (Unusable for a
+  // value of another type, Unreadable for access denied) and no text.
+  std::optional<SettingState> failure;
   int reads = 0;
 
   SettingState ReadPassPhraseSetting(char* buffer, DWORD bufferSize) override;

@@ -134,7 +134,7 @@ TEST(SettingsStore, GivesTheRegistrysFailureAsAResultCode) {
   char buffer[16];
   EXPECT_EQ(unreachable.WritePassPhraseSetting("x"), HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE));
   EXPECT_EQ(unreachable.RemovePassPhraseSetting(), HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE));
-  EXPECT_EQ(unreachable.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Unusable);
+  EXPECT_EQ(unreachable.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Unreadable);
 }
 
 // The system's store keeps the value at its real place. Whatever was there

@@ -102,7 +102,7 @@ TEST_F(SettingsOverRegistryTest, GivesTheRegistrysFailureAsAResultCode) {
   char buffer[16];
   EXPECT_EQ(unreachable.WritePassPhraseSetting("x"), HRESULT_FROM_WIN32(ERROR_REGISTRY_IO_FAILED));
   EXPECT_EQ(unreachable.RemovePassPhraseSetting(), HRESULT_FROM_WIN32(ERROR_REGISTRY_IO_FAILED));
-  EXPECT_EQ(unreachable.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Unusable);
+  EXPECT_EQ(unreachable.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Unreadable);
 }
 
 // The system's services: the settings store keeps its value in the system's

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "survey/pass_phrase.h"
 #include "survey/programs.h"
 #include "tests/survey/survey_test_support.h"
@@ -85,29 +88,43 @@ TEST_F(InteractionTest, AConfiguredPhraseReplacesTheShippedOne) {
       << "the phrase is never kept in the clear";
 }
 
-TEST_F(InteractionTest, AnEmptySettingLocksSilentModeAndAMalformedOneIsIgnored) {
-  world.settings.value = "";
-  Say(u"Quiet mode for batch jobs");
-  EXPECT_TRUE(Asks());
-  Say(u"");
-  EXPECT_TRUE(Asks());
-
-  const char* malformed[] = {
-      "Quiet mode for batch jobs",
-      "pbkdf2-sha256$0$00$00",
-      "pbkdf2-sha256$10$zz$00",
-      "pbkdf2-sha256$99999999999$00112233445566778899aabbccddeeff$00",
-      "pbkdf2-sha256$10$00112233445566778899aabbccddeeff$0011",
+// Only a missing setting lets the shipped phrase in; every other state that
+// gives no stored form locks silent mode, whatever the phrase.
+TEST_F(InteractionTest, EverySettingButAMissingOneThatGivesNoStoredFormLocksSilentMode) {
+  using platform::SettingState;
+  struct Case {
+    const char* label;
+    std::optional<std::string> value;
+    std::optional<SettingState> failure;
+    PassPhraseRule rule;
   };
-  for (const char* value : malformed) {
-    world.settings.value = value;
+  const Case cases[] = {
+      {"absent", std::nullopt, std::nullopt, PassPhraseRule::Shipped},
+      {"empty", "", std::nullopt, PassPhraseRule::LockedEmpty},
+      {"the shipped phrase in the clear", "Quiet mode for batch jobs", std::nullopt,
+       PassPhraseRule::LockedNotForm},
+      {"no iterations", "pbkdf2-sha256$0$00$00", std::nullopt, PassPhraseRule::LockedNotForm},
+      {"no hex salt", "pbkdf2-sha256$10$zz$00", std::nullopt, PassPhraseRule::LockedNotForm},
+      {"too many iterations", "pbkdf2-sha256$99999999999$00112233445566778899aabbccddeeff$00",
+       std::nullopt, PassPhraseRule::LockedNotForm},
+      {"short key", "pbkdf2-sha256$10$00112233445566778899aabbccddeeff$0011", std::nullopt,
+       PassPhraseRule::LockedNotForm},
+      {"too long", std::string(kPassPhraseSettingSize, 'a'), std::nullopt,
+       PassPhraseRule::LockedUnusable},
+      {"another type", std::nullopt, SettingState::Unusable, PassPhraseRule::LockedUnusable},
+      {"access denied", std::nullopt, SettingState::Unreadable, PassPhraseRule::LockedUnreadable},
+  };
+  for (const Case& c : cases) {
+    world.settings.value = c.value;
+    world.settings.failure = c.failure;
+    char setting[kPassPhraseSettingSize];
+    EXPECT_EQ(ReadPassPhraseRule(setting), c.rule) << c.label;
+    EXPECT_STREQ(setting, "") << c.label;
     Say(u"Quiet mode for batch jobs");
-    EXPECT_FALSE(Asks()) << value;
+    EXPECT_EQ(Asks(), c.rule != PassPhraseRule::Shipped) << c.label;
+    Say(u"");
+    EXPECT_TRUE(Asks()) << c.label;
   }
-  world.settings.value = "x";
-  world.settings.wrongType = true;
-  Say(u"Quiet mode for batch jobs");
-  EXPECT_FALSE(Asks()) << "a value of another type is ignored";
 }
 
 TEST_F(InteractionTest, ATextThatCannotBeConvertedLeavesTheModeAlone) {
@@ -117,6 +134,25 @@ TEST_F(InteractionTest, ATextThatCannotBeConvertedLeavesTheModeAlone) {
   EXPECT_EQ(programs.SetInteraction(other.get()), E_OUTOFMEMORY);
   world.memory.failAt = 0;
   EXPECT_FALSE(Asks());
+}
+
+// A setting whose derived key differs in any one byte, the first or the
+// last, is another phrase's.
+TEST_F(InteractionTest, ASettingWhoseKeyDiffersInOneByteRefusesThePhrase) {
+  StoreSetting("Rotate the night shift");
+  const std::string stored = *world.settings.value;
+  const std::size_t keyStart = stored.rfind('$') + 1;
+  ASSERT_EQ(stored.size() - keyStart, 64u);
+  for (const std::size_t digit : {keyStart, keyStart + 31, keyStart + 32, stored.size() - 1}) {
+    std::string changed = stored;
+    changed[digit] = changed[digit] == '0' ? '1' : '0';
+    EXPECT_EQ(MatchPassPhraseSetting("Rotate the night shift", changed.c_str()),
+              SettingMatch::DiffersOrLocked)
+        << "hex digit " << digit - keyStart << " of the key";
+    world.settings.value = changed;
+    Say(u"Rotate the night shift");
+    EXPECT_TRUE(Asks()) << "hex digit " << digit - keyStart << " of the key";
+  }
 }
 
 TEST(PassPhraseSetting, RoundTripsAndUsesAFreshSaltEachTime) {

@@ -1,0 +1,256 @@
+// kelvaron pass-phrase set as people run it: from a pipe, and typed at a
+// terminal (a pseudo-terminal of the test's own), each run on the test's own
+// store; and the reading of one phrase line in-process.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "platform/constants.h"
+#include "platform/posix/registry/sqlite_registry_services.h"
+#include "platform/registry_settings_store.h"
+#include "survey/pass_phrase.h"
+#include "tests/registry_posix/scratch_folder.h"
+#include "tests/support_posix/command_run.h"
+#include "tools/pass_phrase_input.h"
+
+namespace {
+
+using kelvaron::platform::SettingState;
+using kelvaron::survey::MatchPassPhraseSetting;
+using kelvaron::survey::SettingMatch;
+using kelvaron::tools::kLongestPassPhrase;
+using kelvaron::tools::PhraseLine;
+using kelvaron::tools::ReadPhraseLine;
+
+// A temporary file that holds text, open for reading from its start.
+std::FILE* Holding(const std::string& text) {
+  std::FILE* file = std::tmpfile();
+  if (file == nullptr) return nullptr;
+  if (std::fwrite(text.data(), 1, text.size(), file) != text.size()) {
+    std::fclose(file);
+    return nullptr;
+  }
+  std::rewind(file);
+  return file;
+}
+
+TEST(PhraseLineReading, ReadsOneLineAndRefusesANulOrMoreThanTheLongestPhrase) {
+  const std::string longest(kLongestPassPhrase, 'x');
+  struct Case {
+    std::string input;
+    PhraseLine expected;
+    std::string phrase;
+  };
+  const Case cases[] = {
+      {"night shift\nsecond line\n", PhraseLine::Read, "night shift"},
+      {"night shift\r\n", PhraseLine::Read, "night shift"},
+      {"night shift", PhraseLine::Read, "night shift"},
+      {"\n", PhraseLine::Read, ""},
+      {"", PhraseLine::NoInput, ""},
+      {std::string("night\0shift\n", 12), PhraseLine::HoldsNul, ""},
+      {longest + "\n", PhraseLine::Read, longest},
+      {longest + "\r\n", PhraseLine::Read, longest},
+      {longest + "x\n", PhraseLine::TooLong, ""},
+      {longest + "x\r\n", PhraseLine::TooLong, ""},
+  };
+  for (const Case& c : cases) {
+    std::FILE* input = Holding(c.input);
+    ASSERT_NE(input, nullptr);
+    std::string phrase = "left over";
+    EXPECT_EQ(ReadPhraseLine(input, phrase), c.expected) << c.input.size() << " bytes";
+    EXPECT_EQ(phrase, c.phrase) << c.input.size() << " bytes";
+    std::fclose(input);
+  }
+}
+
+TEST(PhraseLineReading, StopsReadingWhereTheLineIsTooLong) {
+  std::FILE* input = Holding(std::string(1 << 20, 'x'));
+  ASSERT_NE(input, nullptr);
+  std::string phrase;
+  EXPECT_EQ(ReadPhraseLine(input, phrase), PhraseLine::TooLong);
+  EXPECT_LE(std::ftell(input), static_cast<long>(kLongestPassPhrase) + 2)
+      << "the rest of the line was read too";
+  std::fclose(input);
+}
+
+class PassPhraseSet : public ::testing::Test {
+ protected:
+  // The setting as the store has it now; "<none>" when there is none.
+  std::string Stored() {
+    kelvaron::platform::posix::registry::SqliteRegistryServices registry{store};
+    kelvaron::platform::RegistrySettingsStore settings{
+        registry, kelvaron::platform::HKEY_LOCAL_MACHINE, "SOFTWARE\\Kelvaron\\Programs"};
+    char buffer[kelvaron::survey::kPassPhraseSettingSize];
+    if (settings.ReadPassPhraseSetting(buffer, sizeof buffer) != SettingState::Present) {
+      return "<none>";
+    }
+    return buffer;
+  }
+  bool StoredIs(const std::string& phrase) {
+    return MatchPassPhraseSetting(phrase.c_str(), Stored().c_str()) == SettingMatch::Matches;
+  }
+  // Runs pass-phrase set with standard input from the shell's printf format.
+  kelvaron::test_support::CommandOutcome SetFrom(const std::string& printfFormat) {
+    return kelvaron::test_support::RunCommand("printf '" + printfFormat +
+                                              "' | KELVARON_REGISTRY='" + store +
+                                              "' " KELVARON_TOOL_PATH " pass-phrase set 2>&1");
+  }
+
+  kelvaron::testing_support::ScratchFolder folder;
+  std::string store = folder.File("registry.db");
+};
+
+TEST_F(PassPhraseSet, FromAPipeStoresOneLineAndRefusesABadOneChangingNothing) {
+  const std::string longest(kLongestPassPhrase, 'x');
+  struct Case {
+    std::string input;  // a printf format
+    int status;
+    const char* message;
+    std::string stored;  // the phrase in force afterwards
+  };
+  const Case cases[] = {
+      {"night shift\\n", 0, "the new pass phrase is in force", "night shift"},
+      {longest + "\\n", 0, "the new pass phrase is in force", longest},
+      {longest + "x\\n", 2, "at most 1024 bytes", "before"},
+      {"night\\000shift\\n", 2, "cannot hold a NUL", "before"},
+      {"", 2, "no pass phrase on standard input", "before"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(SetFrom("before\\n").status, 0);
+    const auto outcome = SetFrom(c.input);
+    EXPECT_EQ(outcome.status, c.status) << c.input.substr(0, 40) << ": " << outcome.output;
+    EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
+    EXPECT_TRUE(StoredIs(c.stored)) << c.input.substr(0, 40);
+  }
+}
+
+// The command on the far side of a pseudo-terminal, as when someone runs it
+// in a terminal window: standard input, output and error are the terminal.
+class TerminalRun {
+ public:
+  explicit TerminalRun(const std::string& store) {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
+    const std::string name = ::ptsname(master_);
+    // The test keeps the terminal open too, to read its mode after the end.
+    terminal_ = ::open(name.c_str(), O_RDWR | O_NOCTTY);
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setsid();
+      const int own = ::open(name.c_str(), O_RDWR);  // the controlling terminal
+      if (own < 0) ::_exit(126);
+      for (int fd = 0; fd <= 2; ++fd) ::dup2(own, fd);
+      ::setenv("KELVARON_REGISTRY", store.c_str(), 1);
+      ::execl(KELVARON_TOOL_PATH, KELVARON_TOOL_PATH, "pass-phrase", "set",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+  }
+  ~TerminalRun() {
+    if (pid_ > 0 && !reaped_) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (terminal_ >= 0) ::close(terminal_);
+    if (master_ >= 0) ::close(master_);
+  }
+  TerminalRun(const TerminalRun&) = delete;
+  TerminalRun& operator=(const TerminalRun&) = delete;
+
+  // Whether the command started and asks for the new phrase.
+  bool Prompted() { return pid_ > 0 && terminal_ >= 0 && WaitFor("new pass phrase: "); }
+
+  // Reads what the command shows until it shows text; false when it has not
+  // after a long while (the command waits for something else).
+  bool WaitFor(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (shown.find(text, seen_) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      pollfd ready{master_, POLLIN, 0};
+      if (::poll(&ready, 1, 100) <= 0) continue;
+      char chunk[256];
+      const ssize_t got = ::read(master_, chunk, sizeof chunk);
+      if (got <= 0) return false;
+      shown.append(chunk, static_cast<std::size_t>(got));
+    }
+    seen_ = shown.find(text, seen_) + text.size();
+    return true;
+  }
+  void Type(const std::string& keys) {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+  bool EchoIsOn() const {
+    termios mode{};
+    return ::tcgetattr(terminal_, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
+  }
+  // The command's wait status once it ends.
+  int Reap() {
+    int status = -1;
+    ::waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return status;
+  }
+
+  std::string shown;  // all that the command showed
+
+ private:
+  int master_ = -1;
+  int terminal_ = -1;
+  pid_t pid_ = -1;
+  std::size_t seen_ = 0;
+  bool reaped_ = false;
+};
+
+TEST_F(PassPhraseSet, AtATerminalAsksTwiceWithTheEchoOff) {
+  TerminalRun run(store);
+  ASSERT_TRUE(run.Prompted()) << run.shown;
+  EXPECT_FALSE(run.EchoIsOn());
+  run.Type("night shift\n");
+  ASSERT_TRUE(run.WaitFor("the same pass phrase again: ")) << run.shown;
+  EXPECT_FALSE(run.EchoIsOn());
+  run.Type("night shift\n");
+  ASSERT_TRUE(run.WaitFor("the new pass phrase is in force")) << run.shown;
+  const int status = run.Reap();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_TRUE(run.EchoIsOn()) << "the echo is back on";
+  EXPECT_EQ(run.shown.find("night shift"), std::string::npos) << "the phrase was shown";
+  EXPECT_TRUE(StoredIs("night shift"));
+}
+
+TEST_F(PassPhraseSet, AtATerminalTwoEntriesThatDifferChangeNothing) {
+  ASSERT_EQ(SetFrom("before\\n").status, 0);
+  TerminalRun run(store);
+  ASSERT_TRUE(run.Prompted()) << run.shown;
+  run.Type("night shift\n");
+  ASSERT_TRUE(run.WaitFor("again: ")) << run.shown;
+  run.Type("night shift!\n");
+  ASSERT_TRUE(run.WaitFor("the two entries differ; nothing was changed")) << run.shown;
+  const int status = run.Reap();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_TRUE(run.EchoIsOn());
+  EXPECT_TRUE(StoredIs("before"));
+}
+
+TEST_F(PassPhraseSet, AtATerminalCtrlCEndsItWithTheEchoBackOn) {
+  ASSERT_EQ(SetFrom("before\\n").status, 0);
+  TerminalRun run(store);
+  ASSERT_TRUE(run.Prompted()) << run.shown;
+  ASSERT_FALSE(run.EchoIsOn());
+  run.Type("night");
+  run.Type("\x03");  // Ctrl-C
+  const int status = run.Reap();
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_TRUE(run.EchoIsOn());
+  EXPECT_TRUE(StoredIs("before"));
+}
+
+}  // namespace

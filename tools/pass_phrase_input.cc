@@ -1,0 +1,113 @@
+#include "tools/pass_phrase_input.h"
+
+#include "platform/terminal_echo.h"
+#include "survey/pass_phrase.h"
+
+namespace kelvaron::tools {
+
+namespace {
+
+// Why a line is refused, as a sentence; nullptr for a line read.
+const char* Refusal(PhraseLine line) {
+  switch (line) {
+    case PhraseLine::Read:
+      return nullptr;
+    case PhraseLine::NoInput:
+      return "no pass phrase on standard input";
+    case PhraseLine::TooLong:
+      return "a pass phrase is at most 1024 bytes long";
+    case PhraseLine::HoldsNul:
+      return "a pass phrase cannot hold a NUL character";
+  }
+  return "the pass phrase could not be read";
+}
+
+bool ReadOrSay(std::string& phrase) {
+  const char* refusal = Refusal(ReadPhraseLine(stdin, phrase));
+  if (refusal == nullptr) return true;
+  std::fprintf(stderr, "kelvaron: %s\n", refusal);
+  return false;
+}
+
+// Why the setting in force locks silent mode; nullptr when it does not.
+const char* LockReason(survey::PassPhraseRule rule) {
+  switch (rule) {
+    case survey::PassPhraseRule::Shipped:
+    case survey::PassPhraseRule::Stored:
+      return nullptr;
+    case survey::PassPhraseRule::LockedEmpty:
+      return "the pass-phrase setting is empty";
+    case survey::PassPhraseRule::LockedNotForm:
+      return "the pass-phrase setting is not of the stored form";
+    case survey::PassPhraseRule::LockedUnusable:
+      return "the pass-phrase setting is not a string, or too long";
+    case survey::PassPhraseRule::LockedUnreadable:
+      return "the pass-phrase setting cannot be read";
+  }
+  return "the pass-phrase setting is not understood";
+}
+
+// One entry typed at the terminal, after its prompt; the line end that the
+// echo did not show is written after it.
+bool Ask(const char* prompt, std::string& phrase) {
+  std::fprintf(stderr, "kelvaron: %s: ", prompt);
+  std::fflush(stderr);
+  const PhraseLine line = ReadPhraseLine(stdin, phrase);
+  std::fputc('\n', stderr);
+  const char* refusal = Refusal(line);
+  if (refusal == nullptr) return true;
+  std::fprintf(stderr, "kelvaron: %s; nothing was changed\n", refusal);
+  return false;
+}
+
+}  // namespace
+
+PhraseLine ReadPhraseLine(std::FILE* input, std::string& phrase) {
+  phrase.clear();
+  // A "\r" may end the longest phrase, ahead of its "\n".
+  char held[kLongestPassPhrase + 1];
+  std::size_t count = 0;
+  int c = std::getc(input);
+  if (c == EOF) return PhraseLine::NoInput;
+  for (; c != EOF && c != '\n'; c = std::getc(input)) {
+    if (c == '\0') return PhraseLine::HoldsNul;
+    if (count == sizeof held) return PhraseLine::TooLong;
+    held[count++] = static_cast<char>(c);
+  }
+  if (count > 0 && held[count - 1] == '\r') --count;
+  if (count > kLongestPassPhrase) return PhraseLine::TooLong;
+  phrase.assign(held, count);
+  return PhraseLine::Read;
+}
+
+bool ReadPassPhraseForSilentMode(std::string& phrase) {
+  if (!ReadOrSay(phrase)) return false;
+  char setting[survey::kPassPhraseSettingSize];
+  const char* reason = LockReason(survey::ReadPassPhraseRule(setting));
+  if (reason != nullptr) {
+    std::fprintf(stderr,
+                 "kelvaron: %s: silent mode is locked; set it with kelvaron pass-phrase set\n",
+                 reason);
+  }
+  return true;
+}
+
+bool ReadNewPassPhrase(std::string& phrase) {
+  if (!platform::StandardInputIsTerminal()) return ReadOrSay(phrase);
+  const platform::StandardInputEchoOff echoOff;
+  if (!echoOff.active()) {
+    std::fputs("kelvaron: the terminal's echo could not be turned off; nothing was changed\n",
+               stderr);
+    return false;
+  }
+  std::string again;
+  if (!Ask("new pass phrase", phrase) || !Ask("the same pass phrase again", again)) return false;
+  if (phrase != again) {
+    std::fputs("kelvaron: the two entries differ; nothing was changed\n", stderr);
+    phrase.clear();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kelvaron::tools
