@@ -9,13 +9,12 @@ namespace kelvaron::bench {
 // What was measured at one number of processes.
 struct LevelResult {
   int extraProcesses;
-  long programsFound;  // by Refresh
-  long namesInProbe;   // delivered by one probe snapshot
-  double refreshSeconds;
-  double smemSeconds;       // negative when smem was not run
-  double probeSeconds;      // a fresh snapshot, nothing else open
-  double heldProbeSeconds;  // the same while another snapshot is open
-  double floorSeconds;
+  long programsListed;  // by kelvaron list
+  double kelvaronSeconds;
+  double smemSeconds;   // negative when smem was not run
+  double floorSeconds;  // every /proc/PID/smaps read once
+
+  double MillisecondsPerProgram() const { return kelvaronSeconds * 1000 / programsListed; }
 };
 
 struct Target {
@@ -27,6 +26,6 @@ struct Target {
 // Prints the table of levels and the targets with PASS or MISS; gives true
 // when every target passed.
 bool PrintReport(const std::vector<LevelResult>& levels, const std::vector<Target>& targets,
-                 int refreshRuns, int smemRuns, int snapshotRuns);
+                 int runs);
 
 }  // namespace kelvaron::bench

@@ -22,7 +22,7 @@ void RunSmem() {
     ::dup2(null, STDERR_FILENO);
     char program[] = "smem";
     char columnsFlag[] = "-c";
-    char columns[] = "name pid uss rss";
+    char columns[] = "pid name uss";
     char* argv[] = {program, columnsFlag, columns, nullptr};
     ::execvp(program, argv);
     ::_exit(127);

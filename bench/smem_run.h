@@ -3,7 +3,7 @@
 
 namespace kelvaron::bench {
 
-// Runs `smem -c "name pid uss rss"` with its output thrown away and waits
+// Runs `smem -c "pid name uss"` with its output thrown away and waits
 // for it. Throws std::runtime_error when it cannot run or fails.
 void RunSmem();
 

@@ -66,6 +66,12 @@ constexpr DWORD LF32_MOVEABLE = 4;
 
 // Process access.
 constexpr DWORD PROCESS_TERMINATE = 1;
+constexpr DWORD PROCESS_QUERY_LIMITED_INFORMATION = 0x1000;
+
+// The end of a Toolhelp walk, and failures for want of system resources.
+constexpr DWORD ERROR_NO_MORE_FILES = 18;
+constexpr DWORD ERROR_NO_SYSTEM_RESOURCES = 1450;
+constexpr DWORD ERROR_COMMITMENT_LIMIT = 1455;
 
 // Message box styles and answers.
 constexpr UINT MB_YESNO = 0x4;

@@ -71,6 +71,17 @@ class ProcessServices {
   // its id still names it. Where a held handle pins the id (Windows) this is
   // always non-zero.
   virtual BOOL ProcessStillRunning(HANDLE hProcess) = 0;
+
+  // Non-zero when the process behind an opened handle (one opened with
+  // PROCESS_QUERY_LIMITED_INFORMATION will do) bears the executable name
+  // name, case aside, as a process snapshot would give it; read from that
+  // process alone, with no snapshot of all. Zero when it bears another name
+  // (the last error is then 0) or its name cannot be read.
+  virtual BOOL ProcessBearsName(HANDLE hProcess, LPCSTR name) = 0;
+
+  // The error that the last failing call of these services left on the
+  // calling thread: ERROR_NO_MORE_FILES when a walk came to its end.
+  virtual DWORD GetLastError() = 0;
 };
 
 }  // namespace kelvaron::platform

@@ -1,6 +1,5 @@
 #include "survey/memory_probe.h"
 
-#include "platform/ansi_text.h"
 #include "platform/constants.h"
 #include "platform/scoped_handles.h"
 #include "platform/services.h"
@@ -10,40 +9,49 @@ namespace kelvaron::survey {
 
 using namespace platform;
 
-MemoryProbe::MemoryProbe() { ExeName[0] = '\0'; }
-
-void MemoryProbe::SetExecutableName(LPCSTR name) { lstrcpynA(ExeName, name, sizeof ExeName); }
-
-bool MemoryProbe::FindProcess(PROCESSENTRY32& entry) {
-  ProcessServices& processes = Processes();
-  ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0));
-  entry.dwSize = sizeof entry;
-  BOOL delivered = processes.Process32First(snapshot.get(), &entry);
-  while (delivered) {
-    entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
-    if (lstrcmpiA(entry.szExeFile, ExeName) == 0) return true;
-    entry.dwSize = sizeof entry;
-    delivered = processes.Process32Next(snapshot.get(), &entry);
+bool IsResourceFailure(DWORD error) {
+  switch (error) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_TOO_MANY_OPEN_FILES:
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case ERROR_COMMITMENT_LIMIT:
+      return true;
+    default:
+      return false;
   }
-  return false;
 }
 
-void MemoryProbe::Measure(DWORD& UsedBytes, DWORD& TotalBytes) {
+// The process is opened first and its name checked on it, so that an id
+// that passed to another program since the survey's snapshot is not
+// measured; its heap list is the one snapshot taken of it.
+bool MemoryProbe::Measure(DWORD processId, LPCSTR exeName, DWORD& UsedBytes, DWORD& TotalBytes) {
   UsedBytes = 0;
   TotalBytes = 0;
-  PROCESSENTRY32 entry{};
-  if (!FindProcess(entry)) return;
-
   ProcessServices& processes = Processes();
-  ScopedSnapshot heaps(processes.CreateToolhelp32Snapshot(TH32CS_SNAPALL, entry.th32ProcessID));
+  ScopedProcess process(processes.OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, 0, processId));
+  if (!process) return !IsResourceFailure(processes.GetLastError());
+  if (!processes.ProcessBearsName(process.get(), exeName)) {
+    return !IsResourceFailure(processes.GetLastError());
+  }
+
+  ScopedSnapshot heaps(processes.CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, processId));
   HEAPLIST32 heap{};
   heap.dwSize = sizeof heap;
   BOOL delivered = processes.Heap32ListFirst(heaps.get(), &heap);
+  if (!delivered) return !IsResourceFailure(processes.GetLastError());
   while (delivered) {
-    SumHeapBlocks(entry.th32ProcessID, heap.th32HeapID, UsedBytes, TotalBytes);
+    SumHeapBlocks(processId, heap.th32HeapID, UsedBytes, TotalBytes);
     heap.dwSize = sizeof heap;
     delivered = processes.Heap32ListNext(heaps.get(), &heap);
   }
+  // Where an id outlives no process (Linux), a process that ended during the
+  // walk may have left its id to another: what was read is not its own.
+  if (!processes.ProcessStillRunning(process.get())) {
+    UsedBytes = 0;
+    TotalBytes = 0;
+  }
+  return true;
 }
 
 void MemoryProbe::SumHeapBlocks(DWORD processId, ULONG_PTR heapId, DWORD& UsedBytes,

@@ -1,5 +1,5 @@
-// Measures the heap blocks of the first running process that bears a given
-// executable name: the bytes of blocks in use and of all blocks.
+// Measures the heap blocks of one listed process, found by its id: the bytes
+// of blocks in use and of all blocks.
 #pragma once
 
 #include "platform/process_services.h"
@@ -13,24 +13,26 @@ using platform::ULONG_PTR;
 
 class MemoryProbe {
  public:
-  MemoryProbe();
+  MemoryProbe() = default;
   virtual ~MemoryProbe() = default;
   MemoryProbe(const MemoryProbe&) = delete;
   MemoryProbe& operator=(const MemoryProbe&) = delete;
 
-  // Copies name (at most 511 bytes before its NUL are kept).
-  void SetExecutableName(LPCSTR name);
-
-  // Sets both figures to 0, then adds every block of every heap of the first
-  // process in a fresh snapshot whose name equals the one set, case aside.
-  // Whatever cannot be read adds nothing; totals saturate at 0xFFFFFFFF.
-  void Measure(DWORD& UsedBytes, DWORD& TotalBytes);
+  // Sets both figures to 0, then adds every block of every heap of process
+  // processId, which a process snapshot listed with the executable name
+  // exeName. A process that has ended, whose heaps may not be read, or whose
+  // id now names a process of another name keeps 0 and 0; a heap or block
+  // that cannot be read adds nothing; totals saturate at 0xFFFFFFFF. False
+  // when the measurement failed for want of a system resource (memory,
+  // handles, file descriptors): the figures would be wrong, not 0.
+  bool Measure(DWORD processId, LPCSTR exeName, DWORD& UsedBytes, DWORD& TotalBytes);
 
  private:
-  bool FindProcess(platform::PROCESSENTRY32& entry);
   void SumHeapBlocks(DWORD processId, ULONG_PTR heapId, DWORD& UsedBytes, DWORD& TotalBytes);
-
-  char ExeName[512];
 };
+
+// Whether a failure with this error of the process services was for want of
+// a system resource, not a fact about the process.
+bool IsResourceFailure(DWORD error);
 
 }  // namespace kelvaron::survey

@@ -1,11 +1,27 @@
 #include "survey/program_list.h"
 
+#include <cstring>
+
 #include "platform/allocator.h"
 #include "platform/ansi_text.h"
 
 namespace kelvaron::survey {
 
+bool ProgramList::ReserveOneMore() {
+  if (Count < Capacity) return true;
+  const std::size_t grown = Capacity == 0 ? 256 : Capacity * 2;
+  void* block = platform::Memory().Allocate(grown * sizeof(ProgramRecord*));
+  if (block == nullptr) return false;
+  auto* entries = static_cast<ProgramRecord**>(block);
+  if (Count > 0) std::memcpy(entries, ByAddition, Count * sizeof(ProgramRecord*));
+  if (ByAddition != nullptr) platform::Memory().Free(ByAddition);
+  ByAddition = entries;
+  Capacity = grown;
+  return true;
+}
+
 bool ProgramList::AddAtHead(LPCSTR name, DWORD UsedBytes, DWORD TotalBytes, DWORD ProcessId) {
+  if (Count >= 0x7FFFFFFF || !ReserveOneMore()) return false;
   auto* record = platform::MakeObject<ProgramRecord>();
   if (record == nullptr) return false;
   platform::lstrcpynA(record->ExeName, name, sizeof record->ExeName);
@@ -14,6 +30,7 @@ bool ProgramList::AddAtHead(LPCSTR name, DWORD UsedBytes, DWORD TotalBytes, DWOR
   record->ProcessId = ProcessId;
   record->Next = First;
   First = record;
+  ByAddition[Count++] = record;
   return true;
 }
 
@@ -23,21 +40,19 @@ void ProgramList::Clear() {
     platform::DestroyObject(First);
     First = next;
   }
-}
-
-LONG ProgramList::CountRecords() const {
-  LONG count = 0;
-  for (const ProgramRecord* record = First; record != nullptr; record = record->Next) ++count;
-  return count;
+  if (ByAddition != nullptr) platform::Memory().Free(ByAddition);
+  ByAddition = nullptr;
+  Count = 0;
+  Capacity = 0;
 }
 
 ProgramRecord* ProgramList::FindByIndex(LONG Index) const {
-  ProgramRecord* record = First;
-  while (Index > 0 && record != nullptr) {
-    record = record->Next;
-    --Index;
-  }
-  return record;
+  if (Count == 0) return nullptr;
+  if (Index <= 0) return First;
+  const auto position = static_cast<std::size_t>(Index);
+  if (position >= Count) return nullptr;
+  // The first record is the last one added.
+  return ByAddition[Count - 1 - position];
 }
 
 }  // namespace kelvaron::survey

@@ -1,6 +1,10 @@
 // The programs that the last survey found: a singly linked list whose first
-// record is the one added last. The list owns its records.
+// record is the one added last. The list owns its records. Beside the links
+// it keeps the records in the order they were added, so that a record is
+// found by its index, and the records counted, without a walk.
 #pragma once
+
+#include <cstddef>
 
 #include "platform/types.h"
 
@@ -29,12 +33,19 @@ class ProgramList {
   bool AddAtHead(LPCSTR name, DWORD UsedBytes, DWORD TotalBytes, DWORD ProcessId);
   // Frees every record, first to last.
   void Clear();
-  LONG CountRecords() const;
+  LONG CountRecords() const { return static_cast<LONG>(Count); }
   // The record at Index (0 and below: the first), or nullptr past the end.
   ProgramRecord* FindByIndex(LONG Index) const;
 
  private:
+  // Makes room for one more entry in ByAddition; false when there is none.
+  bool ReserveOneMore();
+
   ProgramRecord* First = nullptr;
+  // ByAddition[k] is the k-th record added; Count of Capacity are in use.
+  ProgramRecord** ByAddition = nullptr;
+  std::size_t Count = 0;
+  std::size_t Capacity = 0;
 };
 
 }  // namespace kelvaron::survey

@@ -54,13 +54,16 @@ HRESULT Programs::Refresh() {
 }
 
 // One snapshot of the running processes; each gets a record, put at the head
-// of the list, with the figures that a probe measures for its name. When a
-// record cannot be allocated the survey stops and leaves the list empty, so
-// that no caller takes a partial list for the whole.
+// of the list, with the figures that a probe measures on that very process.
+// The snapshot is asked for its process list alone, the one part read.
+// When a record cannot be allocated the survey stops and leaves the list
+// empty, so that no caller takes a partial list for the whole; so does a
+// walk or a measurement that failed for want of a resource, and Refresh
+// still succeeds, as for a snapshot that cannot be taken.
 HRESULT Programs::Survey() {
   ProcessServices& processes = Processes();
   MemoryProbe probe;
-  ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPALL, 0));
+  ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   BOOL delivered = processes.Process32First(snapshot.get(), &entry);
@@ -68,8 +71,10 @@ HRESULT Programs::Survey() {
     entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
     DWORD used = 0;
     DWORD total = 0;
-    probe.SetExecutableName(entry.szExeFile);
-    probe.Measure(used, total);
+    if (!probe.Measure(entry.th32ProcessID, entry.szExeFile, used, total)) {
+      Records.Clear();
+      return S_OK;
+    }
     if (!Records.AddAtHead(entry.szExeFile, used, total, entry.th32ProcessID)) {
       Records.Clear();
       return E_OUTOFMEMORY;
@@ -77,6 +82,8 @@ HRESULT Programs::Survey() {
     entry.dwSize = sizeof entry;
     delivered = processes.Process32Next(snapshot.get(), &entry);
   }
+  // A walk ends with ERROR_NO_MORE_FILES; any other failure cut it short.
+  if (processes.GetLastError() != ERROR_NO_MORE_FILES) Records.Clear();
   return S_OK;
 }
 

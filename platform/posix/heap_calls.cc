@@ -5,10 +5,13 @@
 #include <new>
 #include <utility>
 
+#include "platform/constants.h"
 #include "platform/posix/bool_result.h"
 #include "platform/posix/heap_blocks.h"
 #include "platform/posix/linux_process_services.h"
+#include "platform/posix/process_errors.h"
 #include "platform/posix/smaps_reader.h"
+#include "platform/posix/thread_last_error.h"
 #include "platform/posix/toolhelp_snapshot.h"
 
 namespace kelvaron::platform::posix {
@@ -34,12 +37,19 @@ bool FillBlock(HEAPENTRY32& entry, DWORD id, const HeapMapping& heap, std::size_
 }  // namespace
 
 BOOL LinuxProcessServices::Heap32ListFirst(HANDLE hSnapshot, HEAPLIST32* lphl) {
-  if (lphl == nullptr || lphl->dwSize < sizeof(HEAPLIST32)) return kFalse;
   auto snapshot = handles_.Find<ToolhelpSnapshot>(hSnapshot);
-  if (snapshot == nullptr || snapshot->heaps() == nullptr) return kFalse;
+  if (lphl == nullptr || lphl->dwSize < sizeof(HEAPLIST32) || snapshot == nullptr ||
+      snapshot->heaps() == nullptr) {
+    SetThreadLastError(ERROR_INVALID_PARAMETER);
+    return kFalse;
+  }
   try {
-    return ToBool(snapshot->heaps()->First(*lphl));
+    int error = 0;
+    if (snapshot->heaps()->First(*lphl, error)) return kTrue;
+    SetThreadLastError(error == 0 ? ERROR_NO_MORE_FILES : ProcessErrorOf(error));
+    return kFalse;
   } catch (const std::bad_alloc&) {
+    SetThreadLastError(ERROR_NOT_ENOUGH_MEMORY);
     return kFalse;
   }
 }
@@ -88,7 +98,8 @@ std::shared_ptr<const HeapLayout> LinuxProcessServices::HeapsHolding(DWORD id, U
     return true;
   });
   if (found == nullptr) {
-    found = ReadHeapLayout(id);
+    int error = 0;
+    found = ReadHeapLayout(id, error);
     if (found != nullptr && found->Find(heap) == nullptr) found = nullptr;
   }
   return found;

@@ -6,11 +6,12 @@
 
 namespace kelvaron::platform::posix {
 
-bool HeapList::First(HEAPLIST32& entry) {
+bool HeapList::First(HEAPLIST32& entry, int& error) {
+  error = 0;
   if (Layout() == nullptr) {
     // Read without the lock, so that heap walks that look through the
     // snapshots meanwhile are not held up.
-    std::shared_ptr<const HeapLayout> read = ReadHeapLayout(processId_);
+    std::shared_ptr<const HeapLayout> read = ReadHeapLayout(processId_, error);
     if (read == nullptr) return false;
     std::lock_guard lock(mutex_);
     if (layout_ == nullptr) layout_ = std::move(read);

@@ -22,9 +22,10 @@ class HeapList {
   DWORD processId() const { return processId_; }
 
   // Reads the heaps unless read before and fills entry with the first; false
-  // when the process has no heaps to show. Throws std::bad_alloc when memory
-  // is short.
-  bool First(HEAPLIST32& entry);
+  // when the process has no heaps to show, with the errno value of the read
+  // that failed in error (0 when there are no heaps). Throws std::bad_alloc
+  // when memory is short.
+  bool First(HEAPLIST32& entry, int& error);
   bool Next(HEAPLIST32& entry);
 
   // The heaps once First has read them, else nullptr.

@@ -19,6 +19,7 @@ class LinuxProcessServices final : public ProcessServices {
   BOOL Process32First(HANDLE hSnapshot, PROCESSENTRY32* lppe) override;
   BOOL Process32Next(HANDLE hSnapshot, PROCESSENTRY32* lppe) override;
   BOOL CloseHandle(HANDLE hObject) override;
+  DWORD GetLastError() override;
 
   // heap_calls.cc
   BOOL Heap32ListFirst(HANDLE hSnapshot, HEAPLIST32* lphl) override;
@@ -30,6 +31,7 @@ class LinuxProcessServices final : public ProcessServices {
   HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId) override;
   BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
   BOOL ProcessStillRunning(HANDLE hProcess) override;
+  BOOL ProcessBearsName(HANDLE hProcess, LPCSTR name) override;
 
   // The number of open handles.
   std::size_t OpenHandles() const { return handles_.size(); }

@@ -3,6 +3,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 // The C library has no wrappers for these on every system we build on; the
@@ -17,7 +18,10 @@
 namespace kelvaron::platform::posix {
 
 UniqueFd OpenProcessDescriptor(DWORD id) {
-  if (id == 0 || id > static_cast<DWORD>(INT_MAX)) return UniqueFd();
+  if (id == 0 || id > static_cast<DWORD>(INT_MAX)) {
+    errno = ESRCH;
+    return UniqueFd();
+  }
   // Process descriptors are always close-on-exec.
   long descriptor = ::syscall(SYS_pidfd_open, static_cast<pid_t>(id), 0u);
   return UniqueFd(descriptor < 0 ? -1 : static_cast<int>(descriptor));

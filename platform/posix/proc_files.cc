@@ -10,6 +10,7 @@
 #include <new>
 #include <utility>
 
+#include "platform/ansi_text.h"
 #include "platform/posix/process_ids.h"
 #include "platform/posix/process_name.h"
 #include "platform/posix/read_retrying.h"
@@ -27,6 +28,8 @@ std::size_t KeepLimit() {
   auto quarter = static_cast<std::size_t>(limit.rlim_cur / 4);
   return quarter < kMostKeptFiles ? quarter : kMostKeptFiles;
 }
+
+char ToLowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 ssize_t PreadRetrying(int fd, char* buffer, std::size_t size) {
   for (;;) {
@@ -52,12 +55,31 @@ bool ProcFiles::ListIds(std::vector<DWORD>& ids) {
   return ListProcessIds(proc_.get(), ids);
 }
 
-bool ProcFiles::ReadName(DWORD id, char (&name)[MAX_PATH]) {
+int ProcFiles::ReadName(DWORD id, char (&name)[MAX_PATH]) {
   ssize_t got = ReadNameFile(id, name);
-  if (got < 0) return false;
+  if (got < 0) return static_cast<int>(-got);
   // Completing a name cut short reads other files; no lock is needed.
-  FinishProcessName(proc_.get(), id, static_cast<std::size_t>(got), name);
-  return true;
+  return FinishProcessName(proc_.get(), id, static_cast<std::size_t>(got), name);
+}
+
+int ProcFiles::BearsName(DWORD id, LPCSTR name, bool& bears) {
+  bears = false;
+  char own[MAX_PATH];
+  ssize_t got = ReadNameFile(id, own);
+  if (got < 0) return static_cast<int>(-got);
+  auto length = static_cast<std::size_t>(got);
+  if (length > 0 && own[length - 1] == '\n') --length;
+  if (length == kShortNameLength) {
+    // A name cut short decides alone when the listed name does not begin
+    // with it; else it must be completed to tell.
+    for (std::size_t at = 0; at < length; ++at) {
+      if (ToLowerAscii(own[at]) != ToLowerAscii(name[at])) return 0;
+    }
+  }
+  int failure = FinishProcessName(proc_.get(), id, length, own);
+  if (failure != 0) return failure;
+  bears = lstrcmpiA(own, name) == 0;
+  return 0;
 }
 
 ssize_t ProcFiles::ReadNameFile(DWORD id, char (&name)[MAX_PATH]) {
@@ -66,6 +88,7 @@ ssize_t ProcFiles::ReadNameFile(DWORD id, char (&name)[MAX_PATH]) {
   if (kept != kept_.end()) {
     ssize_t got = PreadRetrying(kept->second.get(), name, sizeof name);
     if (got >= 0) return got;
+    if (errno != ESRCH) return -errno;
     // The process it was opened for is gone; the id may name a new one.
     kept_.erase(kept);
   }
@@ -73,9 +96,10 @@ ssize_t ProcFiles::ReadNameFile(DWORD id, char (&name)[MAX_PATH]) {
   char* end = std::to_chars(path, path + 10, id).ptr;
   std::memcpy(end, "/comm", 6);
   UniqueFd file(::openat(proc_.get(), path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!file.valid()) return -1;
+  if (!file.valid()) return -errno;
   ssize_t got = ReadRetrying(file.get(), name, sizeof name);
-  if (got >= 0 && kept_.size() < keepAtMost_) {
+  if (got < 0) return -errno;
+  if (kept_.size() < keepAtMost_) {
     try {
       kept_.emplace(id, std::move(file));
     } catch (const std::bad_alloc&) {

@@ -36,13 +36,22 @@ class ProcFiles {
   // /proc cannot be read. Throws std::bad_alloc when memory is short.
   bool ListIds(std::vector<DWORD>& ids);
 
-  // Writes the name of process id into name; false when the process is gone.
-  bool ReadName(DWORD id, char (&name)[MAX_PATH]);
+  // Writes the name of process id into name and gives 0, or gives the errno
+  // value of the read that failed: ENOENT or ESRCH when the process is gone,
+  // anything else (EMFILE, ENOMEM, ...) when it could not be read.
+  int ReadName(DWORD id, char (&name)[MAX_PATH]);
+
+  // Sets bears to whether process id bears the executable name name (case
+  // aside) as ReadName would give it, and gives 0, or the errno value as
+  // ReadName does. The name is completed only when the short name that the
+  // kernel keeps cannot decide.
+  int BearsName(DWORD id, LPCSTR name, bool& bears);
 
   std::size_t KeptFiles() const;
 
  private:
-  // Reads the name file of id into name; gives the bytes read, or -1.
+  // Reads the name file of id into name; gives the bytes read, or minus the
+  // errno value of the failure.
   ssize_t ReadNameFile(DWORD id, char (&name)[MAX_PATH]);
 
   const UniqueFd proc_;

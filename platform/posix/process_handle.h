@@ -1,4 +1,5 @@
-// What an OpenProcess handle owns: the descriptor of that process.
+// What an OpenProcess handle owns: the descriptor of that process, and the id
+// it was opened by.
 #pragma once
 
 #include <utility>
@@ -12,13 +13,15 @@ class ProcessHandle final : public KernelObject {
  public:
   static constexpr ObjectKind kKind = ObjectKind::kProcess;
 
-  explicit ProcessHandle(UniqueFd descriptor)
-      : KernelObject(kKind), descriptor_(std::move(descriptor)) {}
+  ProcessHandle(UniqueFd descriptor, DWORD id)
+      : KernelObject(kKind), descriptor_(std::move(descriptor)), id_(id) {}
 
   int descriptor() const { return descriptor_.get(); }
+  DWORD id() const { return id_; }
 
  private:
   UniqueFd descriptor_;
+  const DWORD id_;
 };
 
 }  // namespace kelvaron::platform::posix

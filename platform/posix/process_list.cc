@@ -1,13 +1,19 @@
 #include "platform/posix/process_list.h"
 
+#include <cerrno>
 #include <utility>
+
+#include "platform/posix/process_errors.h"
 
 namespace kelvaron::platform::posix {
 
-std::unique_ptr<ProcessList> ProcessList::Take(std::shared_ptr<ProcFiles> files) {
+std::unique_ptr<ProcessList> ProcessList::Take(std::shared_ptr<ProcFiles> files, int& error) {
   std::vector<DWORD> ids;
   ids.reserve(512);
-  if (!files->ListIds(ids)) return nullptr;
+  if (!files->ListIds(ids)) {
+    error = errno;
+    return nullptr;
+  }
   return std::make_unique<ProcessList>(std::move(files), std::move(ids));
 }
 
@@ -25,11 +31,28 @@ bool ProcessList::Next(PROCESSENTRY32& entry) {
   return DeliverNext(entry);
 }
 
+int ProcessList::error() const {
+  std::lock_guard lock(mutex_);
+  return error_;
+}
+
 bool ProcessList::DeliverNext(PROCESSENTRY32& entry) {
+  error_ = 0;
   while (next_ < ids_.size()) {
-    DWORD id = ids_[next_++];
+    DWORD id = ids_[next_];
+    int failure = files_->ReadName(id, entry.szExeFile);
     // A process that ended since the listing is passed over.
-    if (!files_->ReadName(id, entry.szExeFile)) continue;
+    if (SaysProcessIsGone(failure)) {
+      ++next_;
+      continue;
+    }
+    if (failure != 0) {
+      // The entry stays next: the walk does not step past what it could not
+      // read.
+      error_ = failure;
+      return false;
+    }
+    ++next_;
     entry.cntUsage = 0;
     entry.th32ProcessID = id;
     entry.th32DefaultHeapID = 0;

@@ -49,25 +49,39 @@ void CopyName(std::string_view source, char (&name)[MAX_PATH]) {
   name[length] = '\0';
 }
 
+// A failure that says something of the process (gone, not ours to read)
+// rather than of this one's resources.
+bool SaysProcessIsOutOfReach(int error) {
+  return error == ENOENT || error == ESRCH || error == EACCES || error == EPERM;
+}
+
 // Replaces the short name with a longer one that begins with it, if the
-// program's file or argv[0] has one.
-void CompleteShortName(int procFd, ProcessPath& path, char (&name)[MAX_PATH]) {
+// program's file or argv[0] has one. Gives 0 or the errno value of a failure
+// for want of a resource.
+int CompleteShortName(int procFd, ProcessPath& path, char (&name)[MAX_PATH]) {
   std::string_view shortName(name, kShortNameLength);
   char text[4096];
   ssize_t linkLength = ::readlinkat(procFd, path.With("exe"), text, sizeof text);
   if (linkLength > 0 && static_cast<std::size_t>(linkLength) < sizeof text) {
     std::string_view base = BaseNameOfExeLink({text, static_cast<std::size_t>(linkLength)});
-    if (ExtendsShortName(base, shortName)) return CopyName(base, name);
+    if (ExtendsShortName(base, shortName)) {
+      CopyName(base, name);
+      return 0;
+    }
   } else if (linkLength < 0 && errno == ENOENT) {
     // No program file: a kernel thread, or a process whose memory is gone.
     // Either has an empty command line as well.
-    return;
+    return 0;
+  } else if (linkLength < 0 && !SaysProcessIsOutOfReach(errno)) {
+    return errno;
   }
   ssize_t got = ReadSmallFile(procFd, path.With("cmdline"), text, sizeof text);
-  if (got <= 0) return;
+  if (got < 0) return SaysProcessIsOutOfReach(errno) ? 0 : errno;
+  if (got == 0) return 0;
   auto length = static_cast<std::size_t>(got);
   std::string_view base = BaseNameOfArgv0({text, length}, length < sizeof text);
   if (ExtendsShortName(base, shortName)) CopyName(base, name);
+  return 0;
 }
 
 }  // namespace
@@ -93,15 +107,14 @@ bool ExtendsShortName(std::string_view candidate, std::string_view shortName) {
   return !shortName.empty() && candidate.starts_with(shortName);
 }
 
-void FinishProcessName(int procFd, DWORD id, std::size_t length, char (&name)[MAX_PATH]) {
+int FinishProcessName(int procFd, DWORD id, std::size_t length, char (&name)[MAX_PATH]) {
   if (length > sizeof name) length = sizeof name;
   if (length > 0 && name[length - 1] == '\n') --length;
   if (length > kLongestExeName) length = WholeCharactersPrefix(name, kLongestExeName);
   name[length] = '\0';
-  if (length == kShortNameLength) {
-    ProcessPath path(id);
-    CompleteShortName(procFd, path, name);
-  }
+  if (length != kShortNameLength) return 0;
+  ProcessPath path(id);
+  return CompleteShortName(procFd, path, name);
 }
 
 }  // namespace kelvaron::platform::posix

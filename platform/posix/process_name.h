@@ -32,7 +32,10 @@ bool ExtendsShortName(std::string_view candidate, std::string_view shortName);
 // Makes the name of process id out of the `length` bytes read from its
 // /proc/PID/comm into name: NUL-terminated, at most kLongestExeName bytes,
 // and completed when the kernel cut it short, reading relative to procFd
-// (the /proc directory).
-void FinishProcessName(int procFd, DWORD id, std::size_t length, char (&name)[MAX_PATH]);
+// (the /proc directory). Gives 0, or the errno value of a read that failed
+// for want of a resource (EMFILE, ENOMEM, ...): a name left short for that
+// reason would be a wrong one. A process that is gone, or whose files are not
+// ours to read, keeps its short name.
+int FinishProcessName(int procFd, DWORD id, std::size_t length, char (&name)[MAX_PATH]);
 
 }  // namespace kelvaron::platform::posix

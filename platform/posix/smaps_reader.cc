@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 
+#include <cerrno>
+
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -19,12 +21,15 @@ constexpr std::size_t kChunkBytes = 64 * 1024;
 
 }  // namespace
 
-std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id) {
+std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error) {
   char path[32] = "/proc/";
   char* end = std::to_chars(path + 6, path + 16, id).ptr;
   std::memcpy(end, "/smaps", 7);
   UniqueFd file(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!file.valid()) return nullptr;
+  if (!file.valid()) {
+    error = errno;
+    return nullptr;
+  }
 
   auto chunk = std::make_unique<char[]>(kChunkBytes);
   SmapsParser parser;
@@ -32,7 +37,10 @@ std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id) {
   bool skippingRest = false;  // the rest of an overlong line, up to its newline
   for (;;) {
     ssize_t got = ReadRetrying(file.get(), chunk.get() + held, kChunkBytes - held);
-    if (got < 0) return nullptr;
+    if (got < 0) {
+      error = errno;
+      return nullptr;
+    }
     if (got == 0) break;
     std::string_view text(chunk.get(), held + static_cast<std::size_t>(got));
     for (std::size_t newline; (newline = text.find('\n')) != std::string_view::npos;) {

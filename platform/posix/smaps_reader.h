@@ -10,7 +10,7 @@ namespace kelvaron::platform::posix {
 // The heaps of process id, or nullptr when its memory map cannot be read
 // (the process is gone or not ours to read); a kernel thread, having no
 // memory of its own, gives an empty layout. Throws std::bad_alloc when memory
-// is short.
-std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id);
+// is short. On nullptr, error holds the errno value of the failed call.
+std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error);
 
 }  // namespace kelvaron::platform::posix

@@ -1,6 +1,8 @@
 // Taking snapshots, walking their process lists, and closing handles.
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <memory>
 #include <new>
 #include <utility>
@@ -8,6 +10,8 @@
 #include "platform/constants.h"
 #include "platform/posix/bool_result.h"
 #include "platform/posix/linux_process_services.h"
+#include "platform/posix/process_errors.h"
+#include "platform/posix/thread_last_error.h"
 #include "platform/posix/toolhelp_snapshot.h"
 
 namespace kelvaron::platform::posix {
@@ -17,7 +21,10 @@ HANDLE LinuxProcessServices::CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32P
     std::shared_ptr<ProcFiles> files;
     if ((dwFlags & TH32CS_SNAPPROCESS) != 0) {
       files = SharedProcFiles();
-      if (files == nullptr) return INVALID_HANDLE_VALUE;
+      if (files == nullptr) {
+        SetThreadLastError(ProcessErrorOf(errno));
+        return INVALID_HANDLE_VALUE;
+      }
     }
     std::unique_ptr<HeapList> heaps;
     if ((dwFlags & TH32CS_SNAPHEAPLIST) != 0) {
@@ -26,22 +33,44 @@ HANDLE LinuxProcessServices::CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32P
     }
     return handles_.Insert(std::make_shared<ToolhelpSnapshot>(std::move(files), std::move(heaps)));
   } catch (const std::bad_alloc&) {
+    SetThreadLastError(ERROR_NOT_ENOUGH_MEMORY);
     return INVALID_HANDLE_VALUE;
   }
 }
 
+namespace {
+
+// Walks the snapshot's process list one step; false, with the last error
+// set, at the end (ERROR_NO_MORE_FILES) or on a failure.
+template <typename Step>
+BOOL StepProcessList(ToolhelpSnapshot* snapshot, PROCESSENTRY32* lppe, Step step) {
+  if (lppe == nullptr || lppe->dwSize < sizeof(PROCESSENTRY32) || snapshot == nullptr) {
+    SetThreadLastError(ERROR_INVALID_PARAMETER);
+    return kFalse;
+  }
+  ProcessList* list = snapshot->processes();
+  if (list == nullptr) {
+    int error = snapshot->takeError();
+    SetThreadLastError(error == 0 ? ERROR_INVALID_PARAMETER : ProcessErrorOf(error));
+    return kFalse;
+  }
+  if (step(*list, *lppe)) return kTrue;
+  int error = list->error();
+  SetThreadLastError(error == 0 ? ERROR_NO_MORE_FILES : ProcessErrorOf(error));
+  return kFalse;
+}
+
+}  // namespace
+
 BOOL LinuxProcessServices::Process32First(HANDLE hSnapshot, PROCESSENTRY32* lppe) {
-  if (lppe == nullptr || lppe->dwSize < sizeof(PROCESSENTRY32)) return kFalse;
-  auto snapshot = handles_.Find<ToolhelpSnapshot>(hSnapshot);
-  if (snapshot == nullptr || snapshot->processes() == nullptr) return kFalse;
-  return ToBool(snapshot->processes()->First(*lppe));
+  return StepProcessList(
+      handles_.Find<ToolhelpSnapshot>(hSnapshot).get(), lppe,
+      [](ProcessList& list, PROCESSENTRY32& entry) { return list.First(entry); });
 }
 
 BOOL LinuxProcessServices::Process32Next(HANDLE hSnapshot, PROCESSENTRY32* lppe) {
-  if (lppe == nullptr || lppe->dwSize < sizeof(PROCESSENTRY32)) return kFalse;
-  auto snapshot = handles_.Find<ToolhelpSnapshot>(hSnapshot);
-  if (snapshot == nullptr || snapshot->processes() == nullptr) return kFalse;
-  return ToBool(snapshot->processes()->Next(*lppe));
+  return StepProcessList(handles_.Find<ToolhelpSnapshot>(hSnapshot).get(), lppe,
+                         [](ProcessList& list, PROCESSENTRY32& entry) { return list.Next(entry); });
 }
 
 std::shared_ptr<ProcFiles> LinuxProcessServices::SharedProcFiles() {
@@ -55,5 +84,7 @@ std::shared_ptr<ProcFiles> LinuxProcessServices::SharedProcFiles() {
 }
 
 BOOL LinuxProcessServices::CloseHandle(HANDLE hObject) { return ToBool(handles_.Close(hObject)); }
+
+DWORD LinuxProcessServices::GetLastError() { return ThreadLastError(); }
 
 }  // namespace kelvaron::platform::posix

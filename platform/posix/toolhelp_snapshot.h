@@ -23,14 +23,19 @@ class ToolhelpSnapshot final : public KernelObject {
       : KernelObject(kKind), files_(std::move(files)), heaps_(std::move(heaps)) {}
 
   // Either is nullptr when the snapshot was not asked to hold it, or when
-  // the process list could not be taken.
+  // the process list could not be taken; takeError() then gives the errno
+  // value of that failure (0 when it was not asked for).
   ProcessList* processes() {
     std::lock_guard lock(taking_);
     if (processes_ == nullptr && files_ != nullptr) {
-      processes_ = ProcessList::Take(std::move(files_));
+      processes_ = ProcessList::Take(std::move(files_), takeError_);
       files_ = nullptr;
     }
     return processes_.get();
+  }
+  int takeError() {
+    std::lock_guard lock(taking_);
+    return takeError_;
   }
   HeapList* heaps() const { return heaps_.get(); }
 
@@ -38,6 +43,7 @@ class ToolhelpSnapshot final : public KernelObject {
   std::mutex taking_;
   std::shared_ptr<ProcFiles> files_;
   std::unique_ptr<ProcessList> processes_;
+  int takeError_ = 0;
   const std::unique_ptr<HeapList> heaps_;
 };
 

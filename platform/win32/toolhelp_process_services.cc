@@ -130,4 +130,20 @@ BOOL ToolhelpProcessServices::CloseHandle(HANDLE hObject) {
 // so the id that an opened handle came from cannot name another process.
 BOOL ToolhelpProcessServices::ProcessStillRunning(HANDLE /*hProcess*/) { return TRUE; }
 
+// The snapshot's szExeFile is the base name of the program's file; the
+// image's path is read from the process itself.
+BOOL ToolhelpProcessServices::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
+  char path[MAX_PATH * 4];
+  ::DWORD length = sizeof path;
+  if (name == nullptr || !::QueryFullProcessImageNameA(hProcess, 0, path, &length)) return FALSE;
+  const char* base = path;
+  for (const char* at = path; *at != '\0'; at = ::CharNextA(at)) {
+    if (*at == '\\' || *at == '/') base = at + 1;
+  }
+  ::SetLastError(0);
+  return ::lstrcmpiA(base, name) == 0;
+}
+
+DWORD ToolhelpProcessServices::GetLastError() { return ::GetLastError(); }
+
 }  // namespace kelvaron::platform

@@ -20,6 +20,8 @@ class ToolhelpProcessServices final : public ProcessServices {
   BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
   BOOL CloseHandle(HANDLE hObject) override;
   BOOL ProcessStillRunning(HANDLE hProcess) override;
+  BOOL ProcessBearsName(HANDLE hProcess, LPCSTR name) override;
+  DWORD GetLastError() override;
 };
 
 }  // namespace kelvaron::platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ansi_text.h"
 #include "platform/constants.h"
 
 namespace kelvaron::fakes {
@@ -31,10 +32,16 @@ FakeProcesses::Handle* FakeProcesses::Lookup(HANDLE handle, Handle::Kind kind) {
   return &found->second;
 }
 
+BOOL FakeProcesses::Fail(DWORD error) {
+  lastError = error;
+  return 0;
+}
+
 HANDLE FakeProcesses::CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessID) {
   ++snapshotsTaken;
   if (std::find(failingSnapshots.begin(), failingSnapshots.end(), snapshotsTaken) !=
       failingSnapshots.end()) {
+    lastError = ERROR_NOT_ENOUGH_MEMORY;
     return INVALID_HANDLE_VALUE;
   }
   Handle snapshot{};
@@ -43,7 +50,11 @@ HANDLE FakeProcesses::CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessI
     snapshot.picture = processes;
   } else {
     const FakeProcess* process = Find(th32ProcessID);
-    if (process == nullptr) return INVALID_HANDLE_VALUE;
+    DWORD error = process == nullptr ? ERROR_INVALID_PARAMETER : process->heapSnapshotError;
+    if (error != 0) {
+      lastError = error;
+      return INVALID_HANDLE_VALUE;
+    }
     snapshot.kind = Handle::HeapSnapshot;
     snapshot.processId = th32ProcessID;
     if (process->heapListReadable) snapshot.picture.push_back(*process);
@@ -53,8 +64,15 @@ HANDLE FakeProcesses::CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessI
 
 BOOL FakeProcesses::DeliverProcess(Handle& snapshot, PROCESSENTRY32* entry) {
   if (entry->dwSize != sizeof(PROCESSENTRY32)) ++badSizes;
-  if (snapshot.position >= snapshot.picture.size()) return 0;
-  const FakeProcess& process = snapshot.picture[snapshot.position++];
+  if (snapshot.position >= snapshot.picture.size()) return Fail(ERROR_NO_MORE_FILES);
+  const FakeProcess& process = snapshot.picture[snapshot.position];
+  if (process.listingError != 0) return Fail(process.listingError);
+  ++snapshot.position;
+  if (process.endsAfterListing) {
+    Remove(process.id);
+  } else if (FakeProcess* live = Find(process.id); live && !process.nameAfterListing.empty()) {
+    live->name = process.nameAfterListing;
+  }
   const DWORD size = entry->dwSize;
   std::memset(entry, 0, sizeof *entry);
   entry->dwSize = size;
@@ -66,20 +84,21 @@ BOOL FakeProcesses::DeliverProcess(Handle& snapshot, PROCESSENTRY32* entry) {
 
 BOOL FakeProcesses::Process32First(HANDLE hSnapshot, PROCESSENTRY32* lppe) {
   Handle* snapshot = Lookup(hSnapshot, Handle::ProcessSnapshot);
-  if (snapshot == nullptr) return 0;
+  if (snapshot == nullptr) return Fail(ERROR_INVALID_HANDLE);
   snapshot->position = 0;
   return DeliverProcess(*snapshot, lppe);
 }
 
 BOOL FakeProcesses::Process32Next(HANDLE hSnapshot, PROCESSENTRY32* lppe) {
   Handle* snapshot = Lookup(hSnapshot, Handle::ProcessSnapshot);
-  if (snapshot == nullptr) return 0;
+  if (snapshot == nullptr) return Fail(ERROR_INVALID_HANDLE);
   return DeliverProcess(*snapshot, lppe);
 }
 
 BOOL FakeProcesses::DeliverHeap(Handle& snapshot, HEAPLIST32* list) {
   if (list->dwSize != sizeof(HEAPLIST32)) ++badSizes;
-  if (snapshot.picture.empty() || snapshot.position >= snapshot.picture[0].heaps.size()) return 0;
+  if (snapshot.picture.empty()) return Fail(ERROR_ACCESS_DENIED);
+  if (snapshot.position >= snapshot.picture[0].heaps.size()) return Fail(ERROR_NO_MORE_FILES);
   list->th32ProcessID = snapshot.processId;
   list->th32HeapID = snapshot.picture[0].heaps[snapshot.position++].id;
   return 1;
@@ -137,9 +156,15 @@ BOOL FakeProcesses::Heap32Next(HEAPENTRY32* lphe) {
 }
 
 HANDLE FakeProcesses::OpenProcess(DWORD dwDesiredAccess, BOOL, DWORD dwProcessId) {
-  opened.push_back(dwProcessId);
+  const bool querying = dwDesiredAccess == PROCESS_QUERY_LIMITED_INFORMATION;
+  (querying ? queried : opened).push_back(dwProcessId);
   const FakeProcess* process = Find(dwProcessId);
-  if (process == nullptr || !process->openable || dwDesiredAccess != PROCESS_TERMINATE) {
+  if (process == nullptr) {
+    lastError = ERROR_INVALID_PARAMETER;
+    return nullptr;
+  }
+  if (!process->openable || (dwDesiredAccess != PROCESS_TERMINATE && !querying)) {
+    lastError = ERROR_ACCESS_DENIED;
     return nullptr;
   }
   Handle handle{};
@@ -162,6 +187,15 @@ BOOL FakeProcesses::TerminateProcess(HANDLE hProcess, UINT uExitCode) {
 BOOL FakeProcesses::ProcessStillRunning(HANDLE hProcess) {
   Handle* handle = Lookup(hProcess, Handle::Process);
   return handle != nullptr && Find(handle->processId) != nullptr;
+}
+
+BOOL FakeProcesses::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
+  Handle* handle = Lookup(hProcess, Handle::Process);
+  if (handle == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  const FakeProcess* process = Find(handle->processId);
+  if (process == nullptr) return Fail(ERROR_INVALID_PARAMETER);
+  lastError = 0;
+  return lstrcmpiA(process->name.c_str(), name) == 0 ? 1 : 0;
 }
 
 BOOL FakeProcesses::CloseHandle(HANDLE hObject) {

@@ -34,6 +34,14 @@ struct FakeProcess {
   bool openable = true;
   bool terminable = true;
   bool heapListReadable = true;
+  // When not 0, taking this process's heap snapshot fails with this error.
+  DWORD heapSnapshotError = 0;
+  // When not 0, a process walk that reaches this entry fails with this error.
+  DWORD listingError = 0;
+  // What befalls the process once a process snapshot has delivered it: it
+  // ends, or its id is taken by a new process of another name.
+  bool endsAfterListing = false;
+  std::string nameAfterListing = {};
 };
 
 class FakeProcesses : public ProcessServices {
@@ -50,7 +58,9 @@ class FakeProcesses : public ProcessServices {
   std::vector<DWORD> terminated;
   std::vector<DWORD> terminationExitCodes;
   int closedHandles = 0;
-  int badSizes = 0;  // calls whose record size was not set
+  int badSizes = 0;            // calls whose record size was not set
+  std::vector<DWORD> queried;  // ids opened for PROCESS_QUERY_LIMITED_INFORMATION
+  DWORD lastError = 0;
 
   // Handles that were handed out and not yet closed.
   int OpenHandles() const { return static_cast<int>(handles_.size()); }
@@ -69,6 +79,8 @@ class FakeProcesses : public ProcessServices {
   BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
   BOOL CloseHandle(HANDLE hObject) override;
   BOOL ProcessStillRunning(HANDLE hProcess) override;
+  BOOL ProcessBearsName(HANDLE hProcess, LPCSTR name) override;
+  DWORD GetLastError() override { return lastError; }
 
  private:
   struct Handle {
@@ -79,6 +91,7 @@ class FakeProcesses : public ProcessServices {
   };
   HANDLE Add(Handle handle);
   Handle* Lookup(HANDLE handle, Handle::Kind kind);
+  BOOL Fail(DWORD error);
   BOOL DeliverProcess(Handle& snapshot, PROCESSENTRY32* entry);
   BOOL DeliverHeap(Handle& snapshot, HEAPLIST32* list);
   BOOL DeliverBlock(HEAPENTRY32* entry);

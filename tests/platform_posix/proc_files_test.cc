@@ -46,11 +46,11 @@ TEST(ProcFilesTest, AKeptFileReadsTheNameAsItIsNow) {
   char name[MAX_PATH];
   {
     OwnNameChange change("kvbefore");
-    ASSERT_TRUE(files->ReadName(self, name));
+    ASSERT_EQ(files->ReadName(self, name), 0);
     EXPECT_STREQ(name, "kvbefore");
     EXPECT_EQ(files->KeptFiles(), 1u);
     ::prctl(PR_SET_NAME, "kvafter");
-    ASSERT_TRUE(files->ReadName(self, name));
+    ASSERT_EQ(files->ReadName(self, name), 0);
     EXPECT_STREQ(name, "kvafter");
   }
 }
@@ -62,11 +62,12 @@ TEST(ProcFilesTest, AKeptFileOfAProcessThatIsGoneIsDropped) {
   ASSERT_GT(child.pid(), 0);
   auto id = static_cast<DWORD>(child.pid());
   char name[MAX_PATH];
-  ASSERT_TRUE(files->ReadName(id, name));
+  ASSERT_EQ(files->ReadName(id, name), 0);
   EXPECT_STREQ(name, "kvkept");
   EXPECT_EQ(files->KeptFiles(), 1u);
   child.KillAndReap();
-  EXPECT_FALSE(files->ReadName(id, name));
+  EXPECT_EQ(files->ReadName(id, name), ENOENT)
+      << "the kept file is dropped, the new open finds none";
   EXPECT_EQ(files->KeptFiles(), 0u);
 }
 

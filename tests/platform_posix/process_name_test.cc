@@ -73,9 +73,9 @@ TEST(ProcessNameTest, ReadsOwnName) {
   ASSERT_TRUE(proc.valid());
   ProcFiles files(std::move(proc), 0);
   char name[MAX_PATH];
-  ASSERT_TRUE(files.ReadName(static_cast<DWORD>(::getpid()), name));
+  ASSERT_EQ(files.ReadName(static_cast<DWORD>(::getpid()), name), 0);
   EXPECT_EQ(std::string(name), std::filesystem::read_symlink("/proc/self/exe").filename().string());
-  EXPECT_FALSE(files.ReadName(0x7FFFFFF0u, name));
+  EXPECT_EQ(files.ReadName(0x7FFFFFF0u, name), ENOENT);
   EXPECT_EQ(files.KeptFiles(), 0u);
 }
 

@@ -18,13 +18,13 @@ using platform::LF32_MOVEABLE;
 struct Figures {
   DWORD used = 0xDEAD;
   DWORD total = 0xBEEF;
+  bool measured = false;
 };
 
-Figures MeasureName(const char* name) {
+Figures MeasureProcess(DWORD id, const char* name) {
   MemoryProbe probe;
-  probe.SetExecutableName(name);
   Figures figures;
-  probe.Measure(figures.used, figures.total);
+  figures.measured = probe.Measure(id, name, figures.used, figures.total);
   return figures;
 }
 
@@ -32,7 +32,6 @@ class MemoryProbeTest : public ::testing::Test {
  protected:
   void TearDown() override {
     EXPECT_EQ(world.processes.OpenHandles(), 0);
-    EXPECT_EQ(world.processes.closedHandles, world.processes.snapshotsTaken);
     EXPECT_EQ(world.processes.badSizes, 0);
   }
   fakes::FakeWorld world;
@@ -46,21 +45,31 @@ TEST_F(MemoryProbeTest, SumsEveryBlockOfEveryHeapCountingOnlyFreeAsUnused) {
        {{1, {{100, LF32_FIXED}, {200, LF32_FREE}, {300, LF32_MOVEABLE}, {7, 0}, {11, 8}}},
         {2, {{4000, LF32_FREE}, {50, LF32_FIXED}}}}},
   };
-  const Figures figures = MeasureName("editor.exe");
+  const Figures figures = MeasureProcess(20, "editor.exe");
+  EXPECT_TRUE(figures.measured);
   EXPECT_EQ(figures.used, 100u + 300 + 7 + 11 + 50);
   EXPECT_EQ(figures.total, 100u + 200 + 300 + 7 + 11 + 4000 + 50);
+  EXPECT_EQ(world.processes.snapshotsTaken, 1) << "one heap snapshot, no process snapshot";
 }
 
-TEST_F(MemoryProbeTest, MatchesNamesWhateverTheirCaseAndTakesTheFirstOfTheName) {
+TEST_F(MemoryProbeTest, EachProcessOfOneNameIsMeasuredByItsOwnId) {
   world.processes.processes = {
       {30, "other.exe", {{1, {{1, LF32_FIXED}}}}},
       {31, "worker.exe", {{1, {{64, LF32_FIXED}, {16, LF32_FREE}}}}},
       {32, "WORKER.EXE", {{1, {{999, LF32_FIXED}}}}},
   };
-  for (const char* name : {"worker.exe", "WORKER.EXE", "Worker.Exe"}) {
-    const Figures figures = MeasureName(name);
-    EXPECT_EQ(figures.used, 64u) << name;
-    EXPECT_EQ(figures.total, 80u) << name;
+  const struct {
+    DWORD id;
+    const char* name;
+    DWORD used;
+    DWORD total;
+  } cases[] = {
+      {31, "worker.exe", 64, 80}, {32, "worker.exe", 999, 999}, {31, "Worker.Exe", 64, 80}};
+  for (const auto& c : cases) {
+    const Figures figures = MeasureProcess(c.id, c.name);
+    EXPECT_TRUE(figures.measured);
+    EXPECT_EQ(figures.used, c.used) << c.id << " " << c.name;
+    EXPECT_EQ(figures.total, c.total) << c.id << " " << c.name;
   }
 }
 
@@ -72,36 +81,57 @@ TEST_F(MemoryProbeTest, WhatCannotBeReadAddsNothing) {
                     /*nextFailsAfter=*/1};
   FakeProcess heapsHidden{41, "hidden.exe", {{1, {{5, LF32_FIXED}}}}};
   heapsHidden.heapListReadable = false;
+  FakeProcess closed{42, "closed.exe", {{1, {{5, LF32_FIXED}}}}};
+  closed.openable = false;
   world.processes.processes = {
       {40, "partial.exe", {{1, {{1, LF32_FIXED}}}, unreadable, cutShort, {4, {{8, LF32_FREE}}}}},
       heapsHidden,
+      closed,
+      {43, "renamed.exe", {{1, {{5, LF32_FIXED}}}}},
   };
-  Figures figures = MeasureName("partial.exe");
+  Figures figures = MeasureProcess(40, "partial.exe");
+  EXPECT_TRUE(figures.measured);
   EXPECT_EQ(figures.used, 1u + 10);
   EXPECT_EQ(figures.total, 1u + 10 + 20 + 8);
 
-  figures = MeasureName("hidden.exe");
-  EXPECT_EQ(figures.used, 0u);
-  EXPECT_EQ(figures.total, 0u);
-
-  figures = MeasureName("absent.exe");
-  EXPECT_EQ(figures.used, 0u);
-  EXPECT_EQ(figures.total, 0u);
+  // Heaps that may not be read, a process that cannot be opened, one that has
+  // ended and an id that a process of another name now bears.
+  const struct {
+    DWORD id;
+    const char* name;
+  } zero[] = {{41, "hidden.exe"}, {42, "closed.exe"}, {99, "absent.exe"}, {43, "listed.exe"}};
+  for (const auto& c : zero) {
+    figures = MeasureProcess(c.id, c.name);
+    EXPECT_TRUE(figures.measured) << c.name;
+    EXPECT_EQ(figures.used, 0u) << c.name;
+    EXPECT_EQ(figures.total, 0u) << c.name;
+  }
 }
 
-TEST_F(MemoryProbeTest, FailedSnapshotsGiveZeroFigures) {
-  world.processes.processes = {{50, "app.exe", {{1, {{10, LF32_FIXED}}}}}};
-  for (int failing : {1, 2}) {
-    world.processes.failingSnapshots = {world.processes.snapshotsTaken + failing};
-    const Figures figures = MeasureName("app.exe");
-    EXPECT_EQ(figures.used, 0u) << "snapshot " << failing;
-    EXPECT_EQ(figures.total, 0u) << "snapshot " << failing;
+TEST_F(MemoryProbeTest, OnlyAFailureForWantOfResourcesFailsTheMeasurement) {
+  const struct {
+    DWORD error;
+    bool measured;
+  } cases[] = {
+      {platform::ERROR_ACCESS_DENIED, true},
+      {platform::ERROR_INVALID_PARAMETER, true},
+      {platform::ERROR_TOO_MANY_OPEN_FILES, false},
+      {platform::ERROR_NOT_ENOUGH_MEMORY, false},
+  };
+  for (const auto& c : cases) {
+    FakeProcess process{50, "app.exe", {{1, {{10, LF32_FIXED}}}}};
+    process.heapSnapshotError = c.error;
+    world.processes.processes = {process};
+    const Figures figures = MeasureProcess(50, "app.exe");
+    EXPECT_EQ(figures.measured, c.measured) << "error " << c.error;
+    EXPECT_EQ(figures.used, 0u) << "error " << c.error;
+    EXPECT_EQ(figures.total, 0u) << "error " << c.error;
   }
 }
 
 TEST_F(MemoryProbeTest, AllFreeHeapAddsToTotalOnly) {
   world.processes.processes = {{60, "free.exe", {{1, {{100, LF32_FREE}, {28, LF32_FREE}}}}}};
-  const Figures figures = MeasureName("free.exe");
+  const Figures figures = MeasureProcess(60, "free.exe");
   EXPECT_EQ(figures.used, 0u);
   EXPECT_EQ(figures.total, 128u);
 }
@@ -113,17 +143,10 @@ TEST_F(MemoryProbeTest, TotalsOfFourGibibytesOrMoreStayAtTheLargestFigure) {
        "big.exe",
        {{1, {{huge, LF32_FIXED}, {0x20000, LF32_FIXED}}}, {2, {{0x8000'0000u, LF32_FREE}}}}},
   };
-  const Figures figures = MeasureName("big.exe");
+  const Figures figures = MeasureProcess(70, "big.exe");
   EXPECT_EQ(figures.total, 0xFFFFFFFFu);
   EXPECT_LE(figures.used, figures.total);
   EXPECT_EQ(figures.used, 0xFFFFFFFFu);
-}
-
-TEST_F(MemoryProbeTest, KeepsAtMost511BytesOfTheName) {
-  const std::string longName(600, 'a');
-  world.processes.processes = {{80, std::string(259, 'a'), {{1, {{3, LF32_FIXED}}}}}};
-  EXPECT_EQ(MeasureName(longName.c_str()).total, 0u);
-  EXPECT_EQ(MeasureName(std::string(259, 'A').c_str()).total, 3u);
 }
 
 }  // namespace

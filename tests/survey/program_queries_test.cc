@@ -7,6 +7,7 @@
 namespace kelvaron::survey {
 namespace {
 
+using fakes::FakeProcess;
 using platform::E_FAIL;
 using platform::E_OUTOFMEMORY;
 using platform::E_POINTER;
@@ -49,24 +50,95 @@ TEST_F(ProgramsTest, RefreshListsEveryProcessInReverseSnapshotOrder) {
   EXPECT_EQ(total, 400);
   EXPECT_EQ(programs.GetItemMemAvail(2, 0, &total), S_OK);
   EXPECT_EQ(total, 0) << "a process without heaps is listed with zero figures";
-  // One snapshot for the list and two for each listed process (the heap
-  // snapshot is taken even for a process without heaps).
-  EXPECT_EQ(world.processes.snapshotsTaken, 1 + 2 * 3);
-  EXPECT_EQ(world.processes.closedHandles, world.processes.snapshotsTaken);
+  // One snapshot for the list and one heap snapshot for each listed process
+  // (taken even for a process without heaps), each process opened once.
+  EXPECT_EQ(world.processes.snapshotsTaken, 1 + 3);
+  EXPECT_EQ(world.processes.queried, (std::vector<DWORD>{4, 100, 200}));
+  EXPECT_EQ(world.processes.closedHandles, world.processes.snapshotsTaken + 3);
 }
 
-TEST_F(ProgramsTest, ProcessesSharingANameGetTheFiguresOfTheFirstOfThatName) {
+TEST_F(ProgramsTest, ProcessesSharingANameEachGetTheirOwnFigures) {
   world.processes.processes = {
       {11, "svc.exe", {{1, {{10, LF32_FIXED}}}}},
-      {12, "svc.exe", {{1, {{90, LF32_FIXED}}}}},
+      {12, "svc.exe", {{1, {{90, LF32_FIXED}, {5, LF32_FREE}}}}},
+      {13, "SVC.EXE", {{1, {{40, LF32_FIXED}}}}},
   };
   ASSERT_EQ(programs.Refresh(), S_OK);
-  ASSERT_EQ(Count(), 2);
-  LONG first = 0, second = 0;
-  ASSERT_EQ(programs.GetItemKelvaron(0, 0, &first), S_OK);
-  ASSERT_EQ(programs.GetItemKelvaron(1, 0, &second), S_OK);
-  EXPECT_EQ(first, 10);
-  EXPECT_EQ(second, 10);
+  ASSERT_EQ(Count(), 3);
+  const struct {
+    DWORD id;
+    LONG used;
+    LONG total;
+  } expected[] = {{13, 40, 40}, {12, 90, 95}, {11, 10, 10}};
+  for (LONG index = 0; index < 3; ++index) {
+    LONG used = 0, total = 0;
+    ASSERT_EQ(programs.GetItemKelvaron(index, 0, &used), S_OK);
+    ASSERT_EQ(programs.GetItemMemAvail(index, 0, &total), S_OK);
+    EXPECT_EQ(programs.ProcessIdAt(index), expected[index].id);
+    EXPECT_EQ(used, expected[index].used) << "index " << index;
+    EXPECT_EQ(total, expected[index].total) << "index " << index;
+  }
+}
+
+TEST_F(ProgramsTest, AProcessGoneOrReplacedBeforeItsHeapsAreReadIsListedWithZeroFigures) {
+  FakeProcess ended{21, "gone.exe", {{1, {{10, LF32_FIXED}}}}};
+  ended.endsAfterListing = true;
+  FakeProcess replaced{22, "old.exe", {{1, {{20, LF32_FIXED}}}}};
+  replaced.nameAfterListing = "new.exe";
+  world.processes.processes = {ended, replaced, {23, "stays.exe", {{1, {{30, LF32_FIXED}}}}}};
+  ASSERT_EQ(programs.Refresh(), S_OK);
+  ASSERT_EQ(Count(), 3);
+  EXPECT_EQ(NameAt(2), "gone.exe");
+  EXPECT_EQ(NameAt(1), "old.exe");
+  const LONG expectedTotals[] = {30, 0, 0};
+  for (LONG index = 0; index < 3; ++index) {
+    LONG total = -1;
+    ASSERT_EQ(programs.GetItemMemAvail(index, 0, &total), S_OK);
+    EXPECT_EQ(total, expectedTotals[index]) << "index " << index;
+  }
+}
+
+TEST_F(ProgramsTest, AFailureOfTheWalkOrForWantOfResourcesLeavesTheListEmpty) {
+  const struct {
+    DWORD listingError;
+    DWORD heapSnapshotError;
+  } cases[] = {
+      {platform::ERROR_TOO_MANY_OPEN_FILES, 0},
+      {platform::ERROR_READ_FAULT, 0},
+      {0, platform::ERROR_TOO_MANY_OPEN_FILES},
+      {0, platform::ERROR_NOT_ENOUGH_MEMORY},
+  };
+  for (const auto& c : cases) {
+    FakeProcess second{32, "second.exe", {}};
+    second.listingError = c.listingError;
+    second.heapSnapshotError = c.heapSnapshotError;
+    world.processes.processes = {{31, "first.exe", {}}, second, {33, "third.exe", {}}};
+    EXPECT_EQ(programs.Refresh(), S_OK);
+    EXPECT_EQ(Count(), 0) << c.listingError << " " << c.heapSnapshotError;
+    EXPECT_EQ(world.processes.OpenHandles(), 0);
+  }
+  // Heaps that may not be read are no such failure.
+  world.processes.processes[1].heapSnapshotError = platform::ERROR_ACCESS_DENIED;
+  EXPECT_EQ(programs.Refresh(), S_OK);
+  EXPECT_EQ(Count(), 3);
+}
+
+TEST_F(ProgramsTest, QueriesByIndexKeepTheListsOrderAtEveryLength) {
+  // Past the first few hundred records the index grows; every record stays
+  // where the links put it.
+  for (DWORD count : {1u, 255u, 256u, 257u, 1000u}) {
+    world.processes.processes.clear();
+    for (DWORD id = 1; id <= count; ++id) {
+      world.processes.processes.push_back({id, "p" + std::to_string(id) + ".exe", {}});
+    }
+    ASSERT_EQ(programs.Refresh(), S_OK);
+    ASSERT_EQ(Count(), static_cast<LONG>(count));
+    for (LONG index : {LONG{0}, static_cast<LONG>(count / 2), static_cast<LONG>(count - 1)}) {
+      EXPECT_EQ(programs.ProcessIdAt(index), count - static_cast<DWORD>(index)) << count;
+    }
+    EXPECT_EQ(programs.ProcessIdAt(-1), count);
+    EXPECT_EQ(programs.ProcessIdAt(static_cast<LONG>(count)), 0u);
+  }
 }
 
 struct UnitCase {
@@ -142,7 +214,8 @@ TEST_F(ProgramsTest, AStringThatCannotBeMadeGivesOutOfMemoryAndLeavesNameAlone) 
 
 TEST_F(ProgramsTest, ARecordThatCannotBeAllocatedEndsTheSurveyWithAnEmptyList) {
   world.processes.processes = {{1, "a.exe", {}}, {2, "b.exe", {}}, {3, "c.exe", {}}};
-  for (int failing = 1; failing <= 3; ++failing) {
+  // The index's allocation and each record's.
+  for (int failing = 1; failing <= 4; ++failing) {
     world.memory.failAt = world.memory.allocations + failing;
     EXPECT_EQ(programs.Refresh(), E_OUTOFMEMORY) << "allocation " << failing;
     EXPECT_EQ(Count(), 0);

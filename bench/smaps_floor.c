@@ -1,4 +1,4 @@
-#include "bench/bare_name_floor.h"
+#include "bench/smaps_floor.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,21 +13,23 @@ static int IsNumeric(const char* name) {
   return 1;
 }
 
-long ReadEveryNameOnce(void) {
+long ReadEverySmapsOnce(void) {
   DIR* proc = opendir("/proc");
   if (proc == NULL) return -1;
   long count = 0;
   char path[64] = "/proc/";
-  char name[64];
+  static char text[65536];
   struct dirent* entry;
   while ((entry = readdir(proc)) != NULL) {
     size_t length = strlen(entry->d_name);
     if (!IsNumeric(entry->d_name) || length > 20) continue;
     memcpy(path + 6, entry->d_name, length);
-    memcpy(path + 6 + length, "/comm", 6);
+    memcpy(path + 6 + length, "/smaps", 7);
     int fd = open(path, O_RDONLY);
     if (fd < 0) continue;
-    if (read(fd, name, sizeof name) > 0) ++count;
+    while (read(fd, text, sizeof text) > 0) {
+    }
+    ++count;
     close(fd);
   }
   closedir(proc);
