@@ -5,8 +5,9 @@ HOST := build/host
 ASAN := build/host-asan
 TSAN := build/host-tsan
 WIN32 := build/win32
+FUZZ := build/fuzz
 
-.PHONY: run test deps host asan tsan win32 test-host test-asan test-tsan test-win32 fuzz bench format clean
+.PHONY: run test deps host asan tsan win32 test-host test-asan test-tsan test-win32 fuzz bench format format-check clean
 
 # The built component is registered into the user's store when the store
 # does not name it yet; then the programs are listed through it.
@@ -17,7 +18,7 @@ run: deps host
 	$(HOST)/bin/kelvaron list
 
 test: deps host asan tsan win32
-	$(MAKE) test-host test-asan test-tsan test-win32 fuzz
+	$(MAKE) format-check test-host test-asan test-tsan test-win32 fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -59,9 +60,15 @@ test-tsan:
 test-win32:
 	cd $(WIN32) && ctest --output-on-failure -j $(JOBS)
 
-# Each fuzz target runs for FUZZ_SECONDS (30 by default).
+# The fuzz targets of tests/fuzz, built by clang with libFuzzer in a tree of
+# their own and run as its tests labelled fuzz, side by side: each for
+# FUZZ_SECONDS (30 by default; the registry script's twice as long), seeded
+# with files of the build and the Linux tree's module.
 fuzz: host
-	scripts/run-fuzzers.sh $(abspath $(HOST))
+	@CC=clang CXX=clang++ $(CMAKE) -S . -B $(FUZZ) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_FLAGS=-O1 \
+	  -DCMAKE_CXX_FLAGS=-O1 -DKELVARON_FUZZ=ON -DKELVARON_HOST_BUILD=$(abspath $(HOST)) >/dev/null
+	@$(CMAKE) --build $(FUZZ) -j $(JOBS) --target kelvaron_fuzzers
+	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS) -L fuzz
 
 # Every benchmark, each measured beside its peer in the same run; the script
 # benchmark runs under Wine once build/win32 has been built.
@@ -73,8 +80,15 @@ bench: deps host
 	  echo "== script_calls (VBScript under Wine's cscript)"; bench/run_script_calls.sh $(WIN32); \
 	fi
 
+# The sources that the repository's .clang-format governs.
+FORMATTED = $$(git ls-files '*.c' '*.cc' '*.h')
 format:
-	clang-format -i $$(git ls-files '*.cc' '*.h')
+	clang-format -i $(FORMATTED)
+
+# Fails, naming each place, where a tracked source is not as clang-format
+# would write it.
+format-check:
+	clang-format --dry-run -Werror $(FORMATTED)
 
 clean:
 	rm -rf build

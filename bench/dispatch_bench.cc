@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/programs_object.h"
+#include "component_registration/programs_class.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"

@@ -1,9 +1,10 @@
 // The module's exports for the component runtime, and its attach and
 // detach. Nothing is thrown through them: the frame below reports results.
+#include "component_registration/programs_class.h"
+#include "component_registration/server_registration.h"
 #include "module/module_attach.h"
 #include "platform/automation/calling_convention.h"
 #include "platform/automation/guid.h"
-#include "registration/server_registration.h"
 #include "server/class_table.h"
 #include "server/server_module.h"
 

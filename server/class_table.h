@@ -50,7 +50,4 @@ struct ClassTableEntry {
   void (*StartStopHook)(bool starting);
 };
 
-// The module's own table: Programs and the end entry.
-ClassTableEntry* ProgramsClassTable();
-
 }  // namespace kelvaron::server

@@ -3,12 +3,9 @@
 // string to every numeric type and to VT_BOOL), and as a GUID; each number
 // read is written back as text and read again.
 //
-// `make fuzz` (scripts/run-fuzzers.sh) builds and runs it; by hand, from the top folder (one
-// command line):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I.
-//     tests/fuzz/automation_text_fuzzer.cc platform/posix/runtime/*.cc
-//     platform/posix/module_image/*.cc -o automation_text_fuzzer
-//   ./automation_text_fuzzer -max_total_time=60 CORPUS_FOLDER
+// `make fuzz` builds it in build/fuzz (tests/fuzz/CMakeLists.txt) and runs it
+// with its seeds; by hand, once it is built:
+//   build/fuzz/bin/automation_text_fuzzer -max_total_time=60 CORPUS_FOLDER
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

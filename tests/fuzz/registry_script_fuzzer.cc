@@ -6,9 +6,9 @@
 // The input is the table, one NAME=TEXT a line (UTF-8), then a NUL, then the
 // script; without a NUL it is all script and the table is empty.
 //
-// `make fuzz` (scripts/run-fuzzers.sh) builds and runs it, seeded with the
-// server's script and small examples; by hand, once it is built:
-//   build/fuzz/registry_script_fuzzer -max_total_time=60 CORPUS_FOLDER
+// `make fuzz` builds it in build/fuzz (tests/fuzz/CMakeLists.txt) and runs it
+// with its seeds; by hand, once it is built:
+//   build/fuzz/bin/registry_script_fuzzer -max_total_time=60 CORPUS_FOLDER
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -4,12 +4,9 @@
 // the input, and every byte of it is read, so that AddressSanitizer sees any
 // read outside.
 //
-// `make fuzz` (scripts/run-fuzzers.sh) builds and runs it; by hand, from the top folder (one
-// command line):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I.
-//     tests/fuzz/res_reader_fuzzer.cc platform/posix/module_image/*.cc -o res_reader_fuzzer
-// and run on a folder of sample inputs (a .res file, shared objects):
-//   ./res_reader_fuzzer -max_total_time=60 CORPUS_FOLDER
+// `make fuzz` builds it in build/fuzz (tests/fuzz/CMakeLists.txt) and runs it
+// with its seeds; by hand, once it is built:
+//   build/fuzz/bin/res_reader_fuzzer -max_total_time=60 CORPUS_FOLDER
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

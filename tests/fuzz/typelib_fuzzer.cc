@@ -4,13 +4,9 @@
 // function's description, names and documentation, the ids of those names,
 // and the types that references lead to.
 //
-// `make fuzz` (scripts/run-fuzzers.sh) builds and runs it; by hand, from the top folder (one
-// command line):
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -I.
-//     tests/fuzz/typelib_fuzzer.cc platform/posix/runtime/*.cc
-//     platform/posix/module_image/*.cc -o typelib_fuzzer
-// and run on a folder that holds Kelvaron.tlb (and stdole2.tlb) as seeds:
-//   ./typelib_fuzzer -max_total_time=60 CORPUS_FOLDER
+// `make fuzz` builds it in build/fuzz (tests/fuzz/CMakeLists.txt) and runs it
+// with its seeds; by hand, once it is built:
+//   build/fuzz/bin/typelib_fuzzer -max_total_time=60 CORPUS_FOLDER
 #include <cstddef>
 #include <cstdint>
 

@@ -315,6 +315,47 @@ TEST(StoreBatch, CommitsItsCallsTogetherAtTheOutermostEnd) {
   EXPECT_TRUE(HasNumbered(reader, "after", 1));
 }
 
+// A call inside a batch that fails after it has written part of its change
+// takes that part back (each call is a savepoint of the batch's one
+// transaction), and the batch's other calls commit without it. The store
+// refuses the last key of the call's path, after the call made the two
+// before it, by a trigger of the test's own.
+TEST(StoreBatch, ACallThatFailsPartWayLeavesTheStoreAsBeforeIt) {
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  const std::string path = folder.File("registry.db");
+  SqliteRegistryServices writer(path);
+  ASSERT_EQ(WriteNumbered(writer, "kept", 0), ERROR_SUCCESS);
+  {
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    const int made = sqlite3_exec(connection,
+                                  "CREATE TRIGGER refused BEFORE INSERT ON keys"
+                                  " WHEN NEW.name = 'Refused' BEGIN SELECT RAISE(ABORT, 'no'); END",
+                                  nullptr, nullptr, nullptr);
+    sqlite3_close(connection);
+    ASSERT_EQ(made, SQLITE_OK);
+  }
+
+  writer.BeginBatch();
+  ASSERT_EQ(WriteNumbered(writer, "kept", 1), ERROR_SUCCESS);
+  {
+    ScopedKey key(writer);
+    EXPECT_NE(
+        writer.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Durability\\partial\\A\\Refused", 0,
+                               nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr),
+        ERROR_SUCCESS);
+  }
+  EXPECT_EQ(SubKeyCount(writer, "Software\\Durability\\partial"), 0u) << "gone within the batch";
+  ASSERT_EQ(writer.EndBatch(), ERROR_SUCCESS);
+
+  SqliteRegistryServices reader(path);
+  EXPECT_TRUE(HasNumbered(reader, "kept", 0));
+  EXPECT_TRUE(HasNumbered(reader, "kept", 1));
+  EXPECT_EQ(SubKeyCount(reader, "Software\\Durability"), 1u) << "only kept, no partial";
+}
+
 // A writer killed in the middle of a batch leaves none of it, and the store
 // opens whole.
 TEST(StoreBatch, AWriterKilledInsideABatchLeavesNoneOfIt) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "component_registration/programs_class.h"
 #include "platform/automation/class_factory.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"

@@ -9,13 +9,14 @@
 #include <system_error>
 #include <vector>
 
+#include "component_registration/component_categories.h"
+#include "component_registration/programs_class.h"
+#include "component_registration/server_registration.h"
+#include "component_registration/type_library_registration.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
 #include "platform/posix/runtime/category_manager.h"
 #include "platform/services.h"
-#include "registration/component_categories.h"
-#include "registration/server_registration.h"
-#include "registration/type_library_registration.h"
 #include "server/class_table.h"
 #include "server/programs_interface.h"
 #include "server/server_module.h"

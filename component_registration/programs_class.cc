@@ -1,6 +1,8 @@
 // The module's class table: Programs, whose class object is a ClassFactory
 // and whose objects are plain or aggregated, and the end entry.
-#include "registration/module_script.h"
+#include "component_registration/programs_class.h"
+
+#include "component_registration/module_script.h"
 #include "server/aggregated_instance.h"
 #include "server/class_factory.h"
 #include "server/class_table.h"

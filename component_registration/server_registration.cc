@@ -1,8 +1,8 @@
-#include "registration/server_registration.h"
+#include "component_registration/server_registration.h"
 
+#include "component_registration/component_categories.h"
+#include "component_registration/type_library_registration.h"
 #include "platform/constants.h"
-#include "registration/component_categories.h"
-#include "registration/type_library_registration.h"
 #include "server/programs_interface.h"
 #include "server/server_module.h"
 

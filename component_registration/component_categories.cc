@@ -1,4 +1,4 @@
-#include "registration/component_categories.h"
+#include "component_registration/component_categories.h"
 
 #include "platform/automation/category_register.h"
 #include "platform/automation/component_runtime.h"

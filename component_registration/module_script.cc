@@ -1,7 +1,7 @@
-#include "registration/module_script.h"
+#include "component_registration/module_script.h"
 
+#include "component_registration/module_paths.h"
 #include "platform/constants.h"
-#include "registration/module_paths.h"
 #include "registration/replacement_table.h"
 #include "registration/script_resource.h"
 #include "server/server_module.h"

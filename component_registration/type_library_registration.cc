@@ -1,12 +1,12 @@
-#include "registration/type_library_registration.h"
+#include "component_registration/type_library_registration.h"
 
+#include "component_registration/module_paths.h"
 #include "platform/ansi_text.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
 #include "platform/scoped_handles.h"
 #include "platform/services.h"
 #include "platform/type_library_services.h"
-#include "registration/module_paths.h"
 #include "server/server_module.h"
 
 namespace kelvaron::registration {

@@ -1,4 +1,4 @@
-#include "registration/module_paths.h"
+#include "component_registration/module_paths.h"
 
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
