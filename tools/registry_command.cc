@@ -1,14 +1,13 @@
 // kelvaron registry export [KEY] and kelvaron registry import FILE: the
 // registry (the system's on Windows, our store on Linux) as .reg text.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/constants.h"
 #include "platform/services.h"
 #include "tools/commands.h"
+#include "tools/file_argument.h"
 #include "tools/reg_file_parser.h"
 #include "tools/registry_export.h"
 #include "tools/registry_import.h"
@@ -32,19 +31,19 @@ int Export(const std::string& keyName) {
     std::fprintf(stderr, "kelvaron: left out, for want of access:\n%s", skipped.c_str());
   }
   if (result != ERROR_SUCCESS) return Failed(error, result);
+  // Whether it reached standard output is checked as for every command,
+  // when the command is over.
   std::fwrite(text.data(), 1, text.size(), stdout);
-  return std::fflush(stdout) == 0 ? 0 : 2;
+  return 0;
 }
 
 int Import(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "kelvaron: %s cannot be read\n", file.c_str());
+  std::string text, error;
+  if (!ReadFileArgument(file, text, error)) {
+    std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
     return 2;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::vector<RegKeyChange> changes;
-  std::string error;
   if (!ParseRegFile(text, changes, error)) {
     std::fprintf(stderr, "kelvaron: %s is not a registry file: %s; nothing was changed\n",
                  file.c_str(), error.c_str());

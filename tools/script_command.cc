@@ -2,8 +2,6 @@
 // registry script against the registry (the system's on Windows, our store
 // on Linux), each NAME=TEXT replacing the script's %NAME% markers.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/constants.h"
@@ -11,6 +9,7 @@
 #include "registration/replacement_table.h"
 #include "registration/script_parser.h"
 #include "tools/commands.h"
+#include "tools/file_argument.h"
 #include "tools/result_names.h"
 #include "tools/text_bridge.h"
 
@@ -66,13 +65,12 @@ int ScriptCommand(const Arguments& arguments) {
     }
   }
 
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "kelvaron: %s cannot be read\n", file.c_str());
+  std::string script, error;
+  if (!ReadFileArgument(file, script, error)) {
+    std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
     return 2;
   }
   // The script ends at its first NUL, as a script resource does.
-  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ScriptParser parser(replacements);
   const HRESULT hr =
       parser.RunScript(script.c_str(), registering ? ScriptMode::Register : ScriptMode::Unregister);
