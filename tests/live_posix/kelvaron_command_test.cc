@@ -199,6 +199,10 @@ TEST(KelvaronCommand, TheListShowsControlCharactersInNamesAsEscapes) {
 TEST(KelvaronCommand, AnEmptyListIsASurveyThatFailed) {
   // Without /proc the platform's snapshot fails, and the component answers
   // with no programs at all.
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "a command built with AddressSanitizer cannot run without /proc, which this "
+                  "test hides";
+#endif
   if (kelvaron::test_support::RunCommand("unshare -m true 2>/dev/null").status != 0) {
     GTEST_SKIP() << "no mount namespace of its own may be made here (needs root)";
   }
