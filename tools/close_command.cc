@@ -1,15 +1,44 @@
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "platform/constants.h"
 #include "tools/commands.h"
 #include "tools/pass_phrase_input.h"
 #include "tools/programs_session.h"
 #include "tools/result_names.h"
+#include "tools/running_programs.h"
 
 namespace kelvaron::tools {
 
 using namespace platform;
+
+namespace {
+
+// The status when programs of the name are left after the close: declined,
+// or not ended.
+constexpr int kProgramsLeft = 3;
+
+// A process that was made to end is gone only a moment later; a declined
+// one stays. So the count is taken again until none is left or the wait is
+// over. Only a close that ended something (mayHaveEnded) waits at all.
+constexpr auto kLongestEndingWait = std::chrono::seconds(2);
+constexpr auto kEndingPoll = std::chrono::milliseconds(20);
+
+bool CountLeft(LateBoundPrograms& programs, const std::string& name, bool mayHaveEnded, LONG& left,
+               std::string& failure) {
+  const auto deadline = std::chrono::steady_clock::now() + kLongestEndingWait;
+  for (;;) {
+    if (!CountRunningPrograms(programs, name, left, failure)) return false;
+    if (left == 0 || !mayHaveEnded || std::chrono::steady_clock::now() >= deadline) {
+      return true;
+    }
+    std::this_thread::sleep_for(kEndingPoll);
+  }
+}
+
+}  // namespace
 
 int CloseCommand(const Arguments& arguments) {
   std::string error;
@@ -42,20 +71,31 @@ int CloseCommand(const Arguments& arguments) {
     }
   }
 
-  HRESULT hr = programs.Refresh();
-  if (SUCCEEDED(hr)) hr = programs.TerminateProgram(name);
-  if (hr == S_OK) {
-    std::printf("kelvaron: closed or declined every program called '%s' that could be opened\n",
-                name.c_str());
-  } else if (hr == E_FAIL) {
+  LONG before = 0;
+  if (!CountRunningPrograms(programs, name, before, error)) {
+    std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
+    return 2;
+  }
+  // The count has just refreshed the list that TerminateProgram works on.
+  const HRESULT hr = programs.TerminateProgram(name);
+  if (hr != S_OK && hr != E_FAIL) {
+    std::fprintf(stderr, "kelvaron: close failed: %s\n", DescribeCallFailure(hr).c_str());
+    return ExitStatusFor(hr);
+  }
+  LONG left = 0;
+  if (!CountLeft(programs, name, hr == S_OK && before > 0, left, error)) {
+    std::fprintf(stderr, "kelvaron: after the close, %s\n", error.c_str());
+    return 2;
+  }
+  if (hr == E_FAIL) {
     std::fprintf(stderr,
                  "kelvaron: no program called '%s' was closed (none running, none that may be "
                  "opened, or every close failed): %s\n",
                  name.c_str(), DescribeCallFailure(hr).c_str());
-  } else {
-    std::fprintf(stderr, "kelvaron: close failed: %s\n", DescribeCallFailure(hr).c_str());
   }
-  return ExitStatusFor(hr);
+  std::fprintf(left == 0 ? stdout : stderr, "kelvaron: %s: %ld running before, %ld left\n",
+               name.c_str(), static_cast<long>(before), static_cast<long>(left));
+  return left != 0 ? kProgramsLeft : ExitStatusFor(hr);
 }
 
 }  // namespace kelvaron::tools

@@ -17,6 +17,13 @@ platform::LONG FlagsFor(Units units);
 // hundredths as a decimal for Kilobytes and Megabytes ("1.50").
 std::string FormatFigure(platform::DWORD figure, Units units);
 
+// UTF-8 text as a terminal may show it: a control character (C0, DEL, and
+// the C1 controls U+0080..U+009F) and a backslash become escapes (\n, \r,
+// \t, \e, \\, else \xNN for a byte and \u00NN for a C1 control), and so
+// does every byte that is not part of valid UTF-8 (\xNN), so that a name can
+// neither drive the terminal nor forge a line.
+std::string TerminalText(const std::string& utf8);
+
 // A JSON string literal of UTF-8 text.
 std::string JsonString(const std::string& utf8);
 

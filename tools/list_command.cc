@@ -5,7 +5,9 @@
 #include "tools/commands.h"
 #include "tools/figure_format.h"
 #include "tools/programs_session.h"
+#include "tools/registry_text.h"
 #include "tools/result_names.h"
+#include "tools/running_programs.h"
 
 namespace kelvaron::tools {
 
@@ -76,18 +78,18 @@ int ListCommand(const Arguments& arguments) {
     return 2;
   }
   LateBoundPrograms& programs = session.programs();
-  HRESULT hr = programs.Refresh();
   LONG count = 0;
-  if (SUCCEEDED(hr)) hr = programs.GetNumberOfItems(count);
-  if (FAILED(hr)) {
-    std::fprintf(stderr, "kelvaron: the survey failed: %s\n", DescribeCallFailure(hr).c_str());
-    return ExitStatusFor(hr);
+  if (!SurveyPrograms(programs, count, error)) {
+    std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
+    return 2;
   }
 
   // A process we survey ends or reuses its slot at will; the list shows what
   // the component holds, in its own order.
   const LONG flags = FlagsFor(options.units);
-  const UINT codePage = options.json ? CP_UTF8 : CP_ACP;
+  // Names arrive as UTF-8 for both forms, so that the table can escape
+  // what a terminal would act on before it turns to the ANSI code page.
+  const UINT codePage = CP_UTF8;
   const char* unitName = options.units == Units::Kilobytes   ? " (KB)"
                          : options.units == Units::Megabytes ? " (MB)"
                          : options.units == Units::Bytes     ? " (bytes)"
@@ -102,7 +104,7 @@ int ListCommand(const Arguments& arguments) {
   bool first = true;
   for (LONG index = 0; index < count; ++index) {
     Row row;
-    hr = ReadRow(programs, index, flags, codePage, row);
+    const HRESULT hr = ReadRow(programs, index, flags, codePage, row);
     if (FAILED(hr)) {
       std::fprintf(stderr, "kelvaron: program %ld: %s\n", static_cast<long>(index),
                    DescribeCallFailure(hr).c_str());
@@ -114,7 +116,8 @@ int ListCommand(const Arguments& arguments) {
                   static_cast<unsigned long>(row.usedBytes),
                   static_cast<unsigned long>(row.totalBytes));
     } else {
-      std::printf("%5ld  %-32s %14s %14s\n", static_cast<long>(index), row.name.c_str(),
+      std::printf("%5ld  %-32s %14s %14s\n", static_cast<long>(index),
+                  Utf8ToAnsi(TerminalText(row.name)).c_str(),
                   FormatFigure(static_cast<DWORD>(row.used), options.units).c_str(),
                   FormatFigure(static_cast<DWORD>(row.total), options.units).c_str());
     }

@@ -2,9 +2,12 @@
 // programs by name, keeps the pass phrase of silent mode, and reads and
 // writes the registry, by .reg files and by registry scripts.
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "tools/commands.h"
+#include "tools/standard_output.h"
 
 namespace kelvaron::tools {
 
@@ -18,7 +21,8 @@ int UsageError(const std::string& message) {
       "  kelvaron close NAME [--pass-phrase-stdin]\n"
       "      closes every listed program called NAME, asking first for each one;\n"
       "      with --pass-phrase-stdin the pass phrase read from standard input\n"
-      "      switches to silent mode first\n"
+      "      switches to silent mode first; says how many ran before and are left,\n"
+      "      and exits 3 when some are left\n"
       "  kelvaron pass-phrase set     reads a new pass phrase from standard input\n"
       "  kelvaron pass-phrase reset   goes back to the shipped pass phrase\n"
       "  kelvaron typelib FILE\n"
@@ -36,18 +40,19 @@ int UsageError(const std::string& message) {
       "  kelvaron script register FILE [--set NAME=TEXT]...\n"
       "  kelvaron script unregister FILE [--set NAME=TEXT]...\n"
       "      runs a registry script against the registry, each --set replacing the\n"
-      "      script's %NAME% markers with TEXT; exits 0 for S_OK, 1 for E_FAIL, 2 else\n",
+      "      script's %NAME% markers with TEXT; exits 0 for S_OK, 1 for E_FAIL, 2 else\n"
+      "exit status: 0 success, 1 E_FAIL, 2 any other failure (a file that cannot be\n"
+      "read, output that cannot be written), 3 programs left after close, 64 usage\n",
       stderr);
   return 64;
 }
 
 }  // namespace kelvaron::tools
 
-int main(int argc, char** argv) {
+namespace {
+
+int RunCommand(const std::string& command, const kelvaron::tools::Arguments& arguments) {
   using namespace kelvaron::tools;
-  if (argc < 2) return UsageError("");
-  const std::string command = argv[1];
-  const Arguments arguments(argv + 2, argv + argc);
   if (command == "list") return ListCommand(arguments);
   if (command == "close") return CloseCommand(arguments);
   if (command == "pass-phrase") return PassPhraseCommand(arguments);
@@ -61,4 +66,24 @@ int main(int argc, char** argv) {
     return 0;
   }
   return UsageError("unknown command '" + command + "'");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kelvaron::tools;
+  if (argc < 2) return UsageError("");
+  // The last guard: whatever a command lets escape ends it with a message
+  // and status 2, never with an abort.
+  int status = 2;
+  try {
+    status = RunCommand(argv[1], Arguments(argv + 2, argv + argc));
+  } catch (const std::bad_alloc&) {
+    std::fputs("kelvaron: out of memory\n", stderr);
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "kelvaron: %s\n", failure.what());
+  } catch (...) {
+    std::fputs("kelvaron: an unexpected failure ended the command\n", stderr);
+  }
+  return FinishStandardOutput(status);
 }

@@ -7,7 +7,7 @@
 #include "platform/constants.h"
 #include "platform/services.h"
 #include "tools/commands.h"
-#include "tools/file_contents.h"
+#include "tools/file_argument.h"
 #include "tools/reg_file_encoding.h"
 #include "tools/reg_file_parser.h"
 #include "tools/registry_export.h"
@@ -43,16 +43,16 @@ int Export(const std::string& keyName) {
                  "reads:\n%s",
                  notes.notPortable.c_str());
   }
+  // Whether it reached standard output is checked as for every command,
+  // when the command is over.
   std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) != 0) return 2;
   return notes.unwritable.empty() ? 0 : 1;
 }
 
 int Import(const std::string& file, unsigned codePage) {
   std::string text, error;
-  if (!ReadFileContents(file, text, error)) {
-    std::fprintf(stderr, "kelvaron: %s cannot be read: %s; nothing was changed\n", file.c_str(),
-                 error.c_str());
+  if (!ReadFileArgument(file, text, error)) {
+    std::fprintf(stderr, "kelvaron: %s; nothing was changed\n", error.c_str());
     return 2;
   }
   std::vector<RegKeyChange> changes;

@@ -9,7 +9,7 @@
 #include "registration/replacement_table.h"
 #include "registration/script_parser.h"
 #include "tools/commands.h"
-#include "tools/file_contents.h"
+#include "tools/file_argument.h"
 #include "tools/result_names.h"
 #include "tools/text_bridge.h"
 
@@ -65,9 +65,9 @@ int ScriptCommand(const Arguments& arguments) {
     }
   }
 
-  std::string script, reason;
-  if (!ReadFileContents(file, script, reason)) {
-    std::fprintf(stderr, "kelvaron: %s cannot be read: %s\n", file.c_str(), reason.c_str());
+  std::string script, error;
+  if (!ReadFileArgument(file, script, error)) {
+    std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
     return 2;
   }
   // The interpreter reads a script up to its first NUL: one inside the file

@@ -6,6 +6,7 @@
 #include "platform/constants.h"
 #include "platform/type_library_services.h"
 #include "tools/commands.h"
+#include "tools/file_argument.h"
 #include "tools/result_names.h"
 #include "tools/type_library_printer.h"
 
@@ -16,6 +17,13 @@ using namespace platform;
 int TypelibCommand(const Arguments& arguments) {
   if (arguments.size() != 1) return UsageError("typelib takes the path of a module or .tlb file");
   const std::string& path = arguments[0];
+  // The platform's loader tells only that no library came; the reason a file
+  // cannot be read at all is the system's.
+  std::string unreadable;
+  if (!FileArgumentReadable(path, unreadable)) {
+    std::fprintf(stderr, "kelvaron: %s\n", unreadable.c_str());
+    return 2;
+  }
   const int units = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
   std::vector<OLECHAR> widePath(static_cast<std::size_t>(units > 0 ? units : 1), 0);
   if (units <= 0 ||

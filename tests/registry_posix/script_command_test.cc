@@ -77,7 +77,8 @@ TEST_F(ScriptCommand, RefusesWhatItCannotRun) {
   EXPECT_EQ(Run("script register x.rgs --other").status, 64);
   const Outcome missing = Run("script register '" + folder.File("none.rgs") + "'");
   EXPECT_EQ(missing.status, 2);
-  EXPECT_NE(missing.output.find("cannot be read"), std::string::npos) << missing.output;
+  EXPECT_NE(missing.output.find("none.rgs: No such file or directory"), std::string::npos)
+      << missing.output;
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+// How many programs of one name run now, as close reports before and after
+// it asks the component to end them.
+#pragma once
+
+#include <string>
+
+#include "tools/late_bound_programs.h"
+
+namespace kelvaron::tools {
+
+// Refreshes the component's list and gives the number of programs in it.
+// False, with the reason in failure, when the survey fails; an empty list
+// is one that failed, since this command itself runs.
+bool SurveyPrograms(LateBoundPrograms& programs, platform::LONG& items, std::string& failure);
+
+// Refreshes the component's list and counts the programs called name, case
+// aside as the component matches them, that still run. Neither this
+// command's own process nor one that has ended but is still listed (a
+// zombie on Linux, until its parent collects it) counts. False, with the
+// reason in failure, when the survey fails.
+bool CountRunningPrograms(LateBoundPrograms& programs, const std::string& name,
+                          platform::LONG& count, std::string& failure);
+
+}  // namespace kelvaron::tools
