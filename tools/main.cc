@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/commands.h"
+#include "tools/store_check.h"
 
 namespace kelvaron::tools {
 
@@ -46,6 +47,8 @@ int main(int argc, char** argv) {
   if (argc < 2) return UsageError("");
   const std::string command = argv[1];
   const Arguments arguments(argv + 2, argv + argc);
+  // A store that cannot be opened is named before a command that uses it.
+  if (UsesRegistryStore(command) && !StoreOpensOrSaysWhy()) return 2;
   if (command == "list") return ListCommand(arguments);
   if (command == "close") return CloseCommand(arguments);
   if (command == "pass-phrase") return PassPhraseCommand(arguments);
