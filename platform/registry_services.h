@@ -111,6 +111,18 @@ class RegistryServices {
   }
   // Ends a whole batch with none of its changes.
   virtual void CancelBatch() {}
+
+  // Not the platform's either: for messages, the store that a registry of
+  // our own keeps its keys in. Opens it when it is not open yet and gives
+  // ERROR_SUCCESS or why it cannot be opened; *place (where not nullptr)
+  // gets its path, valid until the next call, or nullptr where the registry
+  // has no such store (the system's on Windows); *writable whether it takes
+  // changes.
+  virtual LONG CheckStore(const char** place, bool* writable) {
+    if (place != nullptr) *place = nullptr;
+    if (writable != nullptr) *writable = true;
+    return 0;
+  }
 };
 
 // A batch of the registry's calls for a scope; End gives its result.

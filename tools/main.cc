@@ -8,6 +8,7 @@
 
 #include "tools/commands.h"
 #include "tools/standard_output.h"
+#include "tools/store_check.h"
 
 namespace kelvaron::tools {
 
@@ -53,6 +54,8 @@ namespace {
 
 int RunCommand(const std::string& command, const kelvaron::tools::Arguments& arguments) {
   using namespace kelvaron::tools;
+  // A store that cannot be opened is named before a command that uses it.
+  if (UsesRegistryStore(command) && !StoreOpensOrSaysWhy()) return 2;
   if (command == "list") return ListCommand(arguments);
   if (command == "close") return CloseCommand(arguments);
   if (command == "pass-phrase") return PassPhraseCommand(arguments);

@@ -5,6 +5,7 @@
 #include "platform/automation/dispatch.h"
 #include "platform/constants.h"
 #include "tools/result_names.h"
+#include "tools/store_check.h"
 
 namespace kelvaron::tools {
 
@@ -45,8 +46,15 @@ bool ProgramsSession::Open(std::string& failure) {
   CLSID classId{};
   HRESULT hr = CLSIDFromProgID(kProgId, &classId);
   if (FAILED(hr)) {
-    failure =
-        "\"Kelvaron.Programs\" is not registered (" + DescribeResult(hr) + "); " + kHowToRegister;
+    // A registry that cannot be read says nothing of what is registered.
+    failure = DescribeStoreProblem(false);
+    if (failure.empty() && hr == REGDB_E_READREGDB) {
+      failure = "the registry cannot be read: " + DescribeResult(hr);
+    }
+    if (failure.empty()) {
+      failure =
+          "\"Kelvaron.Programs\" is not registered (" + DescribeResult(hr) + "); " + kHowToRegister;
+    }
     return false;
   }
   void* object = nullptr;

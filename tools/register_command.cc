@@ -9,6 +9,7 @@
 #include "tools/commands.h"
 #include "tools/component_module.h"
 #include "tools/result_names.h"
+#include "tools/store_check.h"
 
 namespace kelvaron::tools {
 
@@ -40,8 +41,11 @@ int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
     if (SUCCEEDED(hr)) {
       std::printf("kelvaron: %s in %s succeeded\n", exportName, path.c_str());
     } else {
-      std::fprintf(stderr, "kelvaron: %s in %s failed: %s\n", exportName, path.c_str(),
-                   DescribeResult(hr).c_str());
+      // The registration's script tells only that a registry call failed
+      // (DISP_E_EXCEPTION); the store says which failure it was.
+      const std::string store = DescribeStoreProblem(true);
+      std::fprintf(stderr, "kelvaron: %s in %s failed: %s%s%s\n", exportName, path.c_str(),
+                   DescribeResult(hr).c_str(), store.empty() ? "" : "; ", store.c_str());
     }
     status = ExitStatusFor(hr);
   }

@@ -21,7 +21,6 @@ constexpr NamedResult kNames[] = {
     {0x80004003, "E_POINTER"},
     {0x80004005, "E_FAIL"},
     {0x8000FFFF, "E_UNEXPECTED"},
-    {0x80070002, "HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND)"},
     {0x80070005, "E_ACCESSDENIED"},
     {0x8007000E, "E_OUTOFMEMORY"},
     {0x80070057, "E_INVALIDARG"},
@@ -39,19 +38,66 @@ constexpr NamedResult kNames[] = {
     {0x800401F8, "CO_E_DLLNOTFOUND"},
     {0x800401F3, "CO_E_CLASSSTRING"},
     {0x800401F0, "CO_E_NOTINITIALIZED"},
-    {0x8007007E, "HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)"},
-    {0x8007007A, "HRESULT_FROM_WIN32(ERROR_INSUFFICIENT_BUFFER)"},
     {0x80028018, "TYPE_E_INVDATAREAD"},
     {0x80028019, "TYPE_E_UNSUPFORMAT"},
     {0x8002802B, "TYPE_E_ELEMENTNOTFOUND"},
     {0x8002801D, "TYPE_E_LIBNOTREGISTERED"},
     {0x80029C4A, "TYPE_E_CANTLOADLIBRARY"},
-    {0x80070003, "HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND)"},
-    {0x800700C1, "HRESULT_FROM_WIN32(ERROR_BAD_EXE_FORMAT)"},
-    {0x80070714, "HRESULT_FROM_WIN32(ERROR_RESOURCE_DATA_NOT_FOUND)"},
-    {0x80070715, "HRESULT_FROM_WIN32(ERROR_RESOURCE_TYPE_NOT_FOUND)"},
-    {0x80070716, "HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND)"},
+    {0x8002801C, "TYPE_E_REGISTRYACCESS"},
+    {0x80040150, "REGDB_E_READREGDB"},
 };
+
+// The system's error numbers that the registry (our store among them), the
+// module loader and the resource calls give; in a result code each is
+// HRESULT_FROM_WIN32 of it, unless that has a name of its own above.
+constexpr NamedResult kErrorNames[] = {
+    {0, "ERROR_SUCCESS"},
+    {2, "ERROR_FILE_NOT_FOUND"},
+    {3, "ERROR_PATH_NOT_FOUND"},
+    {4, "ERROR_TOO_MANY_OPEN_FILES"},
+    {5, "ERROR_ACCESS_DENIED"},
+    {6, "ERROR_INVALID_HANDLE"},
+    {8, "ERROR_NOT_ENOUGH_MEMORY"},
+    {13, "ERROR_INVALID_DATA"},
+    {14, "ERROR_OUTOFMEMORY"},
+    {30, "ERROR_READ_FAULT"},
+    {87, "ERROR_INVALID_PARAMETER"},
+    {110, "ERROR_OPEN_FAILED"},
+    {112, "ERROR_DISK_FULL"},
+    {120, "ERROR_CALL_NOT_IMPLEMENTED"},
+    {122, "ERROR_INSUFFICIENT_BUFFER"},
+    {126, "ERROR_MOD_NOT_FOUND"},
+    {127, "ERROR_PROC_NOT_FOUND"},
+    {161, "ERROR_BAD_PATHNAME"},
+    {170, "ERROR_BUSY"},
+    {193, "ERROR_BAD_EXE_FORMAT"},
+    {234, "ERROR_MORE_DATA"},
+    {259, "ERROR_NO_MORE_ITEMS"},
+    {998, "ERROR_NOACCESS"},
+    {1010, "ERROR_BADKEY"},
+    {1011, "ERROR_CANTOPEN"},
+    {1012, "ERROR_CANTREAD"},
+    {1013, "ERROR_CANTWRITE"},
+    {1015, "ERROR_REGISTRY_CORRUPT"},
+    {1016, "ERROR_REGISTRY_IO_FAILED"},
+    {1018, "ERROR_KEY_DELETED"},
+    {1021, "ERROR_CHILD_MUST_BE_VOLATILE"},
+    {1113, "ERROR_NO_UNICODE_TRANSLATION"},
+    {1305, "ERROR_UNKNOWN_REVISION"},
+    {1629, "ERROR_DATATYPE_MISMATCH"},
+    {1630, "ERROR_UNSUPPORTED_TYPE"},
+    {1812, "ERROR_RESOURCE_DATA_NOT_FOUND"},
+    {1813, "ERROR_RESOURCE_TYPE_NOT_FOUND"},
+    {1814, "ERROR_RESOURCE_NAME_NOT_FOUND"},
+};
+
+template <std::size_t N>
+const char* NameIn(const NamedResult (&names)[N], std::uint32_t value) {
+  for (const NamedResult& named : names) {
+    if (named.value == value) return named.name;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -59,10 +105,22 @@ std::string DescribeResult(platform::HRESULT hr) {
   const auto value = static_cast<std::uint32_t>(hr);
   char number[16];
   std::snprintf(number, sizeof number, "0x%08X", static_cast<unsigned>(value));
-  for (const NamedResult& named : kNames) {
-    if (named.value == value) return std::string(named.name) + " (" + number + ")";
+  if (const char* name = NameIn(kNames, value)) return std::string(name) + " (" + number + ")";
+  // HRESULT_FROM_WIN32: severity, FACILITY_WIN32, the error in the low word.
+  if ((value & 0xFFFF0000u) == 0x80070000u) {
+    if (const char* name = NameIn(kErrorNames, value & 0xFFFFu)) {
+      return "HRESULT_FROM_WIN32(" + std::string(name) + ") (" + number + ")";
+    }
   }
   return number;
+}
+
+std::string DescribeError(platform::LONG error) {
+  const std::string number = std::to_string(error);
+  if (const char* name = NameIn(kErrorNames, static_cast<std::uint32_t>(error))) {
+    return std::string(name) + " (" + number + ")";
+  }
+  return "error " + number;
 }
 
 int ExitStatusFor(platform::HRESULT hr) {

@@ -1,10 +1,13 @@
 // The kelvaron command as people run it.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +15,12 @@
 #include "tests/live_posix/copied_program.h"
 #include "tests/support_posix/command_run.h"
 #include "tests/support_posix/shared_store_file.h"
+// For the store's messages.
+#include "platform/constants.h"
+#include "platform/posix/registry/sqlite_errors.h"
+#include "platform/posix/registry/sqlite_registry_services.h"
+#include "tests/registry_posix/scratch_folder.h"
+#include "tools/result_names.h"
 
 namespace {
 
@@ -166,6 +175,53 @@ TEST(KelvaronCommand, OutputThatCannotBeWrittenFailsTheCommand) {
       EXPECT_EQ(outcome.status, 2) << command << sink << outcome.output;
       EXPECT_NE(outcome.output.find("kelvaron: the output could not be written"), std::string::npos)
           << command << sink << outcome.output;
+// The store's messages: a store that cannot be opened is named, with its
+// path and reason, by every command that uses it; one that its user may
+// read but not write is read, and register says why it fails.
+namespace store_messages {
+
+using kelvaron::testing_support::ScratchFolder;
+
+TEST(KelvaronStoreMessages, EveryCommandNamesAStoreThatCannotBeOpened) {
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  const std::string notAStore = folder.File("notes.txt");
+  std::ofstream(notAStore) << "no store\n";
+  const std::string script = folder.File("a.rgs");
+  std::ofstream(script) << "HKCU { NoWhere }\n";
+  const std::string regFile = folder.File("a.reg");
+  std::ofstream(regFile) << "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n";
+  struct Store {
+    std::string path;
+    const char* reason;
+  };
+  const Store stores[] = {
+      {notAStore, "ERROR_REGISTRY_CORRUPT (1015)"},
+      {folder.File("missing/registry.db"), "ERROR_REGISTRY_IO_FAILED (1016)"},
+  };
+  const std::string commands[] = {
+      "list",
+      "close someone",
+      "register",
+      "unregister",
+      "registry export",
+      "registry import " + regFile,
+      "script register " + script,
+      "pass-phrase reset",
+      "pass-phrase set",
+  };
+  for (const Store& store : stores) {
+    for (const std::string& command : commands) {
+      SCOPED_TRACE(store.path + ": " + command);
+      const Outcome named = kelvaron::test_support::RunCommand(
+          "KELVARON_REGISTRY='" + store.path + "' " KELVARON_TOOL_PATH " " + command + " 2>&1",
+          "phrase\n");
+      EXPECT_EQ(named.status, 2) << named.output;
+      EXPECT_NE(named.output.find("the registry store " + store.path +
+                                  " cannot be opened: " + store.reason),
+                std::string::npos)
+          << named.output;
+      EXPECT_EQ(named.output.find("not registered"), std::string::npos) << named.output;
     }
   }
 }
@@ -241,5 +297,113 @@ TEST(KelvaronCommand, CloseSaysHowManyRanBeforeAndAreLeft) {
   EXPECT_EQ(kelvaron::live::EndingSignal(first), SIGKILL);
   EXPECT_EQ(kelvaron::live::EndingSignal(second), SIGKILL);
 }
+
+// Who reads the store: nobody, through setpriv, when the test runs as root
+// (who ignores file modes); else this user.
+bool ReaderPrefix(std::string& prefix, std::string& why) {
+  if (geteuid() != 0) return true;
+  if (access("/usr/bin/setpriv", X_OK) != 0) {
+    why = "running as root, who ignores file modes, without setpriv to run as nobody";
+    return false;
+  }
+  prefix = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  return true;
+}
+
+TEST(KelvaronStoreMessages, AStoreItsUserMayNotWriteIsReadAndRegisterSaysWhyItFails) {
+  std::string reader, why;
+  if (!ReaderPrefix(reader, why)) GTEST_SKIP() << why;
+  struct Case {
+    const char* what;
+    bool closeLog;  // the log put into the file and its files gone
+    mode_t folderMode;
+  };
+  const Case cases[] = {
+      {"with the log its writer left", false, 0755},
+      {"as the file stands, in a folder that takes no log", true, 0555},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchFolder folder;
+    ASSERT_FALSE(folder.path().empty());
+    const std::string path = folder.File("registry.db");
+    const std::string store = "KELVARON_REGISTRY='" + path + "' ";
+    const Outcome registered =
+        kelvaron::test_support::RunCommand(store + KELVARON_TOOL_PATH " register 2>&1");
+    ASSERT_EQ(registered.status, 0) << registered.output;
+    if (c.closeLog) {
+      kelvaron::platform::posix::registry::SqliteRegistryServices last(path);
+      ASSERT_EQ(last.RegFlushKey(kelvaron::platform::HKEY_CLASSES_ROOT), 0);
+    }
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(folder.path().c_str(), c.folderMode), 0);
+    if (c.closeLog) {
+      struct stat log {};
+      ASSERT_NE(stat((path + "-wal").c_str(), &log), 0) << "the log is gone";
+    }
+    const auto run = [&](const std::string& arguments) {
+      return kelvaron::test_support::RunCommand(store + reader + KELVARON_TOOL_PATH " " +
+                                                arguments + " 2>&1");
+    };
+    const Outcome listed = run("list --json");
+    EXPECT_EQ(listed.status, 0) << listed.output;
+    EXPECT_NE(listed.output.find("\"name\": \"kelvaron\""), std::string::npos) << listed.output;
+    const Outcome exported = run("registry export HKCR\\\\Kelvaron.Programs");
+    EXPECT_EQ(exported.status, 0) << exported.output;
+    EXPECT_NE(exported.output.find("[HKEY_CLASSES_ROOT\\Kelvaron.Programs]"), std::string::npos)
+        << exported.output;
+    const Outcome refused = run("register");
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find("DllRegisterServer in " KELVARON_MODULE_PATH " failed: "),
+              std::string::npos)
+        << refused.output;
+    EXPECT_NE(refused.output.find("the registry store " + path +
+                                  " can be read but not written: ERROR_ACCESS_DENIED (5)"),
+              std::string::npos)
+        << refused.output;
+    chmod(folder.path().c_str(), 0700);
+  }
+}
+
+TEST(KelvaronStoreMessages, NamesEveryResultTheStoreCanGive) {
+  using kelvaron::tools::DescribeError;
+  using kelvaron::tools::DescribeResult;
+  struct Case {
+    std::uint32_t result;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0x80070070, "HRESULT_FROM_WIN32(ERROR_DISK_FULL) (0x80070070)"},
+      {0x800703F7, "HRESULT_FROM_WIN32(ERROR_REGISTRY_CORRUPT) (0x800703F7)"},
+      {0x800703F8, "HRESULT_FROM_WIN32(ERROR_REGISTRY_IO_FAILED) (0x800703F8)"},
+      {0x80070519, "HRESULT_FROM_WIN32(ERROR_UNKNOWN_REVISION) (0x80070519)"},
+      {0x800700AA, "HRESULT_FROM_WIN32(ERROR_BUSY) (0x800700AA)"},
+      {0x80070002, "HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND) (0x80070002)"},
+      {0x80070005, "E_ACCESSDENIED (0x80070005)"},
+      {0x80040150, "REGDB_E_READREGDB (0x80040150)"},
+      {0x8002801C, "TYPE_E_REGISTRYACCESS (0x8002801C)"},
+      {0x80071234, "0x80071234"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DescribeResult(static_cast<kelvaron::platform::HRESULT>(c.result)), c.text);
+  }
+  EXPECT_EQ(DescribeError(112), "ERROR_DISK_FULL (112)");
+  EXPECT_EQ(DescribeError(4660), "error 4660");
+  // Whatever SQLite answers, the store's error has a name.
+  for (int code = 0; code <= SQLITE_WARNING; ++code) {
+    const std::string text =
+        DescribeError(kelvaron::platform::posix::registry::RegistryErrorFromSqlite(code));
+    EXPECT_NE(text.rfind("ERROR_", 0), std::string::npos) << code << ": " << text;
+  }
+  for (const kelvaron::platform::LONG error :
+       {kelvaron::platform::ERROR_PATH_NOT_FOUND, kelvaron::platform::ERROR_INVALID_HANDLE,
+        kelvaron::platform::ERROR_KEY_DELETED, kelvaron::platform::ERROR_BAD_PATHNAME,
+        kelvaron::platform::ERROR_MORE_DATA, kelvaron::platform::ERROR_NO_MORE_ITEMS,
+        kelvaron::platform::ERROR_UNSUPPORTED_TYPE, kelvaron::platform::ERROR_UNKNOWN_REVISION}) {
+    EXPECT_EQ(DescribeError(error).rfind("ERROR_", 0), 0u) << error;
+  }
+}
+
+}  // namespace store_messages
 
 }  // namespace

@@ -89,10 +89,14 @@ TEST_F(RegistryCommand, FailsCleanlyWhenTheStoreCannotBeOpened) {
   store = folder.path();  // a folder is no store
   const Outcome refused = Run("registry export");
   EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.output.find("registry error 1016"), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find("cannot be opened: ERROR_REGISTRY_IO_FAILED (1016)"),
+            std::string::npos)
+      << refused.output;
   const Outcome unset = Run("pass-phrase set", "x\n");
   EXPECT_EQ(unset.status, 2);
-  EXPECT_NE(unset.output.find("could not be written"), std::string::npos) << unset.output;
+  EXPECT_NE(unset.output.find("cannot be opened: ERROR_REGISTRY_IO_FAILED (1016)"),
+            std::string::npos)
+      << unset.output;
 }
 
 TEST_F(RegistryCommand, RefusesAFileItCannotReadWithTheReason) {

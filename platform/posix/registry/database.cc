@@ -1,6 +1,10 @@
 #include "platform/posix/registry/database.h"
 
+#include <errno.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -26,21 +30,72 @@ LONG Database::Open(const std::string& path, std::unique_ptr<Database>& database
   }
 }
 
+namespace {
+
+// The URI of path opened as a file that nothing changes while it is open:
+// SQLite then reads it without the log's -wal and -shm files.
+std::string ImmutableUri(const std::string& path) {
+  std::string uri = path.front() == '/' ? "file://" : "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?immutable=1";
+}
+
+}  // namespace
+
 LONG Database::OpenOnce(const std::string& path, std::unique_ptr<Database>& database) {
+  const LONG opened = OpenAs(path, Access::ReadWrite, database);
+  // A store that this user may read but not write, or whose folder cannot
+  // take the log's files, is opened for reading: first with the log, which
+  // holds what a writer has not yet put into the file; where the log's
+  // files can be neither opened nor made, as the file stands.
+  const bool mayBeReadable = opened == ERROR_ACCESS_DENIED || opened == ERROR_REGISTRY_IO_FAILED;
+  if (!mayBeReadable || path.empty() || path == ":memory:" || access(path.c_str(), R_OK) != 0) {
+    return opened;
+  }
+  if (OpenAs(path, Access::ReadOnly, database) == ERROR_SUCCESS) return ERROR_SUCCESS;
+  if (OpenAs(ImmutableUri(path), Access::Immutable, database) == ERROR_SUCCESS) {
+    return ERROR_SUCCESS;
+  }
+  return opened;
+}
+
+LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Database>& database) {
   sqlite3* connection = nullptr;
-  const int opened =
-      sqlite3_open_v2(path.c_str(), &connection,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  int flags = SQLITE_OPEN_NOMUTEX;
+  if (access == Access::ReadWrite) {
+    flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  } else {
+    flags |= SQLITE_OPEN_READONLY;
+  }
+  if (access == Access::Immutable) flags |= SQLITE_OPEN_URI;
+  const int opened = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);
   // Even a failed open may give a connection, which must be closed.
   std::unique_ptr<Database> made(connection != nullptr ? new Database(connection) : nullptr);
-  if (opened != SQLITE_OK) return RegistryErrorFromSqlite(opened);
+  if (opened != SQLITE_OK) {
+    // A file or folder that this user may not open at all.
+    if ((opened & 0xFF) == SQLITE_CANTOPEN && connection != nullptr &&
+        sqlite3_system_errno(connection) == EACCES) {
+      return ERROR_ACCESS_DENIED;
+    }
+    return RegistryErrorFromSqlite(opened);
+  }
   if (made == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
+  // SQLite opens a file that it may not write for reading alone.
+  made->readOnly_ = access != Access::ReadWrite || sqlite3_db_readonly(connection, "main") == 1;
   const LONG configured = Guarded([&] {
     CheckSqlite(sqlite3_busy_timeout(made->connection_, kBusyTimeoutMilliseconds));
     // A file that is no store, or a store of a later schema, is refused
     // before anything in it changes.
     made->CheckSchemaVersion();
-    made->Configure(path == ":memory:");
+    if (!made->readOnly_) made->Configure(name == ":memory:");
     made->MakeOrCheckSchema();
     return ERROR_SUCCESS;
   });
@@ -83,6 +138,8 @@ void Database::CheckSchemaVersion() {
 void Database::MakeOrCheckSchema() {
   auto version = [this] { return SchemaVersion(); };
   if (version() == kSchemaVersion) return;
+  // A store without its tables that cannot be written cannot be made.
+  if (readOnly_) Fail(version() == 0 ? ERROR_ACCESS_DENIED : ERROR_UNKNOWN_REVISION);
   // Made under the write lock, so that two processes that open a new store
   // at once make it only once.
   Transaction making(*this, Transaction::Kind::Write);
@@ -124,6 +181,8 @@ Database::ChangeStamp Database::Stamp() {
 std::int64_t Database::Changes() const { return sqlite3_changes64(connection_); }
 
 void Database::Checkpoint() {
+  // A store open for reading holds nothing of this connection's to make safe.
+  if (readOnly_) return;
   CheckSqlite(
       sqlite3_wal_checkpoint_v2(connection_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr));
 }
@@ -157,6 +216,7 @@ void Database::CancelBatch() noexcept {
 
 Transaction::Transaction(Database& database, Kind kind)
     : database_(database), writing_(kind == Kind::Write), savepoint_(database.InBatch()) {
+  if (writing_ && database_.ReadOnly()) Fail(ERROR_ACCESS_DENIED);
   if (savepoint_) {
     database_.Execute("SAVEPOINT call");
   } else {

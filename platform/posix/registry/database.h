@@ -4,6 +4,12 @@
 // timeout so that several processes can share the file, and with the schema
 // made or checked. Statements are prepared once and kept. Not thread-safe:
 // the registry services hold their lock around every use.
+//
+// A store that this user may read but not write (its file, or its folder,
+// which must take the log's -wal and -shm files) is opened for reading: with
+// the log where its files are there or can be made, else as the file stands
+// (SQLite's immutable mode, which sees nothing of a writer's log that has
+// not yet reached the file). Every write to it gives ERROR_ACCESS_DENIED.
 #pragma once
 
 #include <sqlite3.h>
@@ -23,7 +29,9 @@ class Database {
   static constexpr int kBusyTimeoutMilliseconds = 5000;
 
   // Opens path (":memory:" for a private store of this connection's own);
-  // the file is made when missing. Gives the registry's error number.
+  // the file is made when missing. Gives the registry's error number:
+  // ERROR_ACCESS_DENIED for a file or folder this user may not open, or for
+  // a store without its tables that cannot be written.
   static LONG Open(const std::string& path, std::unique_ptr<Database>& database);
 
   ~Database();
@@ -61,6 +69,8 @@ class Database {
   // roll back when the connection next begins.
   void CancelBatch() noexcept;
   bool InBatch() const { return inBatch_; }
+  // Open for reading alone: writes give ERROR_ACCESS_DENIED.
+  bool ReadOnly() const { return readOnly_; }
 
   // Gives up the connection without closing it: for a child process that
   // inherited it through fork, where closing would touch the parent's
@@ -70,6 +80,10 @@ class Database {
  private:
   explicit Database(sqlite3* connection) : connection_(connection) {}
   static LONG OpenOnce(const std::string& path, std::unique_ptr<Database>& database);
+  // ReadOnly opens path for reading with its log; Immutable opens the URI
+  // name for reading without it.
+  enum class Access { ReadWrite, ReadOnly, Immutable };
+  static LONG OpenAs(const std::string& name, Access access, std::unique_ptr<Database>& database);
   std::int64_t SchemaVersion();
   // ERROR_UNKNOWN_REVISION for a store of a later schema.
   void CheckSchemaVersion();
@@ -81,11 +95,13 @@ class Database {
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   std::int64_t ownCommits_ = 0;
   bool inBatch_ = false;
+  bool readOnly_ = false;
 };
 
 // A transaction on the database, rolled back unless committed. A Write
 // transaction takes the write lock at once (BEGIN IMMEDIATE), so that it
-// never has to give up half-way for a lock another process holds.
+// never has to give up half-way for a lock another process holds; on a store
+// open for reading it is refused with ERROR_ACCESS_DENIED.
 class Transaction {
  public:
   enum class Kind { Read, Write };

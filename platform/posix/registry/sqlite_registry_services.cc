@@ -24,14 +24,24 @@ LONG SqliteRegistryServices::OpenStore() {
     path = *path_;
   } else {
     const LONG found = FindStorePath(path);
+    place_ = path;
     if (found != ERROR_SUCCESS) return found;
   }
+  place_ = path;
   const LONG opened = Database::Open(path, database_);
   if (opened != ERROR_SUCCESS) return opened;
   openedBy_ = self;
   // Cursors tell of another connection's view.
   cursors_ = ListingCursors();
   return ERROR_SUCCESS;
+}
+
+LONG SqliteRegistryServices::CheckStore(const char** place, bool* writable) {
+  std::lock_guard lock(mutex_);
+  const LONG opened = OpenStore();
+  if (place != nullptr) *place = place_.c_str();
+  if (writable != nullptr) *writable = opened == ERROR_SUCCESS && !database_->ReadOnly();
+  return opened;
 }
 
 KeyId SqliteRegistryServices::LiveKey(Database& database, HKEY key) const {

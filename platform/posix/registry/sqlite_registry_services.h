@@ -12,8 +12,10 @@
 // cannot be opened every call fails with the reason (ERROR_REGISTRY_IO_FAILED,
 // ERROR_ACCESS_DENIED, ERROR_REGISTRY_CORRUPT for a file that is no store,
 // ERROR_UNKNOWN_REVISION for a store of a later schema) and the next call
-// tries again. Every access right is granted; REG_OPTION_VOLATILE keys last
-// like any other.
+// tries again. A store that this user may read but not write is opened for
+// reading (database.h): the calls that read work, those that write give
+// ERROR_ACCESS_DENIED. Every access right is granted; REG_OPTION_VOLATILE
+// keys last like any other.
 #pragma once
 
 #include <sys/types.h>
@@ -70,6 +72,9 @@ class SqliteRegistryServices final : public RegistryServices {
   // (ERROR_BUSY also inside another batch).
   bool BeginWholeBatch(LONG& error) override;
   void CancelBatch() override;
+  // The path of the store's file (or ":memory:"); empty when there is no
+  // home folder to find it by.
+  LONG CheckStore(const char** place, bool* writable) override;
 
   // Keys open now, for tests that check that every handle was closed.
   std::size_t OpenKeyCount() const { return handles_.size(); }
@@ -96,6 +101,8 @@ class SqliteRegistryServices final : public RegistryServices {
 
   std::mutex mutex_;
   std::optional<std::string> path_;
+  // The path that the last opening tried.
+  std::string place_;
   std::unique_ptr<Database> database_;
   int batchDepth_ = 0;
   bool flushAfterBatch_ = false;

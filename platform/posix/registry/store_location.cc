@@ -52,14 +52,15 @@ LONG FindStorePath(std::string& path) {
     data = xdg;
   } else {
     const std::string home = HomeFolder();
-    if (home.empty()) return ERROR_REGISTRY_IO_FAILED;
+    if (home.empty()) {
+      path.clear();
+      return ERROR_REGISTRY_IO_FAILED;
+    }
     data = home + "/.local/share";
   }
   const std::string folder = data + "/kelvaron";
-  const LONG made = MakeFolders(folder, 0700);
-  if (made != ERROR_SUCCESS) return made;
   path = folder + "/registry.db";
-  return ERROR_SUCCESS;
+  return MakeFolders(folder, 0700);
 }
 
 }  // namespace kelvaron::platform::posix::registry

@@ -16,7 +16,8 @@ inline constexpr char kStoreVariable[] = "KELVARON_REGISTRY";
 // folder is made (mode 0700, for this user alone) when missing; a folder
 // named by KELVARON_REGISTRY must be there already. Gives the registry's
 // error number: ERROR_ACCESS_DENIED or ERROR_PATH_NOT_FOUND when the folder
-// cannot be made, ERROR_REGISTRY_IO_FAILED when there is no home.
+// cannot be made (path then names where the store would be),
+// ERROR_REGISTRY_IO_FAILED when there is no home (path then empty).
 LONG FindStorePath(std::string& path);
 
 }  // namespace kelvaron::platform::posix::registry

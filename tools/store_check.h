@@ -1,0 +1,22 @@
+// The registry's store as the command's messages tell of it: a store that
+// cannot be used is named, with its path and the reason, so that it is
+// never taken for a registry that merely lacks the component.
+#pragma once
+
+#include <string>
+
+namespace kelvaron::tools {
+
+// Empty where the registry keeps no store of ours (the system's registry on
+// Windows) or its store opens and, when writing, takes changes. Else
+// "the registry store PATH cannot be opened: ERROR_REGISTRY_CORRUPT (1015)"
+// or "the registry store PATH can be read but not written: ...".
+std::string DescribeStoreProblem(bool writing);
+
+// Whether the command (the first argument) reads or writes the registry.
+bool UsesRegistryStore(const std::string& command);
+
+// True when the store opens; else false, having said why on standard error.
+bool StoreOpensOrSaysWhy();
+
+}  // namespace kelvaron::tools
