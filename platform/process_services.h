@@ -71,6 +71,9 @@ class ProcessServices {
   // its id still names it. Where a held handle pins the id (Windows) this is
   // always non-zero.
   virtual BOOL ProcessStillRunning(HANDLE hProcess) = 0;
+
+  // The id of the process that this code runs in, as the snapshots give it.
+  virtual DWORD GetCurrentProcessId() = 0;
 };
 
 }  // namespace kelvaron::platform

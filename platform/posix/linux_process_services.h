@@ -30,6 +30,7 @@ class LinuxProcessServices final : public ProcessServices {
   HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId) override;
   BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
   BOOL ProcessStillRunning(HANDLE hProcess) override;
+  DWORD GetCurrentProcessId() override;
 
   // The number of open handles.
   std::size_t OpenHandles() const { return handles_.size(); }

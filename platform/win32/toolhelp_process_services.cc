@@ -130,4 +130,6 @@ BOOL ToolhelpProcessServices::CloseHandle(HANDLE hObject) {
 // so the id that an opened handle came from cannot name another process.
 BOOL ToolhelpProcessServices::ProcessStillRunning(HANDLE /*hProcess*/) { return TRUE; }
 
+DWORD ToolhelpProcessServices::GetCurrentProcessId() { return ::GetCurrentProcessId(); }
+
 }  // namespace kelvaron::platform

@@ -20,6 +20,7 @@ class ToolhelpProcessServices final : public ProcessServices {
   BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
   BOOL CloseHandle(HANDLE hObject) override;
   BOOL ProcessStillRunning(HANDLE hProcess) override;
+  DWORD GetCurrentProcessId() override;
 };
 
 }  // namespace kelvaron::platform

@@ -42,6 +42,8 @@ class FakeProcesses : public ProcessServices {
   std::vector<FakeProcess> processes;
   // Each CreateToolhelp32Snapshot call is numbered from 1; listed numbers fail.
   std::vector<int> failingSnapshots;
+  // What GetCurrentProcessId gives: the process the test stands in.
+  DWORD currentProcessId = 0;
 
   // What happened.
   int snapshotsTaken = 0;
@@ -69,6 +71,7 @@ class FakeProcesses : public ProcessServices {
   BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
   BOOL CloseHandle(HANDLE hObject) override;
   BOOL ProcessStillRunning(HANDLE hProcess) override;
+  DWORD GetCurrentProcessId() override { return currentProcessId; }
 
  private:
   struct Handle {
