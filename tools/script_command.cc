@@ -41,6 +41,14 @@ HRESULT AddReplacement(ReplacementTable& table, const std::string& name, const s
   return table.Insert(wideName.get(), wideText.get());
 }
 
+// Warns of a "d" value that the run left unwritten; the run goes on.
+void WarnOfRefusedValue(void* /*context*/, LPCSTR valueName, LPCSTR text, HRESULT reason) {
+  const std::string name = valueName != nullptr ? "value '" + std::string(valueName) + "'"
+                                                : std::string("default value");
+  std::fprintf(stderr, "kelvaron: warning: %s not written: '%s' is refused: %s\n", name.c_str(),
+               text, DescribeResult(reason).c_str());
+}
+
 }  // namespace
 
 int ScriptCommand(const Arguments& arguments) {
@@ -74,6 +82,7 @@ int ScriptCommand(const Arguments& arguments) {
   // The script ends at its first NUL, as a script resource does.
   const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ScriptParser parser(replacements);
+  parser.SetRefusedValueHook(&WarnOfRefusedValue, nullptr);
   const HRESULT hr =
       parser.RunScript(script.c_str(), registering ? ScriptMode::Register : ScriptMode::Unregister);
   const char* what = registering ? "registering" : "unregistering";
