@@ -2,6 +2,14 @@
 // key: its removal whole, and whether a key holds sub-keys or named values.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include <pthread.h>
+#endif
+
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +30,42 @@ using registration::DeleteKeyTree;
 using registration::HasChildKeys;
 using registration::HasNamedValues;
 using registration::KeyHolder;
+
+// The stack that a thread gets by default on Windows, which the component's
+// callers run it on.
+constexpr std::size_t kWindowsThreadStack = std::size_t{1} << 20;
+
+// Runs work on a thread of its own with a stack of the given size, and waits
+// for it.
+void OnThreadWithStack(std::size_t size, const std::function<void()>& work) {
+#if defined(_WIN32)
+  const HANDLE thread = ::CreateThread(
+      nullptr, size,
+      [](void* context) -> DWORD {
+        (*static_cast<const std::function<void()>*>(context))();
+        return 0;
+      },
+      const_cast<std::function<void()>*>(&work), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+  ASSERT_NE(thread, nullptr);
+  ::WaitForSingleObject(thread, INFINITE);
+  ::CloseHandle(thread);
+#else
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, size), 0);
+  pthread_t thread;
+  const int started = pthread_create(
+      &thread, &attributes,
+      [](void* context) -> void* {
+        (*static_cast<const std::function<void()>*>(context))();
+        return nullptr;
+      },
+      const_cast<std::function<void()>*>(&work));
+  pthread_attr_destroy(&attributes);
+  ASSERT_EQ(started, 0);
+  pthread_join(thread, nullptr);
+#endif
+}
 
 class RegistryTree : public ScriptScratch {
  protected:
@@ -92,7 +136,10 @@ TEST_F(RegistryTree, RemovesATreeDeeperThanAnyStackHolds) {
     if (depth == kDepth) static_cast<void>(level.Take(made));
   }
   Plant({Key("Beside")});
-  EXPECT_EQ(DeleteKeyTree(Scratch(), "Deep"), ERROR_SUCCESS);
+  LONG removed = -1;
+  const HKEY scratchKey = Scratch();
+  OnThreadWithStack(kWindowsThreadStack, [&] { removed = DeleteKeyTree(scratchKey, "Deep"); });
+  EXPECT_EQ(removed, ERROR_SUCCESS);
   EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{Key("Beside")});
   if (depth < kDepth) {
     GTEST_SKIP() << "the registry holds only " << depth << " levels, not " << kDepth;
