@@ -2,11 +2,7 @@
 // key: its removal whole, and whether a key holds sub-keys or named values.
 #include <gtest/gtest.h>
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
 #include <pthread.h>
-#endif
 
 #include <cstddef>
 #include <functional>
@@ -36,20 +32,8 @@ using registration::KeyHolder;
 constexpr std::size_t kWindowsThreadStack = std::size_t{1} << 20;
 
 // Runs work on a thread of its own with a stack of the given size, and waits
-// for it.
+// for it (winpthreads on Windows).
 void OnThreadWithStack(std::size_t size, const std::function<void()>& work) {
-#if defined(_WIN32)
-  const HANDLE thread = ::CreateThread(
-      nullptr, size,
-      [](void* context) -> DWORD {
-        (*static_cast<const std::function<void()>*>(context))();
-        return 0;
-      },
-      const_cast<std::function<void()>*>(&work), STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
-  ASSERT_NE(thread, nullptr);
-  ::WaitForSingleObject(thread, INFINITE);
-  ::CloseHandle(thread);
-#else
   pthread_attr_t attributes;
   ASSERT_EQ(pthread_attr_init(&attributes), 0);
   ASSERT_EQ(pthread_attr_setstacksize(&attributes, size), 0);
@@ -64,7 +48,6 @@ void OnThreadWithStack(std::size_t size, const std::function<void()>& work) {
   pthread_attr_destroy(&attributes);
   ASSERT_EQ(started, 0);
   pthread_join(thread, nullptr);
-#endif
 }
 
 class RegistryTree : public ScriptScratch {
