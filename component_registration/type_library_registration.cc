@@ -24,15 +24,21 @@ using UnRegisterTypeLibFunction = HRESULT(KELVARON_STDCALL*)(const GUID& libID, 
 constexpr char kAutomationLibrary[] = "oleaut32.dll";
 constexpr char kTypeLibraryExtension[] = ".tlb";
 
-// Loads the library in the file at path; on success *file is an automation
-// string of that path. E_OUTOFMEMORY, with nothing loaded, when the string
-// cannot be made.
-HRESULT LoadFrom(const char* path, BSTR* file, ITypeLib** library) {
+// Loads the library in the file at path with load; on success *file is an
+// automation string of that path. *loadFailed tells a failure of the load
+// itself from one of the path's conversion or its string (E_OUTOFMEMORY,
+// with nothing loaded, when the string cannot be made).
+HRESULT LoadFrom(TypeLibraryLoader load, const char* path, BSTR* file, ITypeLib** library,
+                 bool* loadFailed) {
+  *loadFailed = false;
   OLECHAR wide[kPathCapacity];
   if (!WidePath(path, wide)) return HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION);
   ITypeLib* loaded = nullptr;
-  const HRESULT hr = LoadTypeLib(wide, &loaded);
-  if (FAILED(hr)) return hr;
+  const HRESULT hr = load(wide, &loaded);
+  if (FAILED(hr)) {
+    *loadFailed = true;
+    return hr;
+  }
   *file = Strings().SysAllocString(wide);
   if (*file == nullptr) {
     loaded->Release();
@@ -82,15 +88,20 @@ class LoadedLibrary {
 }  // namespace
 
 HRESULT LoadTypeLibraryFile(BSTR* path, ITypeLib** library) {
+  return LoadTypeLibraryFile(&LoadTypeLib, path, library);
+}
+
+HRESULT LoadTypeLibraryFile(TypeLibraryLoader load, BSTR* path, ITypeLib** library) {
   *path = nullptr;
   *library = nullptr;
   char file[kPathCapacity];
   const HRESULT found = ModuleFullPath(server::Module().TypeLibInstance, file);
   if (FAILED(found)) return found;
-  const HRESULT fromModule = LoadFrom(file, path, library);
-  if (SUCCEEDED(fromModule) || fromModule == E_OUTOFMEMORY) return fromModule;
-  if (!ReplaceExtension(file)) return fromModule;
-  return LoadFrom(file, path, library);
+  // Whatever made the module's own load fail, the ".tlb" file is tried.
+  bool loadFailed = false;
+  const HRESULT fromModule = LoadFrom(load, file, path, library, &loadFailed);
+  if (!loadFailed || !ReplaceExtension(file)) return fromModule;
+  return LoadFrom(load, file, path, library, &loadFailed);
 }
 
 void HelpDirectoryOf(const OLECHAR* path, OLECHAR* directory) {

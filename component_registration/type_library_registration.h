@@ -13,6 +13,13 @@ namespace kelvaron::registration {
 // and the result is the failure of the last load.
 platform::HRESULT LoadTypeLibraryFile(platform::BSTR* path, platform::ITypeLib** library);
 
+// The platform's LoadTypeLib, or a stand-in of a test's.
+using TypeLibraryLoader = platform::HRESULT (*)(platform::LPCOLESTR file,
+                                                platform::ITypeLib** library);
+// The same, each file loaded by load.
+platform::HRESULT LoadTypeLibraryFile(TypeLibraryLoader load, platform::BSTR* path,
+                                      platform::ITypeLib** library);
+
 // The help directory of path: the path up to and including its last
 // backslash, slash or colon; empty when it has none. directory has room for
 // path and its NUL.

@@ -82,6 +82,9 @@ class ProcessServices {
   // The error that the last failing call of these services left on the
   // calling thread: ERROR_NO_MORE_FILES when a walk came to its end.
   virtual DWORD GetLastError() = 0;
+
+  // The id of the process that this code runs in, as the snapshots give it.
+  virtual DWORD GetCurrentProcessId() = 0;
 };
 
 }  // namespace kelvaron::platform

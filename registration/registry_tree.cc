@@ -2,7 +2,7 @@
 
 #include "platform/constants.h"
 #include "platform/services.h"
-#include "registration/key_holder.h"
+#include "registration/key_trail.h"
 
 namespace kelvaron::registration {
 
@@ -16,28 +16,40 @@ constexpr DWORD kSubKeyNameBuffer = 256;
 // which still tells that a value is there.
 constexpr DWORD kValueNameBuffer = 4096;
 
+// Opens from\name for the removal and adds it to the trail: 0, the
+// registry's error, or ERROR_NOT_ENOUGH_MEMORY when the trail has no room.
+LONG OpenOnto(KeyTrail& trail, HKEY from, LPCSTR name) {
+  HKEY opened = nullptr;
+  const LONG result = Registry().RegOpenKeyExA(from, name, 0, KEY_READ | KEY_WRITE, &opened);
+  if (result != ERROR_SUCCESS) return result;
+  return trail.Push(opened, name) ? ERROR_SUCCESS : ERROR_NOT_ENOUGH_MEMORY;
+}
+
 }  // namespace
 
 LONG DeleteKeyTree(HKEY parent, LPCSTR name) {
   // An empty name would open the parent itself and remove it with all it
   // holds.
   if (name == nullptr || name[0] == '\0') return ERROR_INVALID_PARAMETER;
-  KeyHolder key;
-  const LONG opened = key.Acquire(parent, name, KEY_READ | KEY_WRITE);
-  if (opened != ERROR_SUCCESS) return opened;
-  // Always index 0: each removal moves the remaining sub-keys down.
-  for (;;) {
+  // The keys on the way down are kept on a trail, not on the stack, so that
+  // a tree of any depth can be removed.
+  KeyTrail trail;
+  LONG result = OpenOnto(trail, parent, name);
+  while (result == ERROR_SUCCESS && !trail.Empty()) {
+    // Always index 0: each removal moves the remaining sub-keys down.
     char child[kSubKeyNameBuffer];
     DWORD size = sizeof child;
-    if (Registry().RegEnumKeyExA(key.get(), 0, child, &size, nullptr, nullptr, nullptr, nullptr) !=
-        ERROR_SUCCESS) {
-      break;
+    if (Registry().RegEnumKeyExA(trail.Deepest(), 0, child, &size, nullptr, nullptr, nullptr,
+                                 nullptr) == ERROR_SUCCESS) {
+      result = OpenOnto(trail, trail.Deepest(), child);
+      continue;
     }
-    const LONG removed = DeleteKeyTree(key.get(), child);
-    if (removed != ERROR_SUCCESS) return removed;
+    // No sub-key is left: the key is closed, then removed from the one above.
+    trail.CloseDeepest();
+    result = Registry().RegDeleteKeyA(trail.Above(parent), trail.DeepestName());
+    trail.Pop();
   }
-  static_cast<void>(key.Close());
-  return Registry().RegDeleteKeyA(parent, name);
+  return result;
 }
 
 bool HasChildKeys(HKEY key) {

@@ -10,9 +10,10 @@ using platform::HKEY;
 using platform::LONG;
 using platform::LPCSTR;
 
-// Removes parent\name with every key below it, deepest first. 0, or the
-// registry's error (the first removal that failed stops it).
-// ERROR_INVALID_PARAMETER for an empty name, which names no sub-key.
+// Removes parent\name with every key below it, deepest first, at any depth.
+// 0, or the registry's error (the first removal that failed stops it);
+// ERROR_NOT_ENOUGH_MEMORY when the keys on the way down find no room in task
+// memory; ERROR_INVALID_PARAMETER for an empty name, which names no sub-key.
 LONG DeleteKeyTree(HKEY parent, LPCSTR name);
 
 // At least one sub-key; a key that cannot be asked has none.

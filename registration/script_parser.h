@@ -17,6 +17,13 @@ namespace kelvaron::registration {
 using platform::HKEY;
 using platform::LPSTR;
 
+// Told of a value that a run leaves unwritten because the registry cannot
+// take its text as the value's kind (a "d" text that is no 32-bit number):
+// the value's name (nullptr for a key's default value), the text and the
+// reason. The run goes on and its result does not change.
+using RefusedValueHook = void (*)(void* context, platform::LPCSTR valueName, platform::LPCSTR text,
+                                  platform::HRESULT reason);
+
 class ScriptParser {
  public:
   explicit ScriptParser(const ReplacementTable& replacements) : replacements_(replacements) {}
@@ -29,6 +36,13 @@ class ScriptParser {
   // more), DISP_E_EXCEPTION (a marker without its closing %, or a name that
   // no entry has), with *expanded nullptr.
   HRESULT ExpandReplacements(LPCSTR script, LPSTR* expanded) const;
+
+  // Sets the hook told of each refused value; none (the default) tells no
+  // one.
+  void SetRefusedValueHook(RefusedValueHook hook, void* context) {
+    refusedValueHook_ = hook;
+    refusedValueContext_ = context;
+  }
 
   // Where the next character is read; the run sets it to the expanded text.
   void SetCursor(LPCSTR at) { cursor_ = at; }
@@ -69,6 +83,8 @@ class ScriptParser {
   LPCSTR cursor_ = nullptr;
   // Blocks open now, the root block's included.
   int depth_ = 0;
+  RefusedValueHook refusedValueHook_ = nullptr;
+  void* refusedValueContext_ = nullptr;
 };
 
 }  // namespace kelvaron::registration

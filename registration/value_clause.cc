@@ -38,7 +38,7 @@ HRESULT WriteBinary(HKEY key, LPCSTR name, LPCSTR text) {
 }
 
 // The number that VarUI4FromStr reads in the text, low byte first. Text it
-// refuses writes nothing and fails the clause with its reason.
+// refuses writes nothing; the result is then its reason.
 HRESULT WriteNumber(HKEY key, LPCSTR name, LPCSTR text) {
   OLECHAR wide[kTokenCapacity];
   if (MultiByteToWideChar(CP_ACP, 0, text, -1, wide, kTokenCapacity) <= 0) {
@@ -66,7 +66,8 @@ HRESULT ScriptParser::WriteValueClause(HKEY key, LPCSTR valueName, LPSTR token) 
   hr = ReadToken(text, kTokenCapacity);
   if (FAILED(hr)) return hr;
 
-  // A value that cannot be written does not stop the run.
+  // A value that cannot be written does not stop the run, nor does a number
+  // that cannot be read: that one is only told to the hook.
   switch (type) {
     case VT_BSTR:
       static_cast<void>(Registry().RegSetValueExA(key, valueName, 0, REG_SZ,
@@ -75,6 +76,10 @@ HRESULT ScriptParser::WriteValueClause(HKEY key, LPCSTR valueName, LPSTR token) 
       break;
     case VT_UI4:
       hr = WriteNumber(key, valueName, text);
+      if (FAILED(hr) && refusedValueHook_ != nullptr) {
+        refusedValueHook_(refusedValueContext_, valueName, text, hr);
+      }
+      hr = S_OK;
       break;
     default:
       hr = WriteBinary(key, valueName, text);

@@ -106,6 +106,8 @@ HRESULT SharedTypeInfo::GetTypeInfo(LCID lcid, ITypeInfo** out) {
 }
 
 HRESULT SharedTypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) {
+  // A client's missing array is refused before anything is loaded.
+  if (count > 0 && (names == nullptr || ids == nullptr)) return E_POINTER;
   HRESULT result = S_OK;
   if (Current() == nullptr) {
     result = Load(lcid);

@@ -47,6 +47,8 @@ class SharedTypeInfo {
   HRESULT Load(LCID lcid);
   // The type information with one more reference; E_POINTER for no out.
   HRESULT GetTypeInfo(LCID lcid, ITypeInfo** out);
+  // The member ids of count names; E_POINTER when count is above 0 and
+  // either array is missing.
   HRESULT GetIDsOfNames(LPOLESTR* names, UINT count, LCID lcid, DISPID* ids);
   // Hands the call to the type information with instance as the object.
   HRESULT Invoke(void* instance, DISPID member, LCID lcid, WORD flags, DISPPARAMS* parameters,

@@ -75,6 +75,9 @@ HRESULT Programs::TerminateProgram(BSTR Name) {
 // the record is used once the box has been shown.
 HRESULT Programs::CloseMatchingProgram(const ProgramRecord& record) {
   ProcessServices& processes = Processes();
+  // The process this call runs in is never ended: that would end the caller
+  // before the others of the name. It counts as one that cannot be opened.
+  if (record.ProcessId == processes.GetCurrentProcessId()) return E_FAIL;
   ScopedProcess process(processes.OpenProcess(PROCESS_TERMINATE, 0, record.ProcessId));
   if (!process) return E_FAIL;
   if (!OpenedProcessBearsName(process.get(), record.ProcessId, record.ExeName)) return E_FAIL;

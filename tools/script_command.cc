@@ -40,6 +40,14 @@ HRESULT AddReplacement(ReplacementTable& table, const std::string& name, const s
   return table.Insert(wideName.get(), wideText.get());
 }
 
+// Warns of a "d" value that the run left unwritten; the run goes on.
+void WarnOfRefusedValue(void* /*context*/, LPCSTR valueName, LPCSTR text, HRESULT reason) {
+  const std::string name = valueName != nullptr ? "value '" + std::string(valueName) + "'"
+                                                : std::string("default value");
+  std::fprintf(stderr, "kelvaron: warning: %s not written: '%s' is refused: %s\n", name.c_str(),
+               text, DescribeResult(reason).c_str());
+}
+
 }  // namespace
 
 int ScriptCommand(const Arguments& arguments) {
@@ -78,6 +86,7 @@ int ScriptCommand(const Arguments& arguments) {
     return 2;
   }
   ScriptParser parser(replacements);
+  parser.SetRefusedValueHook(&WarnOfRefusedValue, nullptr);
   const HRESULT hr =
       parser.RunScript(script.c_str(), registering ? ScriptMode::Register : ScriptMode::Unregister);
   const char* what = registering ? "registering" : "unregistering";

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/posix/bool_result.h"
+#include "platform/posix/case_folding.h"
 #include "platform/posix/utf8.h"
 
 namespace kelvaron::platform {
@@ -16,10 +17,25 @@ std::size_t CharacterLength(LPCSTR text) {
   return character.wellFormed ? character.length : 1;
 }
 
-unsigned char FoldAscii(char c) {
-  auto byte = static_cast<unsigned char>(c);
-  return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte - 'A' + 'a') : byte;
-}
+// The folded bytes of a NUL-terminated text, one at a time, the NUL last.
+class FoldedBytes {
+ public:
+  explicit FoldedBytes(LPCSTR text) : next_(text) {}
+  unsigned char Next() {
+    if (at_ == character_.length) {
+      // A lead byte is not NUL, so the byte after it can be read.
+      character_ = posix::FoldCharacter(next_, 2);
+      next_ += character_.length;
+      at_ = 0;
+    }
+    return static_cast<unsigned char>(character_.bytes[at_++]);
+  }
+
+ private:
+  LPCSTR next_;
+  posix::FoldedCharacter character_{{}, 0};
+  std::size_t at_ = 0;
+};
 
 // A null string compares as the empty one.
 LPCSTR OrEmpty(LPCSTR text) { return text != nullptr ? text : ""; }
@@ -35,13 +51,15 @@ LPSTR CharNextA(LPCSTR text) {
 BOOL IsDBCSLeadByte(BYTE /*testChar*/) { return posix::kFalse; }
 
 int lstrcmpiA(LPCSTR first, LPCSTR second) {
-  first = OrEmpty(first);
-  second = OrEmpty(second);
-  for (std::size_t i = 0;; ++i) {
-    unsigned char a = FoldAscii(first[i]);
-    unsigned char b = FoldAscii(second[i]);
-    if (a != b) return a < b ? -1 : 1;
-    if (a == '\0') return 0;
+  // Case aside as the registry store compares names, in the byte order of
+  // the folded forms.
+  FoldedBytes a(OrEmpty(first));
+  FoldedBytes b(OrEmpty(second));
+  for (;;) {
+    const unsigned char x = a.Next();
+    const unsigned char y = b.Next();
+    if (x != y) return x < y ? -1 : 1;
+    if (x == '\0') return 0;
   }
 }
 

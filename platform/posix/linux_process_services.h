@@ -32,6 +32,7 @@ class LinuxProcessServices final : public ProcessServices {
   BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
   BOOL ProcessStillRunning(HANDLE hProcess) override;
   BOOL ProcessBearsName(HANDLE hProcess, LPCSTR name) override;
+  DWORD GetCurrentProcessId() override;
 
   // The number of open handles.
   std::size_t OpenHandles() const { return handles_.size(); }

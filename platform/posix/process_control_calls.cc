@@ -1,4 +1,6 @@
 // Opening processes, ending them, and telling whether they still run.
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <memory>
@@ -45,6 +47,9 @@ BOOL LinuxProcessServices::ProcessStillRunning(HANDLE hProcess) {
   if (process == nullptr) return kFalse;
   return ToBool(SignalThroughDescriptor(process->descriptor(), 0));
 }
+
+// The thread group's id, which /proc lists as the process.
+DWORD LinuxProcessServices::GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
 
 }  // namespace kelvaron::platform::posix
 

@@ -145,5 +145,6 @@ BOOL ToolhelpProcessServices::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
 }
 
 DWORD ToolhelpProcessServices::GetLastError() { return ::GetLastError(); }
+DWORD ToolhelpProcessServices::GetCurrentProcessId() { return ::GetCurrentProcessId(); }
 
 }  // namespace kelvaron::platform

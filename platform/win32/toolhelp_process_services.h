@@ -22,6 +22,7 @@ class ToolhelpProcessServices final : public ProcessServices {
   BOOL ProcessStillRunning(HANDLE hProcess) override;
   BOOL ProcessBearsName(HANDLE hProcess, LPCSTR name) override;
   DWORD GetLastError() override;
+  DWORD GetCurrentProcessId() override;
 };
 
 }  // namespace kelvaron::platform

@@ -50,6 +50,8 @@ class FakeProcesses : public ProcessServices {
   std::vector<FakeProcess> processes;
   // Each CreateToolhelp32Snapshot call is numbered from 1; listed numbers fail.
   std::vector<int> failingSnapshots;
+  // What GetCurrentProcessId gives: the process the test stands in.
+  DWORD currentProcessId = 0;
 
   // What happened.
   int snapshotsTaken = 0;
@@ -81,6 +83,7 @@ class FakeProcesses : public ProcessServices {
   BOOL ProcessStillRunning(HANDLE hProcess) override;
   BOOL ProcessBearsName(HANDLE hProcess, LPCSTR name) override;
   DWORD GetLastError() override { return lastError; }
+  DWORD GetCurrentProcessId() override { return currentProcessId; }
 
  private:
   struct Handle {

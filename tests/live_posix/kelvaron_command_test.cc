@@ -406,4 +406,22 @@ TEST(KelvaronStoreMessages, NamesEveryResultTheStoreCanGive) {
 
 }  // namespace store_messages
 
+TEST(KelvaronCommand, ClosingItsOwnNameEndsTheOthersAndNotItself) {
+  // The command under the sleeper's name, through a link of that name.
+  const std::string name = kelvaron::live::UniqueName("kvself");
+  char folder[] = "/tmp/kelvaron-self-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string command = std::string(folder) + "/" + name;
+  ASSERT_EQ(symlink(KELVARON_TOOL_PATH, command.c_str()), 0);
+  kelvaron::live::CopiedSleeper program(name);
+  kelvaron::live::ChildProcess child = program.Start();
+  ASSERT_GT(child.pid(), 0);
+  const Outcome closed = kelvaron::test_support::RunCommand(
+      command + " close " + name + " --pass-phrase-stdin 2>&1", "Quiet mode for batch jobs\n");
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+  EXPECT_EQ(closed.status, 0) << closed.output;
+  EXPECT_EQ(kelvaron::live::EndingSignal(child), SIGKILL);
+}
+
 }  // namespace

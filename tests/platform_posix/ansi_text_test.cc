@@ -56,7 +56,7 @@ TEST(IsDBCSLeadByteTest, NoByteLeadsADoubleByteCharacter) {
 
 int Sign(int value) { return (value > 0) - (value < 0); }
 
-TEST(CompareTest, CaseInsensitiveComparisonFoldsAsciiOnly) {
+TEST(CompareTest, CaseInsensitiveComparisonFoldsTheLettersTheRegistryFolds) {
   const struct {
     const char* first;
     const char* second;
@@ -70,9 +70,20 @@ TEST(CompareTest, CaseInsensitiveComparisonFoldsAsciiOnly) {
       {"ab", "a", 1},
       {"", "", 0},
       {"", "a", -1},
-      {"\xC3\xA9", "\xC3\x89", 1},  // é and É differ: only ASCII is folded
-      {"\xC3\xA9", "z", 1},         // bytes compare unsigned
-      {"[", "A", -1},               // letters fold to lower case
+      {"\xC3\xA9KVSLEEP", "\xC3\x89kvsleep", 0},  // éKVSLEEP, Ékvsleep
+      {"\xC5\x81\xC3\xB3"
+       "d\xC5\xBA",
+       "\xC5\x82\xC3\x93"
+       "D\xC5\xB9",
+       0},                                                          // Łódź, łÓDŹ
+      {"\xCE\xA3\xCE\x9F\xCE\xA6", "\xCF\x83\xCE\xBF\xCF\x86", 0},  // ΣΟΦ, σοφ
+      {"\xD0\x81\xD0\x96", "\xD1\x91\xD0\xB6", 0},                  // ЁЖ, ёж
+      {"\xC5\xB8", "\xC3\xBF", 0},                                  // Ÿ, ÿ
+      {"\xC3\x97", "\xC3\xB7", -1},                                 // × and ÷ are no letters
+      {"\xC3\x89", "\xC3\xA0", 1},                                  // É after à, as é is
+      {"\xC3\xA9", "z", 1},                                         // bytes compare unsigned
+      {"\xC3", "\xC3\x89", -1},  // a lone lead byte stays as it is
+      {"[", "A", -1},            // letters fold to lower case
       {"_", "a", -1},
   };
   for (const auto& sample : cases) {

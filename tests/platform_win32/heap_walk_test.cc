@@ -1,8 +1,8 @@
 // Heap figures of this process. Wine 8 refuses a snapshot of heaps alone
 // (ERROR_CALL_NOT_IMPLEMENTED), its Heap32ListFirst finds no heap in a
 // snapshot of processes and heaps, and its Heap32First aborts the process; so
-// under Wine only a clean failure is seen. On Windows the walk runs and its
-// figures must agree.
+// under Wine only a clean failure is seen, and the figures are not checked.
+// On Windows the walk runs and its figures must agree.
 #include <gtest/gtest.h>
 #include <windows.h>
 // The Toolhelp header needs the types that windows.h declares.
@@ -39,21 +39,29 @@ bool WalkOwnHeaps(DWORD flags, std::uint64_t& used, std::uint64_t& total) {
     for (BOOL more = processes.Heap32First(&block, list.th32ProcessID, list.th32HeapID);
          more && blocks < kMostBlocks; more = processes.Heap32Next(&block), ++blocks) {
       total += block.dwBlockSize;
-      if ((block.dwFlags & LF32_FREE) == 0) used += block.dwBlockSize;
+      // Classed as the survey classes them: free only when the flags are
+      // LF32_FREE itself.
+      if (block.dwFlags != LF32_FREE) used += block.dwBlockSize;
     }
   } while (++heaps < kMostHeaps && processes.Heap32ListNext(snapshot.get(), &list));
   return true;
 }
 
 TEST(HeapWalk, FindsNoHeapOrFiguresThatAgree) {
+  int walked = 0;
   for (DWORD flags :
        {DWORD{TH32CS_SNAPHEAPLIST}, DWORD{TH32CS_SNAPHEAPLIST | TH32CS_SNAPPROCESS}}) {
     SCOPED_TRACE(flags);
     std::uint64_t used = 0;
     std::uint64_t total = 0;
     if (!WalkOwnHeaps(flags, used, total)) continue;
+    ++walked;
     EXPECT_LE(used, total);
     EXPECT_GT(total, 0u);
+  }
+  if (walked == 0) {
+    GTEST_SKIP() << "the platform gives no heaps of this process (as Wine does), so no "
+                    "figures can be checked; only the clean failure was";
   }
 }
 

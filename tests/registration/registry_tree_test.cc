@@ -2,6 +2,10 @@
 // key: its removal whole, and whether a key holds sub-keys or named values.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +14,8 @@
 #include "platform/services.h"
 #include "registration/key_holder.h"
 #include "registration/registry_tree.h"
+#include "tests/fakes/failing_task_memory.h"
+#include "tests/registration/guarded_registry.h"
 #include "tests/registration/script_scratch.h"
 
 namespace kelvaron::fakes {
@@ -20,6 +26,29 @@ using registration::DeleteKeyTree;
 using registration::HasChildKeys;
 using registration::HasNamedValues;
 using registration::KeyHolder;
+
+// The stack that a thread gets by default on Windows, which the component's
+// callers run it on.
+constexpr std::size_t kWindowsThreadStack = std::size_t{1} << 20;
+
+// Runs work on a thread of its own with a stack of the given size, and waits
+// for it (winpthreads on Windows).
+void OnThreadWithStack(std::size_t size, const std::function<void()>& work) {
+  pthread_attr_t attributes;
+  ASSERT_EQ(pthread_attr_init(&attributes), 0);
+  ASSERT_EQ(pthread_attr_setstacksize(&attributes, size), 0);
+  pthread_t thread;
+  const int started = pthread_create(
+      &thread, &attributes,
+      [](void* context) -> void* {
+        (*static_cast<const std::function<void()>*>(context))();
+        return nullptr;
+      },
+      const_cast<std::function<void()>*>(&work));
+  pthread_attr_destroy(&attributes);
+  ASSERT_EQ(started, 0);
+  pthread_join(thread, nullptr);
+}
 
 class RegistryTree : public ScriptScratch {
  protected:
@@ -68,6 +97,67 @@ TEST_F(RegistryTree, RemovesAWholeTreeAndNothingBeside) {
   // An empty name is refused: it would be the parent itself.
   EXPECT_EQ(DeleteKeyTree(Scratch(), ""), ERROR_INVALID_PARAMETER);
   EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{Key("Beside")});
+}
+
+TEST_F(RegistryTree, RemovesATreeDeeperThanAnyStackHolds) {
+  constexpr int kDepth = 20000;
+  int depth = 0;
+  {
+    // Deep\k\k\...: each level made in the one above.
+    KeyHolder level;
+    HKEY made = nullptr;
+    ASSERT_EQ(Registry().RegCreateKeyExA(Scratch(), "Deep", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                         &made, nullptr),
+              ERROR_SUCCESS);
+    for (depth = 1; depth < kDepth; ++depth) {
+      static_cast<void>(level.Take(made));
+      if (Registry().RegCreateKeyExA(level.get(), "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                                     &made, nullptr) != ERROR_SUCCESS) {
+        break;
+      }
+    }
+    if (depth == kDepth) static_cast<void>(level.Take(made));
+  }
+  Plant({Key("Beside")});
+  LONG removed = -1;
+  const HKEY scratchKey = Scratch();
+  OnThreadWithStack(kWindowsThreadStack, [&] { removed = DeleteKeyTree(scratchKey, "Deep"); });
+  EXPECT_EQ(removed, ERROR_SUCCESS);
+  EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{Key("Beside")});
+  if (depth < kDepth) {
+    GTEST_SKIP() << "the registry holds only " << depth << " levels, not " << kDepth;
+  }
+}
+
+TEST_F(RegistryTree, StopsAtTheFirstKeyThatCannotBeOpenedAndClosesEveryKey) {
+  Plant({Key("Tree\\A\\B"), Key("Tree\\Refused\\Deep"), Key("Tree\\Z")});
+  const HKEY scratchKey = Scratch();
+  GuardedRegistry guarded(Registry());
+  guarded.refusedName = "Refused";
+  {
+    Services services{};
+    services.registry = &guarded;
+    const ScopedServices inPlace(services);
+    EXPECT_NE(DeleteKeyTree(scratchKey, "Tree"), ERROR_SUCCESS);
+  }
+  EXPECT_EQ(guarded.OpenHandles(), 0);
+  // Sub-keys go first to last, each tree deepest first: A went whole, and
+  // the removal stopped at Refused.
+  EXPECT_EQ(ScratchRows(), SortedRows({Key("Tree"), Key("Tree\\Refused"),
+                                       Key("Tree\\Refused\\Deep"), Key("Tree\\Z")}));
+}
+
+TEST_F(RegistryTree, AWalkWithoutRoomForItsTrailRemovesNothing) {
+  Plant({Key("Tree\\A")});
+  const HKEY scratchKey = Scratch();
+  FailingTaskMemory memory;
+  memory.failAt = 1;
+  {
+    const ScopedServices inPlace(WithTaskMemory(memory));
+    EXPECT_EQ(DeleteKeyTree(scratchKey, "Tree"), ERROR_NOT_ENOUGH_MEMORY);
+  }
+  EXPECT_EQ(memory.Outstanding(), 0);
+  EXPECT_EQ(ScratchRows(), SortedRows({Key("Tree"), Key("Tree\\A")}));
 }
 
 TEST_F(RegistryTree, KeyHolderKeepsItsKeyWhenAnotherCannotBeOpened) {

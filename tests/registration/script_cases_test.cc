@@ -9,6 +9,7 @@
 #include "platform/automation/automation_results.h"
 #include "platform/constants.h"
 #include "platform/services.h"
+#include "registration/script_parser.h"
 #include "tests/fakes/failing_task_memory.h"
 #include "tests/registration/script_scratch.h"
 
@@ -167,9 +168,20 @@ const ScriptCase kCases[] = {
      U,
      S_OK,
      {}},
-    {"a D text that is no number", {}, InScratch("K = d 'ten'"), R, DISP_E_TYPEMISMATCH, {}},
-    {"a D text beyond 32 bits", {}, InScratch("K = d 4294967296"), R, DISP_E_OVERFLOW, {}},
-    {"a negative D text", {}, InScratch("K = d -1"), R, DISP_E_OVERFLOW, {}},
+    // A D text that VarUI4FromStr refuses writes nothing; the run goes on.
+    {"a D text that is no number",
+     {},
+     InScratch("K { val Flags = d 0x10 val After = s 'a' } L = d 'ten'"),
+     R,
+     S_OK,
+     {Key("K"), Sz("K", "After", "a"), Key("L")}},
+    {"a D text beyond 32 bits", {}, InScratch("K = d 4294967296"), R, S_OK, {Key("K")}},
+    {"a negative D text leaves the value there",
+     {Dword("K", "", 5)},
+     InScratch("K = d -1"),
+     R,
+     S_OK,
+     {Key("K"), Dword("K", "", 5)}},
 
     // Syntax errors, each rolling the root block back.
     {"a backslash in a key name",
@@ -252,6 +264,29 @@ TEST_F(ScriptCases, LeaveTheirTrees) {
     EXPECT_EQ(RunText(c.script, c.mode), c.result);
     EXPECT_EQ(ScratchRows(), SortedRows(c.after));
   }
+}
+
+TEST_F(ScriptCases, TellTheirHookOfEachRefusedNumber) {
+  struct Refusal {
+    std::string name;
+    std::string text;
+    HRESULT reason;
+    bool operator==(const Refusal&) const = default;
+  };
+  std::vector<Refusal> told;
+  const registration::ReplacementTable empty;
+  registration::ScriptParser parser(empty);
+  parser.SetRefusedValueHook(
+      [](void* context, LPCSTR name, LPCSTR text, HRESULT reason) {
+        static_cast<std::vector<Refusal>*>(context)->push_back(
+            {name != nullptr ? name : "(default)", text, reason});
+      },
+      &told);
+  const std::string script = InScratch("K = d -1 { val Flags = d 0x10 val Good = d 7 }");
+  EXPECT_EQ(parser.RunScript(script.c_str(), R), S_OK);
+  EXPECT_EQ(told, (std::vector<Refusal>{{"(default)", "-1", DISP_E_OVERFLOW},
+                                        {"Flags", "0x10", DISP_E_TYPEMISMATCH}}));
+  EXPECT_EQ(ScratchRows(), SortedRows({Key("K"), Dword("K", "Good", 7)}));
 }
 
 TEST_F(ScriptCases, RefuseBlocksNestedDeeperThanTheRegistryKeeps) {

@@ -59,7 +59,6 @@ TEST_F(ScriptCommand, ExitsWithOneForEFailAndTwoForAnyOtherFailure) {
       {"HKCU { Software { Demo = b ABC } }", 1, "E_FAIL (0x80004005)"},
       {"HKCU { Software { Demo\\Sub } }", 2, "DISP_E_EXCEPTION (0x80020009)"},
       {"HKCU { Software { Demo = s '%Missing%' } }", 2, "DISP_E_EXCEPTION (0x80020009)"},
-      {"HKCU { Software { Demo = d 'ten' } }", 2, "DISP_E_TYPEMISMATCH (0x80020005)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -68,6 +67,20 @@ TEST_F(ScriptCommand, ExitsWithOneForEFailAndTwoForAnyOtherFailure) {
     EXPECT_NE(outcome.output.find(c.result), std::string::npos) << outcome.output;
     EXPECT_EQ(Export(), "");
   }
+}
+
+TEST_F(ScriptCommand, WarnsOfANumberItCannotReadAndWritesTheRest) {
+  const std::string script =
+      Write("flags.rgs", "HKCU { Software { Demo { val Flags = d 0x10 val N = d 16 } } }");
+  const Outcome registered = Run("script register '" + script + "'");
+  EXPECT_EQ(registered.status, 0) << registered.output;
+  EXPECT_NE(registered.output.find("kelvaron: warning: value 'Flags' not written: '0x10' is "
+                                   "refused: DISP_E_TYPEMISMATCH (0x80020005)"),
+            std::string::npos)
+      << registered.output;
+  EXPECT_EQ(Export(),
+            "Windows Registry Editor Version 5.00\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Demo]\n\"N\"=dword:00000010\n\n");
 }
 
 TEST_F(ScriptCommand, RefusesWhatItCannotRun) {

@@ -64,6 +64,30 @@ TEST_F(NameCacheTest, ExactNamesComeFromTheCacheOthersFromTheTypeInformation) {
   EXPECT_EQ(library.references, 1);
 }
 
+TEST_F(NameCacheTest, AMissingArrayIsRefusedWithoutALoad) {
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"Refresh")};
+  DISPID id = -2;
+  const struct {
+    const char* what;
+    LPOLESTR* names;
+    UINT count;
+    DISPID* ids;
+    HRESULT expected;
+  } cases[] = {
+      {"no ids", names, 1, nullptr, E_POINTER},
+      {"no names", nullptr, 1, &id, E_POINTER},
+      {"neither", nullptr, 1, nullptr, E_POINTER},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(holder.GetIDsOfNames(c.names, c.count, 0, c.ids), c.expected);
+  }
+  EXPECT_EQ(loads, 0);
+  EXPECT_EQ(id, -2);
+  // With no names asked for there is nothing to write.
+  EXPECT_EQ(holder.GetIDsOfNames(nullptr, 0, 0, nullptr), S_OK);
+}
+
 TEST_F(NameCacheTest, TheLastOfTwoEqualNamesWins) {
   info.functions.push_back({9, u"Refresh"});
   EXPECT_EQ(Resolve(u"Refresh"), 9);

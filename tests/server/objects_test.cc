@@ -103,6 +103,8 @@ TEST_F(ServerTest, EarlyBoundCallsReachTheSurvey) {
   EXPECT_EQ(programs->GetTypeInfoCount(&typeInfos), S_OK);
   EXPECT_EQ(typeInfos, 1u);
   EXPECT_EQ(programs->GetTypeInfoCount(nullptr), E_POINTER);
+  LPOLESTR names[] = {const_cast<LPOLESTR>(u"Refresh")};
+  EXPECT_EQ(programs->GetIDsOfNames(IID{}, names, 1, 0, nullptr), E_POINTER);
   EXPECT_EQ(programs->Release(), 0u) << "the records go with the object";
 }
 

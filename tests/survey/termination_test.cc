@@ -133,6 +133,35 @@ TEST_F(TerminationTest, AProcessIdGivenToAnotherProgramIsNotClosed) {
   EXPECT_EQ(world.processes.OpenHandles(), 0);
 }
 
+TEST_F(TerminationTest, TheCallersOwnProcessIsNeverEndedButTheOthersOfItsNameAre) {
+  const struct {
+    const char* what;
+    bool silent;
+  } cases[] = {{"silent", true}, {"confirming", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The host is listed first, so ending it would leave the other running.
+    List({{102, "host.exe", {}}, {101, "HOST.EXE", {}}});
+    world.processes.currentProcessId = 101;
+    world.processes.terminated.clear();
+    world.processes.opened.clear();
+    world.questions = {};
+    world.questions.answers = {IDYES};
+    if (c.silent) Silence();
+    EXPECT_EQ(Terminate(u"host.exe"), S_OK);
+    EXPECT_EQ(world.processes.terminated, std::vector<DWORD>{102});
+    EXPECT_EQ(world.processes.opened, std::vector<DWORD>{102}) << "its own is not even opened";
+    EXPECT_EQ(world.questions.shown.size(), c.silent ? 0u : 1u) << "no box for its own";
+    // Alone it is a match that could not be closed.
+    List({{101, "host.exe", {}}});
+    EXPECT_EQ(Terminate(u"host.exe"), E_FAIL);
+    EXPECT_NE(world.processes.Find(101), nullptr);
+    EXPECT_EQ(world.processes.OpenHandles(), 0);
+    TestBstr off(u"");
+    ASSERT_EQ(programs.SetInteraction(off.get()), S_OK);
+  }
+}
+
 TEST_F(TerminationTest, ARefreshDuringTheBoxIsSurvived) {
   List({{71, "a.exe", {}}, {72, "a.exe", {}}, {73, "a.exe", {}}});
   world.questions.answers = {IDYES, IDYES, IDYES};
