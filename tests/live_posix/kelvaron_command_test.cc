@@ -152,10 +152,10 @@ TEST(KelvaronCommand, AFileArgumentThatCannotBeReadIsRefusedWithTheReason) {
     std::string message;
   };
   const Case cases[] = {
-      {"registry import " + folder, folder + ": Is a directory"},
+      {"registry import " + folder, folder + ": Is a directory; nothing was changed"},
       {"script register " + folder, folder + ": Is a directory"},
       {"typelib " + folder, folder + ": Is a directory"},
-      {"registry import " + missing, missing + ": No such file or directory"},
+      {"registry import " + missing, missing + ": No such file or directory; nothing was changed"},
       {"script unregister " + missing, missing + ": No such file or directory"},
       {"typelib " + missing, missing + ": No such file or directory"},
   };
@@ -175,53 +175,6 @@ TEST(KelvaronCommand, OutputThatCannotBeWrittenFailsTheCommand) {
       EXPECT_EQ(outcome.status, 2) << command << sink << outcome.output;
       EXPECT_NE(outcome.output.find("kelvaron: the output could not be written"), std::string::npos)
           << command << sink << outcome.output;
-// The store's messages: a store that cannot be opened is named, with its
-// path and reason, by every command that uses it; one that its user may
-// read but not write is read, and register says why it fails.
-namespace store_messages {
-
-using kelvaron::testing_support::ScratchFolder;
-
-TEST(KelvaronStoreMessages, EveryCommandNamesAStoreThatCannotBeOpened) {
-  ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
-  const std::string notAStore = folder.File("notes.txt");
-  std::ofstream(notAStore) << "no store\n";
-  const std::string script = folder.File("a.rgs");
-  std::ofstream(script) << "HKCU { NoWhere }\n";
-  const std::string regFile = folder.File("a.reg");
-  std::ofstream(regFile) << "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n";
-  struct Store {
-    std::string path;
-    const char* reason;
-  };
-  const Store stores[] = {
-      {notAStore, "ERROR_REGISTRY_CORRUPT (1015)"},
-      {folder.File("missing/registry.db"), "ERROR_REGISTRY_IO_FAILED (1016)"},
-  };
-  const std::string commands[] = {
-      "list",
-      "close someone",
-      "register",
-      "unregister",
-      "registry export",
-      "registry import " + regFile,
-      "script register " + script,
-      "pass-phrase reset",
-      "pass-phrase set",
-  };
-  for (const Store& store : stores) {
-    for (const std::string& command : commands) {
-      SCOPED_TRACE(store.path + ": " + command);
-      const Outcome named = kelvaron::test_support::RunCommand(
-          "KELVARON_REGISTRY='" + store.path + "' " KELVARON_TOOL_PATH " " + command + " 2>&1",
-          "phrase\n");
-      EXPECT_EQ(named.status, 2) << named.output;
-      EXPECT_NE(named.output.find("the registry store " + store.path +
-                                  " cannot be opened: " + store.reason),
-                std::string::npos)
-          << named.output;
-      EXPECT_EQ(named.output.find("not registered"), std::string::npos) << named.output;
     }
   }
 }
@@ -296,6 +249,57 @@ TEST(KelvaronCommand, CloseSaysHowManyRanBeforeAndAreLeft) {
   EXPECT_EQ(closed.output, "kelvaron: KV" + name.substr(2) + ": 2 running before, 0 left\n");
   EXPECT_EQ(kelvaron::live::EndingSignal(first), SIGKILL);
   EXPECT_EQ(kelvaron::live::EndingSignal(second), SIGKILL);
+}
+
+// The store's messages: a store that cannot be opened is named, with its
+// path and reason, by every command that uses it; one that its user may
+// read but not write is read, and register says why it fails.
+namespace store_messages {
+
+using kelvaron::testing_support::ScratchFolder;
+
+TEST(KelvaronStoreMessages, EveryCommandNamesAStoreThatCannotBeOpened) {
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.path().empty());
+  const std::string notAStore = folder.File("notes.txt");
+  std::ofstream(notAStore) << "no store\n";
+  const std::string script = folder.File("a.rgs");
+  std::ofstream(script) << "HKCU { NoWhere }\n";
+  const std::string regFile = folder.File("a.reg");
+  std::ofstream(regFile) << "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\X]\n";
+  struct Store {
+    std::string path;
+    const char* reason;
+  };
+  const Store stores[] = {
+      {notAStore, "ERROR_REGISTRY_CORRUPT (1015)"},
+      {folder.File("missing/registry.db"), "ERROR_REGISTRY_IO_FAILED (1016)"},
+  };
+  const std::string commands[] = {
+      "list",
+      "close someone",
+      "register",
+      "unregister",
+      "registry export",
+      "registry import " + regFile,
+      "script register " + script,
+      "pass-phrase reset",
+      "pass-phrase set",
+  };
+  for (const Store& store : stores) {
+    for (const std::string& command : commands) {
+      SCOPED_TRACE(store.path + ": " + command);
+      const Outcome named = kelvaron::test_support::RunCommand(
+          "KELVARON_REGISTRY='" + store.path + "' " KELVARON_TOOL_PATH " " + command + " 2>&1",
+          "phrase\n");
+      EXPECT_EQ(named.status, 2) << named.output;
+      EXPECT_NE(named.output.find("the registry store " + store.path +
+                                  " cannot be opened: " + store.reason),
+                std::string::npos)
+          << named.output;
+      EXPECT_EQ(named.output.find("not registered"), std::string::npos) << named.output;
+    }
+  }
 }
 
 // Who reads the store: nobody, through setpriv, when the test runs as root

@@ -7,7 +7,7 @@
 
 #include "platform/automation/automation_results.h"
 #include "platform/constants.h"
-#include "registration/type_library_registration.h"
+#include "component_registration/type_library_registration.h"
 
 namespace kelvaron::registration {
 namespace {
