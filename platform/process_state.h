@@ -1,13 +1,10 @@
-// What a survey's snapshot does not tell of a listed process: whether it is
-// the caller's own, and whether it has ended already.
+// What a survey's snapshot does not tell of a listed process: whether it has
+// ended already.
 #pragma once
 
 #include "platform/types.h"
 
 namespace kelvaron::platform {
-
-// The id of the process that this code runs in.
-DWORD CurrentProcessId();
 
 // True when processId names no process any more, or one that has ended and
 // waits only for its parent to collect it: on Linux such a zombie stays in

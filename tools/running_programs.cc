@@ -17,7 +17,7 @@ namespace {
 // names only, so their ids come from a snapshot of the system's own.
 LONG ListedButNotRunning(const std::string& name) {
   ProcessServices& processes = Processes();
-  const DWORD self = CurrentProcessId();
+  const DWORD self = processes.GetCurrentProcessId();
   LONG count = 0;
   ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   PROCESSENTRY32 entry{};

@@ -15,8 +15,6 @@
 
 namespace kelvaron::platform {
 
-DWORD CurrentProcessId() { return static_cast<DWORD>(::getpid()); }
-
 bool ProcessHasEnded(DWORD processId) {
   char path[32] = "/proc/";
   char* end = std::to_chars(path + 6, path + 16, processId).ptr;

@@ -4,8 +4,6 @@
 
 namespace kelvaron::platform {
 
-DWORD CurrentProcessId() { return ::GetCurrentProcessId(); }
-
 bool ProcessHasEnded(DWORD processId) {
   HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
   // An id that names no process is refused as a wrong parameter; any other

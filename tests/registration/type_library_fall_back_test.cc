@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "component_registration/type_library_registration.h"
 #include "platform/automation/automation_results.h"
 #include "platform/constants.h"
-#include "component_registration/type_library_registration.h"
 
 namespace kelvaron::registration {
 namespace {
