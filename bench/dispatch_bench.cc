@@ -18,7 +18,7 @@
 #include "platform/automation/automation.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/type_library_loader.h"
+#include "platform/posix/runtime/type_objects/type_library_loader.h"
 #include "server/class_table.h"
 #include "server/plain_instance.h"
 #include "server/server_module.h"

@@ -8,9 +8,9 @@
 
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/guarded_call.h"
-#include "platform/posix/runtime/object_creation.h"
-#include "platform/posix/runtime/typelib_registration.h"
+#include "platform/posix/runtime/common/guarded_call.h"
+#include "platform/posix/runtime/objects/object_creation.h"
+#include "platform/posix/runtime/registration/typelib_registration.h"
 #include "platform/services.h"
 #include "platform/type_library_services.h"
 

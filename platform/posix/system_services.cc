@@ -1,13 +1,13 @@
 // The backend's own services on Linux. They are made once and last to the
 // end of the program, or of the module that carries them.
-#include "platform/posix/lasting.h"
+#include "platform/posix/common/lasting.h"
 
-#include "platform/posix/heap_automation_strings.h"
-#include "platform/posix/linux_module_services.h"
-#include "platform/posix/linux_process_services.h"
+#include "platform/posix/automation/heap_automation_strings.h"
 #include "platform/posix/malloc_allocator.h"
+#include "platform/posix/module/linux_module_services.h"
+#include "platform/posix/process/linux_process_services.h"
 #include "platform/posix/registry/system_registry.h"
-#include "platform/posix/terminal_question_box.h"
+#include "platform/posix/terminal/terminal_question_box.h"
 #include "platform/runtime_task_memory.h"
 #include "platform/services.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/automation/component_runtime.h"
-#include "platform/posix/runtime/category_manager.h"
+#include "platform/posix/runtime/registration/category_manager.h"
 #include "tests/com_runtime_posix/com_test_support.h"
 
 namespace kelvaron::com_test {

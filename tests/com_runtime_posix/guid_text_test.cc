@@ -2,7 +2,7 @@
 // interface, library and category is made of.
 #include <gtest/gtest.h>
 
-#include "platform/posix/runtime/component_guid_text.h"
+#include "platform/posix/runtime/registration/component_guid_text.h"
 
 namespace kelvaron::runtime {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/automation/component_runtime.h"
-#include "platform/posix/runtime/typelib_registration.h"
+#include "platform/posix/runtime/registration/typelib_registration.h"
 #include "tests/com_runtime_posix/com_test_support.h"
 
 namespace kelvaron::com_test {

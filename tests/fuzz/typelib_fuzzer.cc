@@ -12,8 +12,8 @@
 
 #include "platform/automation/automation.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/bstr_allocator.h"
-#include "platform/posix/runtime/type_library_loader.h"
+#include "platform/posix/runtime/strings/bstr_allocator.h"
+#include "platform/posix/runtime/type_objects/type_library_loader.h"
 
 namespace kelvaron::platform {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/automation/runtime_services.h"
-#include "platform/posix/runtime/type_library_loader.h"
+#include "platform/posix/runtime/type_objects/type_library_loader.h"
 #include "tests/invoke_posix/programs_double.h"
 #include "tests/support_posix/compiled_type_libraries.h"
 

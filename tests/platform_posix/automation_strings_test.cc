@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/posix/heap_automation_strings.h"
+#include "platform/posix/automation/heap_automation_strings.h"
 
 namespace kelvaron::platform::posix {
 namespace {

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "platform/constants.h"
-#include "platform/posix/linux_process_services.h"
+#include "platform/posix/process/linux_process_services.h"
 #include "snapshot_helpers.h"
 #include "tests/support_posix/child_process.h"
 

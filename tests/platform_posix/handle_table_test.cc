@@ -1,4 +1,4 @@
-#include "platform/posix/handle_table.h"
+#include "platform/posix/process/handle_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <set>
 
 #include "platform/constants.h"
-#include "platform/posix/linux_process_services.h"
-#include "platform/posix/process_handle.h"
-#include "platform/posix/toolhelp_snapshot.h"
+#include "platform/posix/process/linux_process_services.h"
+#include "platform/posix/process/process_handle.h"
+#include "platform/posix/process/toolhelp_snapshot.h"
 
 namespace kelvaron::platform::posix {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/posix/heap_blocks.h"
+#include "platform/posix/process/heap_blocks.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/constants.h"
-#include "platform/posix/linux_process_services.h"
+#include "platform/posix/process/linux_process_services.h"
 #include "tests/support_posix/child_process.h"
 
 namespace kelvaron::platform::posix {

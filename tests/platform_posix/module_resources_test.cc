@@ -11,7 +11,7 @@
 
 #include "module_test_files.h"
 #include "platform/constants.h"
-#include "platform/posix/linux_module_services.h"
+#include "platform/posix/module/linux_module_services.h"
 #include "platform/posix/module_image/resource_key.h"
 
 namespace kelvaron::platform::posix {

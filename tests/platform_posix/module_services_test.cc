@@ -14,8 +14,8 @@
 
 #include "module_test_files.h"
 #include "platform/constants.h"
-#include "platform/posix/linux_module_services.h"
-#include "platform/posix/loaded_modules.h"
+#include "platform/posix/module/linux_module_services.h"
+#include "platform/posix/module/loaded_modules.h"
 #include "platform/services.h"
 #include "res_builder.h"
 #include "snapshot_helpers.h"

@@ -1,4 +1,4 @@
-#include "platform/posix/proc_files.h"
+#include "platform/posix/process/proc_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/posix/linux_process_services.h"
+#include "platform/posix/process/linux_process_services.h"
 #include "snapshot_helpers.h"
 #include "tests/support_posix/child_process.h"
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/constants.h"
-#include "platform/posix/linux_process_services.h"
+#include "platform/posix/process/linux_process_services.h"
 #include "tests/support_posix/child_process.h"
 
 namespace kelvaron::platform::posix {

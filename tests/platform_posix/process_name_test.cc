@@ -1,4 +1,4 @@
-#include "platform/posix/process_name.h"
+#include "platform/posix/process/process_name.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "platform/ansi_text.h"
-#include "platform/posix/linux_process_services.h"
-#include "platform/posix/proc_files.h"
-#include "platform/posix/unique_fd.h"
+#include "platform/posix/common/unique_fd.h"
+#include "platform/posix/process/linux_process_services.h"
+#include "platform/posix/process/proc_files.h"
 #include "snapshot_helpers.h"
 #include "tests/support_posix/child_process.h"
 

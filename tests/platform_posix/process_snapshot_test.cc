@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/constants.h"
-#include "platform/posix/linux_process_services.h"
-#include "platform/posix/proc_files.h"
-#include "platform/posix/process_ids.h"
-#include "platform/posix/process_list.h"
+#include "platform/posix/process/linux_process_services.h"
+#include "platform/posix/process/proc_files.h"
+#include "platform/posix/process/process_ids.h"
+#include "platform/posix/process/process_list.h"
 #include "snapshot_helpers.h"
 #include "tests/support_posix/child_process.h"
 

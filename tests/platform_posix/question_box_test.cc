@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/constants.h"
-#include "platform/posix/question_text.h"
-#include "platform/posix/terminal_question_box.h"
-#include "platform/posix/unique_fd.h"
+#include "platform/posix/common/unique_fd.h"
+#include "platform/posix/terminal/question_text.h"
+#include "platform/posix/terminal/terminal_question_box.h"
 
 namespace kelvaron::platform::posix {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/posix/smaps_parser.h"
+#include "platform/posix/process/smaps_parser.h"
 
 #include <gtest/gtest.h>
 

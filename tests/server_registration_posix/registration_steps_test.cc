@@ -15,7 +15,7 @@
 #include "component_registration/type_library_registration.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/category_manager.h"
+#include "platform/posix/runtime/registration/category_manager.h"
 #include "platform/services.h"
 #include "server/class_table.h"
 #include "server/programs_interface.h"

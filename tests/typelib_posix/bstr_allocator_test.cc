@@ -1,4 +1,4 @@
-#include "platform/posix/runtime/bstr_allocator.h"
+#include "platform/posix/runtime/strings/bstr_allocator.h"
 
 #include <gtest/gtest.h>
 

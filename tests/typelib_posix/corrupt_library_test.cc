@@ -13,7 +13,7 @@
 
 #include "platform/automation/automation.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/type_library_loader.h"
+#include "platform/posix/runtime/type_objects/type_library_loader.h"
 #include "tests/typelib_posix/typelib_test_support.h"
 
 namespace kelvaron::platform {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/constants.h"
-#include "platform/posix/runtime/bstr_allocator.h"
-#include "platform/posix/runtime/type_library_loader.h"
+#include "platform/posix/runtime/strings/bstr_allocator.h"
+#include "platform/posix/runtime/type_objects/type_library_loader.h"
 #include "tests/support_posix/compiled_type_libraries.h"
 
 namespace kelvaron::runtime::test_support {

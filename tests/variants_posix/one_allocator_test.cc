@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/automation/runtime_services.h"
-#include "platform/posix/runtime/bstr_allocator.h"
+#include "platform/posix/runtime/strings/bstr_allocator.h"
 #include "platform/services.h"
 
 namespace kelvaron::platform {

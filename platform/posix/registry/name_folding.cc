@@ -1,6 +1,6 @@
 #include "platform/posix/registry/name_folding.h"
 
-#include "platform/posix/case_folding.h"
+#include "platform/posix/text/case_folding.h"
 
 namespace kelvaron::platform::posix::registry {
 

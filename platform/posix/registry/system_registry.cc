@@ -1,7 +1,7 @@
 #include "platform/posix/registry/system_registry.h"
 
 #include "platform/constants.h"
-#include "platform/posix/lasting.h"
+#include "platform/posix/common/lasting.h"
 #include "platform/posix/registry/sqlite_registry_services.h"
 #include "platform/registry_settings_store.h"
 

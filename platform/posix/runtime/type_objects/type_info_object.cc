@@ -1,0 +1,339 @@
+#include "platform/posix/runtime/type_objects/type_info_object.h"
+
+#include <utility>
+
+#include "platform/automation/automation_results.h"
+#include "platform/constants.h"
+#include "platform/posix/runtime/common/guarded_call.h"
+#include "platform/posix/runtime/common/owned_ref.h"
+#include "platform/posix/runtime/invoke/invoke_member.h"
+#include "platform/posix/runtime/strings/bstr_allocator.h"
+#include "platform/posix/runtime/type_objects/description_blocks.h"
+#include "platform/posix/runtime/type_objects/documentation.h"
+#include "platform/posix/runtime/type_objects/name_matching.h"
+#include "platform/posix/runtime/typelib_file/reference_resolver.h"
+
+namespace kelvaron::runtime {
+
+using platform::DISP_E_UNKNOWNNAME;
+using platform::DISPID_UNKNOWN;
+using platform::E_INVALIDARG;
+using platform::E_NOINTERFACE;
+using platform::E_NOTIMPL;
+using platform::E_OUTOFMEMORY;
+using platform::E_POINTER;
+using platform::FAILED;
+using platform::MEMBERID_NIL;
+using platform::S_OK;
+using platform::TYPE_E_ELEMENTNOTFOUND;
+
+namespace {
+
+// Index -1 of GetRefTypeOfImplType: a dual interface's interface form.
+constexpr UINT kDualInterfaceIndex = static_cast<UINT>(-1);
+
+}  // namespace
+
+TypeInfoObject* TypeInfoObject::Create(TypeLibraryObject* library, std::size_t index,
+                                       bool interface_form) {
+  return new TypeInfoObject(library, index, interface_form);
+}
+
+TypeInfoObject::TypeInfoObject(TypeLibraryObject* library, std::size_t index, bool interface_form)
+    : library_(library), index_(index), interface_form_(interface_form) {
+  library_->AddRef();
+}
+
+TypeInfoObject::~TypeInfoObject() { library_->Release(); }
+
+HRESULT TypeInfoObject::QueryInterface(const IID& riid, void** ppvObject) {
+  if (ppvObject == nullptr) return E_POINTER;
+  if (platform::IsEqualGUID(riid, platform::IID_IUnknown) ||
+      platform::IsEqualGUID(riid, platform::IID_ITypeInfo) ||
+      platform::IsEqualGUID(riid, platform::IID_ITypeInfo2)) {
+    AddRef();
+    *ppvObject = static_cast<platform::ITypeInfo2*>(this);
+    return S_OK;
+  }
+  *ppvObject = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG TypeInfoObject::AddRef() { return refs_.Add(); }
+
+ULONG TypeInfoObject::Release() {
+  ULONG left = refs_.Drop();
+  if (left == 0) delete this;
+  return left;
+}
+
+const FunctionModel* TypeInfoObject::FindFunction(MEMBERID memid) const {
+  for (const FunctionModel& function : view().functions) {
+    if (function.memid == memid) return &function;
+  }
+  return nullptr;
+}
+
+HRESULT TypeInfoObject::GetTypeAttr(TYPEATTR** ppTypeAttr) {
+  if (ppTypeAttr == nullptr) return E_INVALIDARG;
+  *ppTypeAttr = NewTypeAttr(library(), type(), view());
+  return *ppTypeAttr != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT TypeInfoObject::GetTypeComp(ITypeComp** ppTComp) {
+  if (ppTComp != nullptr) *ppTComp = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT TypeInfoObject::GetFuncDesc(UINT index, FUNCDESC** ppFuncDesc) {
+  if (ppFuncDesc == nullptr) return E_INVALIDARG;
+  *ppFuncDesc = nullptr;
+  if (index >= view().functions.size()) return TYPE_E_ELEMENTNOTFOUND;
+  *ppFuncDesc = NewFuncDesc(view().functions[index]);
+  return *ppFuncDesc != nullptr ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT TypeInfoObject::GetVarDesc(UINT, VARDESC** ppVarDesc) {
+  if (ppVarDesc == nullptr) return E_INVALIDARG;
+  // The runtime reports no variables.
+  *ppVarDesc = nullptr;
+  return TYPE_E_ELEMENTNOTFOUND;
+}
+
+HRESULT TypeInfoObject::GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNames, UINT* pcNames) {
+  if (rgBstrNames == nullptr || pcNames == nullptr) return E_INVALIDARG;
+  *pcNames = 0;
+  const FunctionModel* function = FindFunction(memid);
+  if (function == nullptr) return TYPE_E_ELEMENTNOTFOUND;
+  return Guarded([&] {
+    // The function's name, then its parameters' up to the first without one.
+    std::vector<std::u16string_view> names{function->name};
+    for (const ParameterModel& param : function->params) {
+      if (param.name.empty()) break;
+      names.push_back(param.name);
+    }
+    UINT count = 0;
+    for (; count < cMaxNames && count < names.size(); ++count) {
+      rgBstrNames[count] = AllocateBstr(names[count]);
+      if (rgBstrNames[count] == nullptr) {
+        while (count > 0) FreeBstr(rgBstrNames[--count]);
+        return E_OUTOFMEMORY;
+      }
+    }
+    *pcNames = count;
+    return S_OK;
+  });
+}
+
+HRESULT TypeInfoObject::GetRefTypeOfImplType(UINT index, HREFTYPE* pRefType) {
+  if (pRefType == nullptr) return E_INVALIDARG;
+  if (index == kDualInterfaceIndex) {
+    if (interface_form_ || !type().dual_interface) return TYPE_E_ELEMENTNOTFOUND;
+    *pRefType = InterfaceFormReference(type());
+    return S_OK;
+  }
+  if (index >= view().implemented.size()) return TYPE_E_ELEMENTNOTFOUND;
+  *pRefType = view().implemented[index].href;
+  return S_OK;
+}
+
+HRESULT TypeInfoObject::GetImplTypeFlags(UINT index, INT* pImplTypeFlags) {
+  if (pImplTypeFlags == nullptr) return E_INVALIDARG;
+  if (index >= view().implemented.size()) return TYPE_E_ELEMENTNOTFOUND;
+  *pImplTypeFlags = view().implemented[index].flags;
+  return S_OK;
+}
+
+HRESULT TypeInfoObject::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERID* pMemId) {
+  if (rgszNames == nullptr || pMemId == nullptr || cNames == 0) return E_INVALIDARG;
+  for (UINT i = 0; i < cNames; ++i) pMemId[i] = DISPID_UNKNOWN;
+  // The first name is a member's, the others that member's parameters'.
+  const FunctionModel* member = nullptr;
+  for (const FunctionModel& function : view().functions) {
+    if (NamesMatch(function.name, TextOf(rgszNames[0]))) {
+      member = &function;
+      break;
+    }
+  }
+  if (member == nullptr) return DISP_E_UNKNOWNNAME;
+  pMemId[0] = member->memid;
+  HRESULT result = S_OK;
+  for (UINT i = 1; i < cNames; ++i) {
+    for (std::size_t p = 0; p < member->params.size(); ++p) {
+      if (!member->params[p].name.empty() &&
+          NamesMatch(member->params[p].name, TextOf(rgszNames[i]))) {
+        pMemId[i] = static_cast<MEMBERID>(p);
+        break;
+      }
+    }
+    if (pMemId[i] == DISPID_UNKNOWN) result = DISP_E_UNKNOWNNAME;
+  }
+  return result;
+}
+
+HRESULT TypeInfoObject::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags,
+                               DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO*,
+                               UINT* puArgErr) {
+  // Both forms of a dual interface call the methods of its interface form,
+  // which lists them with their method-table offsets and [out, retval]
+  // parameters. The functions inherited from IUnknown and IDispatch are not
+  // among them, so that they cannot be called this way, as on the platform.
+  const TypeView& callable = type().dual_interface ? *type().dual_interface : type().primary;
+  return Guarded([&] {
+    return InvokeMember(callable, library().syskind,
+                        {pvInstance, memid, wFlags, pDispParams, pVarResult, puArgErr});
+  });
+}
+
+HRESULT TypeInfoObject::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString,
+                                         DWORD* pdwHelpContext, BSTR* pBstrHelpFile) {
+  Documentation documentation;
+  documentation.help_file = &library().help_file;
+  if (memid == MEMBERID_NIL) {
+    documentation.name = type().name;
+    documentation.doc = &type().doc;
+    documentation.help_context = type().help_context;
+  } else if (const FunctionModel* function = FindFunction(memid)) {
+    documentation.name = function->name;
+    documentation.doc = &function->doc;
+    documentation.help_context = function->help_context;
+  } else {
+    return TYPE_E_ELEMENTNOTFOUND;
+  }
+  return Guarded([&] {
+    return FillDocumentation(documentation, pBstrName, pBstrDocString, pdwHelpContext,
+                             pBstrHelpFile);
+  });
+}
+
+HRESULT TypeInfoObject::GetDllEntry(MEMBERID, INVOKEKIND, BSTR* pBstrDllName, BSTR* pBstrName,
+                                    WORD* pwOrdinal) {
+  if (pBstrDllName != nullptr) *pBstrDllName = nullptr;
+  if (pBstrName != nullptr) *pBstrName = nullptr;
+  if (pwOrdinal != nullptr) *pwOrdinal = 0;
+  return E_NOTIMPL;
+}
+
+HRESULT TypeInfoObject::GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo) {
+  if (ppTInfo == nullptr) return E_INVALIDARG;
+  *ppTInfo = nullptr;
+  return Guarded([&] {
+    ResolvedReference resolved;
+    HRESULT hr = ResolveReference(library(), hRefType, &resolved);
+    if (FAILED(hr)) return hr;
+    OwnedRef<TypeLibraryObject> owner;
+    if (resolved.imported) {
+      owner = OwnedRef<TypeLibraryObject>(TypeLibraryObject::Create(std::move(resolved.imported)));
+    } else {
+      library_->AddRef();
+      owner = OwnedRef<TypeLibraryObject>(library_);
+    }
+    *ppTInfo = Create(owner.get(), resolved.index, resolved.interface_form);
+    return S_OK;
+  });
+}
+
+HRESULT TypeInfoObject::AddressOfMember(MEMBERID, INVOKEKIND, PVOID* ppv) {
+  if (ppv != nullptr) *ppv = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT TypeInfoObject::CreateInstance(IUnknown*, const IID&, PVOID* ppvObj) {
+  if (ppvObj != nullptr) *ppvObj = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT TypeInfoObject::GetMops(MEMBERID, BSTR* pBstrMops) {
+  if (pBstrMops != nullptr) *pBstrMops = nullptr;
+  return E_NOTIMPL;
+}
+
+HRESULT TypeInfoObject::GetContainingTypeLib(ITypeLib** ppTLib, UINT* pIndex) {
+  if (ppTLib != nullptr) {
+    library_->AddRef();
+    *ppTLib = library_;
+  }
+  if (pIndex != nullptr) *pIndex = static_cast<UINT>(index_);
+  return S_OK;
+}
+
+void TypeInfoObject::ReleaseTypeAttr(TYPEATTR* pTypeAttr) { DeleteTypeAttr(pTypeAttr); }
+
+void TypeInfoObject::ReleaseFuncDesc(FUNCDESC* pFuncDesc) { DeleteFuncDesc(pFuncDesc); }
+
+void TypeInfoObject::ReleaseVarDesc(VARDESC*) {
+  // GetVarDesc hands out none.
+}
+
+HRESULT TypeInfoObject::GetTypeKind(TYPEKIND* pTypeKind) {
+  if (pTypeKind == nullptr) return E_INVALIDARG;
+  *pTypeKind = view().kind;
+  return S_OK;
+}
+
+HRESULT TypeInfoObject::GetTypeFlags(ULONG* pTypeFlags) {
+  if (pTypeFlags == nullptr) return E_INVALIDARG;
+  *pTypeFlags = type().flags;
+  return S_OK;
+}
+
+HRESULT TypeInfoObject::GetFuncIndexOfMemId(MEMBERID memid, INVOKEKIND invKind, UINT* pFuncIndex) {
+  if (pFuncIndex == nullptr) return E_INVALIDARG;
+  const std::vector<FunctionModel>& functions = view().functions;
+  for (std::size_t i = 0; i < functions.size(); ++i) {
+    if (functions[i].memid == memid && (functions[i].invkind & invKind) != 0) {
+      *pFuncIndex = static_cast<UINT>(i);
+      return S_OK;
+    }
+  }
+  return TYPE_E_ELEMENTNOTFOUND;
+}
+
+HRESULT TypeInfoObject::GetVarIndexOfMemId(MEMBERID, UINT*) { return TYPE_E_ELEMENTNOTFOUND; }
+
+HRESULT TypeInfoObject::GetCustData(const GUID&, VARIANT*) { return E_NOTIMPL; }
+
+HRESULT TypeInfoObject::GetFuncCustData(UINT, const GUID&, VARIANT*) { return E_NOTIMPL; }
+
+HRESULT TypeInfoObject::GetParamCustData(UINT, UINT, const GUID&, VARIANT*) { return E_NOTIMPL; }
+
+HRESULT TypeInfoObject::GetVarCustData(UINT, const GUID&, VARIANT*) { return E_NOTIMPL; }
+
+HRESULT TypeInfoObject::GetImplTypeCustData(UINT, const GUID&, VARIANT*) { return E_NOTIMPL; }
+
+HRESULT TypeInfoObject::GetDocumentation2(MEMBERID memid, LCID, BSTR* pbstrHelpString,
+                                          DWORD* pdwHelpStringContext, BSTR* pbstrHelpStringDll) {
+  const std::optional<std::u16string>* doc;
+  DWORD context;
+  if (memid == MEMBERID_NIL) {
+    doc = &type().doc;
+    context = type().help_string_context;
+  } else if (const FunctionModel* function = FindFunction(memid)) {
+    doc = &function->doc;
+    context = function->help_string_context;
+  } else {
+    return TYPE_E_ELEMENTNOTFOUND;
+  }
+  if (!FillOptionalString(doc, pbstrHelpString)) return E_OUTOFMEMORY;
+  if (!FillOptionalString(&library().help_string_dll, pbstrHelpStringDll)) {
+    if (pbstrHelpString != nullptr) {
+      FreeBstr(*pbstrHelpString);
+      *pbstrHelpString = nullptr;
+    }
+    return E_OUTOFMEMORY;
+  }
+  if (pdwHelpStringContext != nullptr) *pdwHelpStringContext = context;
+  return S_OK;
+}
+
+HRESULT TypeInfoObject::GetAllCustData(CUSTDATA*) { return E_NOTIMPL; }
+
+HRESULT TypeInfoObject::GetAllFuncCustData(UINT, CUSTDATA*) { return E_NOTIMPL; }
+
+HRESULT TypeInfoObject::GetAllParamCustData(UINT, UINT, CUSTDATA*) { return E_NOTIMPL; }
+
+HRESULT TypeInfoObject::GetAllVarCustData(UINT, CUSTDATA*) { return E_NOTIMPL; }
+
+HRESULT TypeInfoObject::GetAllImplTypeCustData(UINT, CUSTDATA*) { return E_NOTIMPL; }
+
+}  // namespace kelvaron::runtime

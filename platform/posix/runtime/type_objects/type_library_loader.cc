@@ -1,0 +1,82 @@
+#include "platform/posix/runtime/type_objects/type_library_loader.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/automation/automation_results.h"
+#include "platform/constants.h"
+#include "platform/posix/runtime/common/guarded_call.h"
+#include "platform/posix/runtime/type_objects/module_type_library.h"
+#include "platform/posix/runtime/type_objects/type_library_object.h"
+#include "platform/posix/runtime/typelib_file/byte_view.h"
+#include "platform/posix/runtime/typelib_file/msft_library_reader.h"
+
+namespace kelvaron::runtime {
+namespace {
+
+using platform::BYTE;
+using platform::E_INVALIDARG;
+using platform::FAILED;
+using platform::S_OK;
+using platform::TYPE_E_CANTLOADLIBRARY;
+using platform::TYPE_E_UNSUPFORMAT;
+
+// Larger than any type library; a larger file is taken for something else.
+constexpr off_t kMaxFileSize = 64L * 1024 * 1024;
+
+bool StartsWith(const std::vector<BYTE>& bytes, const char* signature) {
+  std::size_t length = std::strlen(signature);
+  return bytes.size() >= length && std::memcmp(bytes.data(), signature, length) == 0;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+bool ReadWholeFile(const char* path, std::vector<BYTE>* bytes) {
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
+  struct stat status;
+  if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_size > kMaxFileSize) {
+    return false;
+  }
+  bytes->resize(static_cast<std::size_t>(status.st_size));
+  return std::fread(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
+}
+
+}  // namespace
+
+HRESULT LoadTypeLibFromMemory(const BYTE* data, platform::SIZE_T size, platform::ITypeLib** out) {
+  if (out == nullptr || (data == nullptr && size != 0)) return E_INVALIDARG;
+  *out = nullptr;
+  if (size >= 4 && std::memcmp(data, "SLTG", 4) == 0) return TYPE_E_UNSUPFORMAT;
+  return Guarded([&] {
+    auto model = std::make_shared<LibraryModel>();
+    HRESULT hr = ReadMsftLibrary(ByteView(data, size), model.get());
+    if (FAILED(hr)) return hr;
+    *out = TypeLibraryObject::Create(std::move(model));
+    return S_OK;
+  });
+}
+
+HRESULT LoadTypeLibFromFile(const char* path, platform::ITypeLib** out) {
+  if (out == nullptr || path == nullptr) return E_INVALIDARG;
+  *out = nullptr;
+  return Guarded([&] {
+    std::vector<BYTE> bytes;
+    if (!ReadWholeFile(path, &bytes)) return TYPE_E_CANTLOADLIBRARY;
+    if (StartsWith(bytes,
+                   "\x7f"
+                   "ELF")) {
+      HRESULT hr = ReadModuleTypeLibrary(path, &bytes);
+      if (FAILED(hr)) return hr;
+    }
+    return LoadTypeLibFromMemory(bytes.data(), bytes.size(), out);
+  });
+}
+
+}  // namespace kelvaron::runtime

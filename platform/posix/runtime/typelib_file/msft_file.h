@@ -1,0 +1,63 @@
+// The frame of an MSFT type library: its header, the offsets of its types and
+// the directory of its segments, checked so that every segment lies inside
+// the data, and the entries of the name, string and GUID tables, each read
+// only after its offset and length are checked against its table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/automation/guid.h"
+#include "platform/posix/runtime/typelib_file/byte_view.h"
+#include "platform/posix/runtime/typelib_file/msft_layout.h"
+
+namespace kelvaron::runtime {
+
+using platform::HRESULT;
+
+struct MsftHeader {
+  std::int32_t library_guid = -1;
+  std::uint32_t lcid = 0;
+  std::uint32_t var_flags = 0;
+  std::uint32_t version = 0;
+  std::uint32_t lib_flags = 0;
+  std::int32_t help_string = -1;
+  std::uint32_t help_string_context = 0;
+  std::uint32_t help_context = 0;
+  std::int32_t name = -1;
+  std::int32_t help_file = -1;
+  std::int32_t help_string_dll = -1;
+};
+
+class MsftFile {
+ public:
+  // S_OK with *out ready; TYPE_E_CANTLOADLIBRARY when data is no MSFT type
+  // library; TYPE_E_INVDATAREAD when its frame leads outside the data.
+  static HRESULT Open(ByteView data, MsftFile* out);
+
+  const MsftHeader& header() const { return header_; }
+  // Each type's record offset in the type table, in the library's order.
+  const std::vector<std::uint32_t>& type_offsets() const { return type_offsets_; }
+  ByteView data() const { return data_; }
+  // Empty when the library has no such segment.
+  ByteView segment(msft::Segment which) const { return segments_[static_cast<int>(which)]; }
+
+  // Each gives false when the offset or the entry's length leads outside its
+  // table. Names and strings are single bytes, each taken as a UTF-16 unit.
+  bool ReadName(std::int32_t offset, std::u16string* out) const;
+  bool ReadString(std::int32_t offset, std::u16string* out) const;
+  bool ReadGuid(std::int32_t offset, platform::GUID* out) const;
+  // As above, but offset -1 gives nullopt, and any other negative one false.
+  bool ReadOptionalString(std::int32_t offset, std::optional<std::u16string>* out) const;
+
+ private:
+  ByteView data_;
+  MsftHeader header_;
+  std::vector<std::uint32_t> type_offsets_;
+  std::array<ByteView, msft::kSegmentCount> segments_{};
+};
+
+}  // namespace kelvaron::runtime

@@ -1,0 +1,58 @@
+#include "platform/posix/runtime/typelib_file/msft_import_reader.h"
+
+#include "platform/automation/automation_results.h"
+#include "platform/constants.h"
+
+namespace kelvaron::runtime {
+namespace {
+
+namespace entry = msft::import_entry;
+namespace library_file = msft::import_file;
+using platform::S_OK;
+using platform::TYPE_E_INVDATAREAD;
+
+bool ReadLibrary(const MsftFile& file, std::int32_t offset, ImportedType* out) {
+  if (offset < 0) return false;
+  ByteView files = file.segment(msft::Segment::kImportFiles);
+  auto at = static_cast<std::size_t>(offset);
+  auto guid = files.I32(at + library_file::kGuid);
+  auto lcid = files.U32(at + library_file::kLcid);
+  auto major = files.U16(at + library_file::kMajorVersion);
+  auto minor = files.U16(at + library_file::kMinorVersion);
+  auto length = files.U16(at + library_file::kNameLength);
+  if (!guid || !lcid || !major || !minor || !length) return false;
+  if (!file.ReadGuid(*guid, &out->library_guid)) return false;
+  auto name = files.Slice(at + library_file::kName, *length >> library_file::kNameLengthShift);
+  if (!name) return false;
+  out->library_lcid = *lcid;
+  out->library_major_version = *major;
+  out->library_minor_version = *minor;
+  out->library_file.assign(name->data(), name->data() + name->size());
+  return true;
+}
+
+}  // namespace
+
+HRESULT ReadImports(const MsftFile& file, std::vector<ImportedType>* out) {
+  ByteView imports = file.segment(msft::Segment::kImportInfos);
+  std::size_t count = imports.size() / entry::kSize;
+  out->resize(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t at = i * entry::kSize;
+    ImportedType& imported = (*out)[i];
+    // A reference to an imported type is its entry's offset with bit 0 set.
+    imported.href = static_cast<HREFTYPE>(at | 1);
+    imported.by_guid = (*imports.U8(at + entry::kFlags) & entry::kByGuid) != 0;
+    std::int32_t type = *imports.I32(at + entry::kType);
+    if (imported.by_guid) {
+      if (!file.ReadGuid(type, &imported.type_guid)) return TYPE_E_INVDATAREAD;
+    } else {
+      if (type < 0) return TYPE_E_INVDATAREAD;
+      imported.type_index = static_cast<DWORD>(type);
+    }
+    if (!ReadLibrary(file, *imports.I32(at + entry::kFile), &imported)) return TYPE_E_INVDATAREAD;
+  }
+  return S_OK;
+}
+
+}  // namespace kelvaron::runtime

@@ -1,0 +1,95 @@
+#include "platform/posix/runtime/typelib_file/type_views.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/constants.h"
+#include "platform/posix/runtime/typelib_file/reference_resolver.h"
+
+namespace kelvaron::runtime {
+namespace {
+
+using platform::SUCCEEDED;
+
+// Deeper than any real chain of interfaces, and short enough that bases in
+// a circle end quickly.
+constexpr int kMaxInheritanceDepth = 16;
+// IUnknown's three entries and IDispatch's four.
+constexpr int kDispatchSlots = 7;
+
+// The functions that type inherits, from the root of its bases down, each in
+// its interface form. False when a base cannot be found.
+bool CollectInherited(const LibraryModel& library, const TypeInfoModel& type, int depth,
+                      std::vector<FunctionModel>* out) {
+  if (type.stored.implemented.empty()) return true;
+  if (depth >= kMaxInheritanceDepth) return false;
+  ResolvedReference base;
+  if (!SUCCEEDED(ResolveReference(library, type.stored.implemented.front().href, &base))) {
+    return false;
+  }
+  const TypeInfoModel& base_type = base.library->types[base.index];
+  if (base_type.stored.kind != platform::TKIND_INTERFACE && !IsDualInterface(base_type)) {
+    return false;
+  }
+  if (!CollectInherited(*base.library, base_type, depth + 1, out)) return false;
+  out->insert(out->end(), base_type.stored.functions.begin(), base_type.stored.functions.end());
+  return true;
+}
+
+TypeView DispatchForm(const LibraryModel& library, const TypeInfoModel& type) {
+  TypeView view;
+  view.kind = platform::TKIND_DISPATCH;
+  int slot_size = library.syskind == platform::SYS_WIN64 ? 8 : 4;
+  view.vtable_size = static_cast<WORD>(kDispatchSlots * slot_size);
+  view.implemented = type.stored.implemented;
+  std::vector<FunctionModel> functions;
+  if (!CollectInherited(library, type, 0, &functions)) functions.clear();
+  functions.insert(functions.end(), type.stored.functions.begin(), type.stored.functions.end());
+  view.functions.reserve(functions.size());
+  for (FunctionModel& function : functions) {
+    view.functions.push_back(DispatchFormOf(std::move(function)));
+  }
+  return view;
+}
+
+}  // namespace
+
+bool IsDualInterface(const TypeInfoModel& type) {
+  return type.stored.kind == platform::TKIND_DISPATCH &&
+         (type.flags & platform::TYPEFLAG_FDUAL) != 0;
+}
+
+FunctionModel DispatchFormOf(FunctionModel function) {
+  function.funckind = platform::FUNC_DISPATCH;
+  const auto& result = function.result.nodes;
+  if (result.size() == 1 && result.front().vt == platform::VT_HRESULT) {
+    bool has_retval = !function.params.empty() &&
+                      (function.params.back().flags & platform::PARAMFLAG_FRETVAL) != 0 &&
+                      function.params.back().type.nodes.size() >= 2 &&
+                      function.params.back().type.nodes.front().vt == platform::VT_PTR;
+    if (has_retval) {
+      auto& pointer = function.params.back().type.nodes;
+      function.result.nodes.assign(pointer.begin() + 1, pointer.end());
+      function.params.pop_back();
+    } else {
+      function.result.nodes = {{platform::VT_VOID, 0}};
+    }
+  }
+  return function;
+}
+
+void BuildTypeViews(LibraryModel& library) {
+  for (TypeInfoModel& type : library.types) {
+    if (IsDualInterface(type)) {
+      TypeView interface_form = type.stored;
+      interface_form.kind = platform::TKIND_INTERFACE;
+      type.dual_interface = std::move(interface_form);
+      type.primary = DispatchForm(library, type);
+    } else {
+      type.primary = type.stored;
+      type.dual_interface.reset();
+    }
+  }
+}
+
+}  // namespace kelvaron::runtime

@@ -1,0 +1,87 @@
+#include "platform/posix/runtime/variants/number_text_values.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace kelvaron::runtime {
+namespace {
+
+// More integer digits than any 64-bit magnitude has.
+constexpr std::int64_t kMaxIntegerDigits = 20;
+// Decimal exponents beyond which every double is infinite or 0.
+constexpr std::int64_t kDoubleExponentBound = 400;
+
+bool MultiplyAdd(std::uint64_t* value, unsigned digit) {
+  if (*value > (UINT64_MAX - digit) / 10) return false;
+  *value = *value * 10 + digit;
+  return true;
+}
+
+}  // namespace
+
+RoundedInteger RoundToInteger(const NumberText& number) {
+  RoundedInteger result;
+  result.negative = number.negative;
+  if (number.digit_count == 0) return result;
+  // The digits before the point: digit_count + exponent of them.
+  const std::int64_t integer_digits = number.digit_count + number.exponent;
+  if (integer_digits > kMaxIntegerDigits) {
+    result.too_big = true;
+    return result;
+  }
+  for (std::int64_t i = 0; i < integer_digits; ++i) {
+    const unsigned digit = i < number.digit_count ? number.digits[static_cast<std::size_t>(i)] : 0;
+    if (!MultiplyAdd(&result.magnitude, digit)) {
+      result.too_big = true;
+      return result;
+    }
+  }
+  // A value below 0.1 rounds to 0; else the first digit after the point
+  // and any digit after it decide.
+  if (integer_digits < 0 || integer_digits >= number.digit_count) return result;
+  const auto first = static_cast<std::size_t>(integer_digits);
+  const unsigned next = number.digits[first];
+  bool beyond_half = number.sticky;
+  for (std::size_t i = first + 1; i < static_cast<std::size_t>(number.digit_count); ++i) {
+    if (number.digits[i] != 0) beyond_half = true;
+  }
+  const bool odd = (result.magnitude & 1) != 0;
+  if (next > 5 || (next == 5 && (beyond_half || odd))) {
+    if (result.magnitude == UINT64_MAX) {
+      result.too_big = true;
+    } else {
+      ++result.magnitude;
+    }
+  }
+  return result;
+}
+
+double ToDouble(const NumberText& number) {
+  double magnitude = 0.0;
+  const std::int64_t integer_digits = number.digit_count + number.exponent;
+  if (number.digit_count == 0 || integer_digits < -kDoubleExponentBound) {
+    magnitude = 0.0;
+  } else if (integer_digits > kDoubleExponentBound) {
+    magnitude = HUGE_VAL;
+  } else {
+    // The digits, then a 1 for the sticky digits that stood beyond them, in
+    // the form that strtod reads alike in every locale: no point.
+    char text[NumberText::kMaxDigits + 32];
+    int at = 0;
+    for (int i = 0; i < number.digit_count; ++i) {
+      text[at++] = static_cast<char>('0' + number.digits[static_cast<std::size_t>(i)]);
+    }
+    std::int64_t exponent = number.exponent;
+    if (number.sticky) {
+      text[at++] = '1';
+      --exponent;
+    }
+    std::snprintf(text + at, sizeof text - static_cast<std::size_t>(at), "e%lld",
+                  static_cast<long long>(exponent));
+    magnitude = std::strtod(text, nullptr);
+  }
+  return number.negative ? -magnitude : magnitude;
+}
+
+}  // namespace kelvaron::runtime

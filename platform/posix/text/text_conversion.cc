@@ -1,0 +1,103 @@
+// Conversion between ANSI text (UTF-8 on Linux) and UTF-16, with the
+// platform's conventions for lengths and for asking the size needed.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/ansi_text.h"
+#include "platform/constants.h"
+#include "platform/posix/common/bool_result.h"
+#include "platform/posix/text/utf8.h"
+
+namespace kelvaron::platform {
+namespace {
+
+constexpr std::int64_t kLongestResult = 0x7FFFFFFF;
+
+bool IsUtf8CodePage(UINT codePage) { return codePage == CP_ACP || codePage == CP_UTF8; }
+
+// The units of source to convert: sourceLength, or up to and with the NUL for
+// -1; -1 when the arguments are not valid.
+std::int64_t SourceUnits(std::size_t nulTerminatedLength, int sourceLength) {
+  if (sourceLength == -1) return static_cast<std::int64_t>(nulTerminatedLength) + 1;
+  if (sourceLength <= 0) return -1;
+  return sourceLength;
+}
+
+bool ValidDestination(const void* destination, int destinationLength) {
+  return destinationLength == 0 || (destinationLength > 0 && destination != nullptr);
+}
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+}  // namespace
+
+int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, LPCSTR source, int sourceLength,
+                        LPOLESTR destination, int destinationLength) {
+  if (!IsUtf8CodePage(codePage) || source == nullptr ||
+      !ValidDestination(destination, destinationLength)) {
+    return 0;
+  }
+  std::int64_t units = SourceUnits(sourceLength == -1 ? std::strlen(source) : 0, sourceLength);
+  if (units <= 0 || units > kLongestResult) return 0;
+  auto length = static_cast<std::size_t>(units);
+  std::int64_t written = 0;
+  for (std::size_t position = 0; position < length;) {
+    posix::Utf8Character character = posix::DecodeUtf8(source + position, length - position);
+    position += character.length;
+    char32_t codePoint = character.codePoint;
+    int needed = codePoint >= 0x10000 ? 2 : 1;
+    if (destinationLength > 0) {
+      if (written + needed > destinationLength) return 0;
+      if (needed == 2) {
+        char32_t offset = codePoint - 0x10000;
+        destination[written] = static_cast<char16_t>(0xD800 + (offset >> 10));
+        destination[written + 1] = static_cast<char16_t>(0xDC00 + (offset & 0x3FF));
+      } else {
+        destination[written] = static_cast<char16_t>(codePoint);
+      }
+    }
+    written += needed;
+  }
+  return static_cast<int>(written);
+}
+
+int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCOLESTR source, int sourceLength,
+                        LPSTR destination, int destinationLength, LPCSTR defaultChar,
+                        BOOL* usedDefaultChar) {
+  if (!IsUtf8CodePage(codePage) || source == nullptr ||
+      !ValidDestination(destination, destinationLength)) {
+    return 0;
+  }
+  // Every character has a UTF-8 form, so there is no default character to
+  // use; for CP_UTF8 the platform refuses to be given one at all.
+  if (codePage == CP_UTF8 && (defaultChar != nullptr || usedDefaultChar != nullptr)) return 0;
+  if (usedDefaultChar != nullptr) *usedDefaultChar = posix::kFalse;
+  std::int64_t units = SourceUnits(
+      sourceLength == -1 ? static_cast<std::size_t>(lstrlenW(source)) : 0, sourceLength);
+  if (units <= 0 || units > kLongestResult) return 0;
+  auto length = static_cast<std::size_t>(units);
+  std::int64_t written = 0;
+  for (std::size_t position = 0; position < length;) {
+    char16_t unit = source[position++];
+    char32_t codePoint = unit;
+    if (IsHighSurrogate(unit) && position < length && IsLowSurrogate(source[position])) {
+      codePoint = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
+                  (static_cast<char32_t>(source[position++]) - 0xDC00);
+    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+      codePoint = posix::kReplacementCharacter;
+    }
+    char bytes[4];
+    std::size_t needed = posix::EncodeUtf8(codePoint, bytes);
+    if (written + static_cast<std::int64_t>(needed) > kLongestResult) return 0;
+    if (destinationLength > 0) {
+      if (written + static_cast<std::int64_t>(needed) > destinationLength) return 0;
+      std::memcpy(destination + written, bytes, needed);
+    }
+    written += static_cast<std::int64_t>(needed);
+  }
+  return static_cast<int>(written);
+}
+
+}  // namespace kelvaron::platform
