@@ -54,7 +54,7 @@ HRESULT LoadTypeLibFromMemory(const BYTE* data, platform::SIZE_T size, platform:
   if (out == nullptr || (data == nullptr && size != 0)) return E_INVALIDARG;
   *out = nullptr;
   if (size >= 4 && std::memcmp(data, "SLTG", 4) == 0) return TYPE_E_UNSUPFORMAT;
-  return Guarded([&] {
+  return CatchingOutOfMemory([&] {
     auto model = std::make_shared<LibraryModel>();
     HRESULT hr = ReadMsftLibrary(ByteView(data, size), model.get());
     if (FAILED(hr)) return hr;
@@ -66,7 +66,7 @@ HRESULT LoadTypeLibFromMemory(const BYTE* data, platform::SIZE_T size, platform:
 HRESULT LoadTypeLibFromFile(const char* path, platform::ITypeLib** out) {
   if (out == nullptr || path == nullptr) return E_INVALIDARG;
   *out = nullptr;
-  return Guarded([&] {
+  return CatchingOutOfMemory([&] {
     std::vector<BYTE> bytes;
     if (!ReadWholeFile(path, &bytes)) return TYPE_E_CANTLOADLIBRARY;
     if (StartsWith(bytes,
