@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/automation/automation_results.h"
+#include "platform/byte_view.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/byte_view.h"
 #include "platform/posix/runtime/guarded_call.h"
 #include "platform/posix/runtime/module_type_library.h"
 #include "platform/posix/runtime/msft_library_reader.h"
