@@ -1,34 +1,25 @@
-// An open key of a RegistryServices, closed on every path.
+// An open key of a RegistryServices, closed through them on every path.
 #pragma once
 
 #include "platform/registry_services.h"
+#include "platform/unique_resource.h"
 
 namespace kelvaron::platform {
 
-class ScopedKey {
+class CloseKey {
  public:
-  explicit ScopedKey(RegistryServices& registry) : registry_(registry) {}
-  ~ScopedKey() { Close(); }
-  ScopedKey(const ScopedKey&) = delete;
-  ScopedKey& operator=(const ScopedKey&) = delete;
-
-  HKEY get() const { return key_; }
-  // Where an opening call puts its key; a key held before is closed first.
-  PHKEY receive() {
-    Close();
-    return &key_;
-  }
+  // Implicit, so that a key's owner is made from the services alone.
+  CloseKey(RegistryServices& registry) : registry_(&registry) {}  // NOLINT
+  // Closing a key that we opened fails only for a fault of ours; closing a
+  // root key does nothing.
+  void operator()(HKEY key) const { static_cast<void>(registry_->RegCloseKey(key)); }
 
  private:
-  void Close() {
-    // Closing a key that we opened fails only for a fault of ours; closing a
-    // root key does nothing.
-    if (key_ != nullptr) static_cast<void>(registry_.RegCloseKey(key_));
-    key_ = nullptr;
-  }
-
-  RegistryServices& registry_;
-  HKEY key_ = nullptr;
+  RegistryServices* registry_;
 };
+
+// Kept under its old name: the tests and the store's callers name it in many
+// places.
+using ScopedKey = UniqueResource<HKEY, CloseKey>;
 
 }  // namespace kelvaron::platform

@@ -18,7 +18,7 @@ constexpr SIZE_T kMaxCapacity = SIZE_MAX / 4;
 HRESULT ExpandedText::Start(SIZE_T scriptLength) {
   if (scriptLength > kMaxCapacity / 2) return E_OUTOFMEMORY;
   const SIZE_T capacity = scriptLength == 0 ? 1 : 2 * scriptLength;
-  buffer_.Reset(AllocateTask<char>(capacity));
+  buffer_.reset(AllocateTask<char>(capacity));
   if (buffer_.get() == nullptr) return E_OUTOFMEMORY;
   used_ = 0;
   capacity_ = capacity;
@@ -35,8 +35,8 @@ HRESULT ExpandedText::Append(const char* bytes, SIZE_T count) {
   if (capacity != capacity_) {
     void* grown = Tasks().CoTaskMemRealloc(buffer_.get(), capacity);
     if (grown == nullptr) return E_OUTOFMEMORY;
-    buffer_.Release();
-    buffer_.Reset(static_cast<char*>(grown));
+    static_cast<void>(buffer_.release());
+    buffer_.reset(static_cast<char*>(grown));
     capacity_ = capacity;
   }
   std::memcpy(buffer_.get() + used_, bytes, count);
@@ -47,7 +47,7 @@ HRESULT ExpandedText::Append(const char* bytes, SIZE_T count) {
 HRESULT ExpandedText::Finish(LPSTR* text) {
   const HRESULT hr = Append("", 1);
   if (FAILED(hr)) return hr;
-  *text = buffer_.Release();
+  *text = buffer_.release();
   return S_OK;
 }
 

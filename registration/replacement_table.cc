@@ -31,7 +31,7 @@ bool NameMatches(LPCOLESTR entryName, LPCSTR name) {
   TaskBlock<char> large;
   char* converted = small;
   if (needed > static_cast<int>(sizeof small)) {
-    large.Reset(AllocateTask<char>(static_cast<SIZE_T>(needed)));
+    large.reset(AllocateTask<char>(static_cast<SIZE_T>(needed)));
     if (large.get() == nullptr) return false;
     converted = large.get();
   }
@@ -67,9 +67,9 @@ HRESULT ReplacementTable::Insert(LPCOLESTR name, LPCOLESTR text) {
     entries_ = static_cast<Replacement**>(grown);
     capacity_ = capacity;
   }
-  entry.get()->name = nameCopy.Release();
-  entry.get()->text = textCopy.Release();
-  entries_[count_++] = entry.Release();
+  entry.get()->name = nameCopy.release();
+  entry.get()->text = textCopy.release();
+  entries_[count_++] = entry.release();
   return S_OK;
 }
 

@@ -5,7 +5,9 @@
 #include "platform/allocator.h"
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
+#include "platform/scoped_handles.h"
 #include "platform/services.h"
+#include "platform/unique_resource.h"
 #include "registration/script_parser.h"
 
 namespace kelvaron::registration {
@@ -14,48 +16,19 @@ using namespace platform;
 
 namespace {
 
-// Memory of the system's allocator, freed on every path.
-class OwnedBytes {
- public:
-  OwnedBytes() = default;
-  ~OwnedBytes() { Memory().Free(bytes_); }
-  OwnedBytes(const OwnedBytes&) = delete;
-  OwnedBytes& operator=(const OwnedBytes&) = delete;
-  char* Allocate(SIZE_T size) {
-    Memory().Free(bytes_);
-    bytes_ = static_cast<char*>(Memory().Allocate(size));
-    return bytes_;
-  }
-  char* get() const { return bytes_; }
-
- private:
-  char* bytes_ = nullptr;
+struct FreeDataModule {
+  void operator()(HMODULE module) const { static_cast<void>(Modules().FreeLibrary(module)); }
 };
 
 // A module loaded as data, freed on every path.
-class DataModule {
- public:
-  DataModule() = default;
-  ~DataModule() {
-    if (module_ != nullptr) static_cast<void>(Modules().FreeLibrary(module_));
-  }
-  DataModule(const DataModule&) = delete;
-  DataModule& operator=(const DataModule&) = delete;
-  bool Load(LPCSTR path) {
-    module_ = Modules().LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    return module_ != nullptr;
-  }
-  HMODULE get() const { return module_; }
-
- private:
-  HMODULE module_ = nullptr;
-};
+using DataModule = UniqueResource<HMODULE, FreeDataModule>;
 
 // text in the ANSI code page, in out: S_OK, or E_OUTOFMEMORY.
-HRESULT ToAnsi(LPCOLESTR text, OwnedBytes& out) {
+HRESULT ToAnsi(LPCOLESTR text, MemoryBlock<char>& out) {
   const int needed = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
   if (needed <= 0) return E_INVALIDARG;
-  if (out.Allocate(static_cast<SIZE_T>(needed)) == nullptr) return E_OUTOFMEMORY;
+  out.reset(static_cast<char*>(Memory().Allocate(static_cast<SIZE_T>(needed))));
+  if (!out) return E_OUTOFMEMORY;
   if (WideCharToMultiByte(CP_ACP, 0, text, -1, out.get(), needed, nullptr, nullptr) <= 0) {
     return E_INVALIDARG;
   }
@@ -75,13 +48,13 @@ HRESULT LastErrorResult() {
 HRESULT RunScriptResource(ReplacementTable& replacements, LPCOLESTR modulePath, WORD resourceId,
                           LPCOLESTR resourceType, ScriptMode mode) {
   if (modulePath == nullptr || resourceType == nullptr) return E_INVALIDARG;
-  OwnedBytes path, type;
+  MemoryBlock<char> path, type;
   HRESULT hr = ToAnsi(modulePath, path);
   if (SUCCEEDED(hr)) hr = ToAnsi(resourceType, type);
   if (FAILED(hr)) return hr;
 
-  DataModule module;
-  if (!module.Load(path.get())) return LastErrorResult();
+  const DataModule module(Modules().LoadLibraryExA(path.get(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  if (!module) return LastErrorResult();
   HRSRC found = Modules().FindResourceA(module.get(), IntResource(resourceId), type.get());
   if (found == nullptr) return LastErrorResult();
   HGLOBAL loaded = Modules().LoadResource(module.get(), found);
@@ -94,12 +67,13 @@ HRESULT RunScriptResource(ReplacementTable& replacements, LPCOLESTR modulePath, 
   // Only the resource's own bytes are read: without a NUL among them the
   // text is a copy with one added.
   LPCSTR script = "";
-  OwnedBytes copy;
+  MemoryBlock<char> copy;
   if (size != 0) {
     if (std::memchr(bytes, '\0', size) != nullptr) {
       script = bytes;
     } else {
-      if (copy.Allocate(static_cast<SIZE_T>(size) + 1) == nullptr) return E_OUTOFMEMORY;
+      copy.reset(static_cast<char*>(Memory().Allocate(static_cast<SIZE_T>(size) + 1)));
+      if (!copy) return E_OUTOFMEMORY;
       std::memcpy(copy.get(), bytes, size);
       copy.get()[size] = '\0';
       script = copy.get();

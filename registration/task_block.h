@@ -2,32 +2,16 @@
 #pragma once
 
 #include "platform/services.h"
+#include "platform/unique_resource.h"
 
 namespace kelvaron::registration {
 
-template <typename T>
-class TaskBlock {
- public:
-  explicit TaskBlock(T* block = nullptr) : block_(block) {}
-  ~TaskBlock() { platform::Tasks().CoTaskMemFree(block_); }
-  TaskBlock(const TaskBlock&) = delete;
-  TaskBlock& operator=(const TaskBlock&) = delete;
-
-  T* get() const { return block_; }
-  // Takes a block in place of the one held, which is freed.
-  void Reset(T* block) {
-    platform::Tasks().CoTaskMemFree(block_);
-    block_ = block;
-  }
-  T* Release() {
-    T* block = block_;
-    block_ = nullptr;
-    return block;
-  }
-
- private:
-  T* block_;
+struct FreeTaskMemory {
+  void operator()(void* block) const { platform::Tasks().CoTaskMemFree(block); }
 };
+
+template <typename T>
+using TaskBlock = platform::UniqueResource<T*, FreeTaskMemory>;
 
 // count elements of T in new task memory, or nullptr.
 template <typename T>

@@ -1,16 +1,15 @@
 #include "survey/ansi_argument.h"
 
+#include <utility>
+
 #include "platform/allocator.h"
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
+#include "platform/scoped_handles.h"
 
 namespace kelvaron::survey {
 
 using namespace platform;
-
-AnsiArgument::~AnsiArgument() {
-  if (text_ != nullptr) Memory().Free(text_);
-}
 
 bool AnsiArgument::Convert(BSTR text) {
   const int units = lstrlenW(text);
@@ -19,16 +18,14 @@ bool AnsiArgument::Convert(BSTR text) {
     bytes = WideCharToMultiByte(CP_ACP, 0, text, units, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0) return false;
   }
-  auto* buffer = static_cast<char*>(Memory().Allocate(static_cast<SIZE_T>(bytes) + 1));
-  if (buffer == nullptr) return false;
+  MemoryBlock<char> buffer(static_cast<char*>(Memory().Allocate(static_cast<SIZE_T>(bytes) + 1)));
+  if (!buffer) return false;
   if (units > 0 &&
-      WideCharToMultiByte(CP_ACP, 0, text, units, buffer, bytes, nullptr, nullptr) != bytes) {
-    Memory().Free(buffer);
+      WideCharToMultiByte(CP_ACP, 0, text, units, buffer.get(), bytes, nullptr, nullptr) != bytes) {
     return false;
   }
-  buffer[bytes] = '\0';
-  if (text_ != nullptr) Memory().Free(text_);
-  text_ = buffer;
+  buffer.get()[bytes] = '\0';
+  text_ = std::move(buffer);
   return true;
 }
 

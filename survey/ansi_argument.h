@@ -2,6 +2,7 @@
 // NUL character; a missing string is the empty text. Owns its buffer.
 #pragma once
 
+#include "platform/scoped_handles.h"
 #include "platform/types.h"
 
 namespace kelvaron::survey {
@@ -9,17 +10,16 @@ namespace kelvaron::survey {
 class AnsiArgument {
  public:
   AnsiArgument() = default;
-  ~AnsiArgument();
   AnsiArgument(const AnsiArgument&) = delete;
   AnsiArgument& operator=(const AnsiArgument&) = delete;
 
   // False when the text cannot be converted or its buffer not allocated.
   bool Convert(platform::BSTR text);
-  bool converted() const { return text_ != nullptr; }
-  platform::LPCSTR text() const { return text_; }
+  bool converted() const { return static_cast<bool>(text_); }
+  platform::LPCSTR text() const { return text_.get(); }
 
  private:
-  char* text_ = nullptr;
+  platform::MemoryBlock<char> text_;
 };
 
 }  // namespace kelvaron::survey

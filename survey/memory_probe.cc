@@ -29,13 +29,13 @@ bool MemoryProbe::Measure(DWORD processId, LPCSTR exeName, DWORD& UsedBytes, DWO
   UsedBytes = 0;
   TotalBytes = 0;
   ProcessServices& processes = Processes();
-  ScopedProcess process(processes.OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, 0, processId));
+  OwnedHandle process(processes.OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, 0, processId));
   if (!process) return !IsResourceFailure(processes.GetLastError());
   if (!processes.ProcessBearsName(process.get(), exeName)) {
     return !IsResourceFailure(processes.GetLastError());
   }
 
-  ScopedSnapshot heaps(processes.CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, processId));
+  OwnedHandle heaps(processes.CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, processId));
   HEAPLIST32 heap{};
   heap.dwSize = sizeof heap;
   BOOL delivered = processes.Heap32ListFirst(heaps.get(), &heap);

@@ -63,7 +63,7 @@ HRESULT Programs::Refresh() {
 HRESULT Programs::Survey() {
   ProcessServices& processes = Processes();
   MemoryProbe probe;
-  ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  OwnedHandle snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   BOOL delivered = processes.Process32First(snapshot.get(), &entry);

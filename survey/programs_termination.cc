@@ -22,7 +22,7 @@ bool OpenedProcessBearsName(HANDLE process, DWORD processId, LPCSTR name) {
   ProcessServices& processes = Processes();
   bool bearsName = false;
   {
-    ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    OwnedHandle snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     BOOL delivered = processes.Process32First(snapshot.get(), &entry);
@@ -78,7 +78,7 @@ HRESULT Programs::CloseMatchingProgram(const ProgramRecord& record) {
   // The process this call runs in is never ended: that would end the caller
   // before the others of the name. It counts as one that cannot be opened.
   if (record.ProcessId == processes.GetCurrentProcessId()) return E_FAIL;
-  ScopedProcess process(processes.OpenProcess(PROCESS_TERMINATE, 0, record.ProcessId));
+  OwnedHandle process(processes.OpenProcess(PROCESS_TERMINATE, 0, record.ProcessId));
   if (!process) return E_FAIL;
   if (!OpenedProcessBearsName(process.get(), record.ProcessId, record.ExeName)) return E_FAIL;
   if (InteractionMode != SilentModeMarker && !UserConfirmsClosing(record.ExeName)) return S_OK;

@@ -1,24 +1,17 @@
 #include "tools/registry_import.h"
 
-#include <memory>
 #include <vector>
 
 #include "platform/constants.h"
+#include "platform/key_tree_removal.h"
 #include "platform/scoped_key.h"
+#include "platform/services.h"
 
 namespace kelvaron::tools {
 
 using namespace platform;
 
 namespace {
-
-// A key on the way down a removal, open, with its name under its parent.
-struct OpenLevel {
-  OpenLevel(RegistryServices& registry, std::string keyName)
-      : key(registry), name(std::move(keyName)) {}
-  ScopedKey key;
-  std::string name;
-};
 
 // A whole batch of the store's calls, given up unless committed.
 class WholeBatch {
@@ -90,44 +83,8 @@ LONG ApplyEach(RegistryServices& registry, const std::vector<RegKeyChange>& chan
 
 LONG DeleteRegistryTree(RegistryServices& registry, HKEY root, const std::string& path) {
   if (HoldsNul(path)) return ERROR_INVALID_DATA;
-  std::vector<std::unique_ptr<OpenLevel>> levels;
-  levels.push_back(std::make_unique<OpenLevel>(registry, path));
-  const LONG opened =
-      registry.RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, levels.back()->key.receive());
-  if (opened == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
-  if (opened != ERROR_SUCCESS) return opened;
-  // Down to a key without sub-keys, which goes; then on with its parent.
-  // The open keys are kept on the heap, so that any depth is removed.
-  std::vector<char> name(256);
-  while (!levels.empty()) {
-    OpenLevel& level = *levels.back();
-    DWORD size = static_cast<DWORD>(name.size());
-    LONG result = registry.RegEnumKeyExA(level.key.get(), 0, name.data(), &size, nullptr, nullptr,
-                                         nullptr, nullptr);
-    if (result == ERROR_MORE_DATA) {
-      name.resize(name.size() * 2);
-      continue;
-    }
-    if (result == ERROR_SUCCESS) {
-      std::string child(name.data(), size);
-      // Such a name cannot be given to the calls, which would take another.
-      if (HoldsNul(child)) return ERROR_INVALID_DATA;
-      auto next = std::make_unique<OpenLevel>(registry, std::move(child));
-      result = registry.RegOpenKeyExA(level.key.get(), next->name.c_str(), 0, KEY_ALL_ACCESS,
-                                      next->key.receive());
-      // Removed meanwhile: the next listing tells what is left.
-      if (result == ERROR_FILE_NOT_FOUND) continue;
-      if (result != ERROR_SUCCESS) return result;
-      levels.push_back(std::move(next));
-      continue;
-    }
-    if (result != ERROR_NO_MORE_ITEMS) return result;
-    const std::string gone = std::move(level.name);
-    levels.pop_back();  // closed before its key goes
-    result = registry.RegDeleteKeyA(levels.empty() ? root : levels.back()->key.get(), gone.c_str());
-    if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) return result;
-  }
-  return ERROR_SUCCESS;
+  // A key that is not there, or one gone meanwhile, is as good as removed.
+  return RemoveKeyTree(registry, Tasks(), root, path.c_str(), {KEY_ALL_ACCESS, true});
 }
 
 LONG ApplyRegChanges(RegistryServices& registry, const std::vector<RegKeyChange>& changes,

@@ -19,7 +19,7 @@ LONG ListedButNotRunning(const std::string& name) {
   ProcessServices& processes = Processes();
   const DWORD self = processes.GetCurrentProcessId();
   LONG count = 0;
-  ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  OwnedHandle snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   BOOL delivered = processes.Process32First(snapshot.get(), &entry);

@@ -34,8 +34,8 @@ bool SplitSetting(const std::string& setting, std::string& name, std::string& te
 
 // Adds name and text, from the command line's code page, to the table.
 HRESULT AddReplacement(ReplacementTable& table, const std::string& name, const std::string& text) {
-  ScopedBstr wideName(MakeAutomationString(name));
-  ScopedBstr wideText(MakeAutomationString(text));
+  OwnedAutomationString wideName(MakeAutomationString(name));
+  OwnedAutomationString wideText(MakeAutomationString(text));
   if (wideName.get() == nullptr || wideText.get() == nullptr) return E_OUTOFMEMORY;
   return table.Insert(wideName.get(), wideText.get());
 }

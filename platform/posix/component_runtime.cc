@@ -42,7 +42,7 @@ bool WideOf(const std::string& ansi, std::vector<OLECHAR>* wide) {
 
 HRESULT RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpDir) {
   if (ptlib == nullptr || szFullPath == nullptr) return E_INVALIDARG;
-  return runtime::Guarded([&] {
+  return runtime::CatchingOutOfMemory([&] {
     std::string path, helpDir;
     if (!AnsiOf(szFullPath, &path)) return E_INVALIDARG;
     if (szHelpDir != nullptr && !AnsiOf(szHelpDir, &helpDir)) return E_INVALIDARG;
@@ -53,7 +53,7 @@ HRESULT RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpD
 
 HRESULT UnRegisterTypeLib(const GUID& libID, WORD wVerMajor, WORD wVerMinor, LCID lcid,
                           SYSKIND syskind) {
-  return runtime::Guarded([&] {
+  return runtime::CatchingOutOfMemory([&] {
     return runtime::UnregisterTypeLibrary(Registry(), libID, wVerMajor, wVerMinor, lcid, syskind);
   });
 }
@@ -62,7 +62,7 @@ HRESULT LoadRegTypeLib(const GUID& rguid, WORD wVerMajor, WORD wVerMinor, LCID l
                        ITypeLib** pptlib) {
   if (pptlib == nullptr) return E_INVALIDARG;
   *pptlib = nullptr;
-  return runtime::Guarded([&] {
+  return runtime::CatchingOutOfMemory([&] {
     std::string path;
     HRESULT hr =
         runtime::FindRegisteredTypeLibrary(Registry(), rguid, wVerMajor, wVerMinor, lcid, &path);
@@ -77,7 +77,7 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid) {
   if (lpclsid == nullptr) return E_INVALIDARG;
   *lpclsid = CLSID{};
   if (lpszProgID == nullptr) return E_INVALIDARG;
-  return runtime::Guarded([&] {
+  return runtime::CatchingOutOfMemory([&] {
     std::string progId;
     if (!AnsiOf(lpszProgID, &progId)) return CO_E_CLASSSTRING;
     return runtime::ClassIdFromProgId(Registry(), progId, lpclsid);
@@ -86,14 +86,14 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid) {
 
 HRESULT CoGetClassObject(const CLSID& rclsid, DWORD dwClsContext, COSERVERINFO*, const IID& riid,
                          void** ppv) {
-  return runtime::Guarded([&] {
+  return runtime::CatchingOutOfMemory([&] {
     return runtime::GetClassObject(Registry(), Modules(), rclsid, dwClsContext, riid, ppv);
   });
 }
 
 HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, DWORD dwClsContext,
                          const IID& riid, void** ppv) {
-  return runtime::Guarded([&] {
+  return runtime::CatchingOutOfMemory([&] {
     return runtime::CreateObject(Registry(), Modules(), rclsid, pUnkOuter, dwClsContext, riid, ppv);
   });
 }

@@ -6,28 +6,21 @@
 #include <climits>
 
 #include "platform/crypto.h"
+#include "platform/unique_resource.h"
 
 namespace kelvaron::platform {
 namespace {
 
 bool Succeeded(::NTSTATUS status) { return status >= 0; }
 
-// An algorithm provider, closed on every path.
-class ScopedAlgorithm {
- public:
-  ScopedAlgorithm() = default;
-  ~ScopedAlgorithm() {
-    if (handle_ != nullptr) static_cast<void>(::BCryptCloseAlgorithmProvider(handle_, 0));
+struct CloseAlgorithm {
+  void operator()(::BCRYPT_ALG_HANDLE handle) const {
+    static_cast<void>(::BCryptCloseAlgorithmProvider(handle, 0));
   }
-  ScopedAlgorithm(const ScopedAlgorithm&) = delete;
-  ScopedAlgorithm& operator=(const ScopedAlgorithm&) = delete;
-
-  ::BCRYPT_ALG_HANDLE get() const { return handle_; }
-  ::BCRYPT_ALG_HANDLE* receive() { return &handle_; }
-
- private:
-  ::BCRYPT_ALG_HANDLE handle_ = nullptr;
 };
+
+// An algorithm provider, closed on every path.
+using AlgorithmProvider = UniqueResource<::BCRYPT_ALG_HANDLE, CloseAlgorithm>;
 
 // bcrypt takes its inputs as mutable bytes; an empty input still gets a
 // valid address.
@@ -42,7 +35,7 @@ bool DerivePbkdf2Sha256(const BYTE* secret, SIZE_T secretLength, const BYTE* sal
                         SIZE_T saltLength, DWORD iterations, BYTE (&key)[kDerivedKeyBytes]) {
   for (BYTE& byte : key) byte = 0;
   if (secretLength > ULONG_MAX || saltLength > ULONG_MAX) return false;
-  ScopedAlgorithm hmac;
+  AlgorithmProvider hmac;
   if (!Succeeded(::BCryptOpenAlgorithmProvider(hmac.receive(), BCRYPT_SHA256_ALGORITHM, nullptr,
                                                BCRYPT_ALG_HANDLE_HMAC_FLAG))) {
     return false;

@@ -2,12 +2,14 @@
 // own store, with the project's type library from the built module.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
 #include "platform/automation/component_runtime.h"
 #include "platform/type_library_services.h"
 #include "tests/com_runtime_posix/com_test_support.h"
+#include "tests/fakes/small_stack_thread.h"
 #include "tests/fakes/typelib_registration_layout.h"
 
 namespace kelvaron::com_test {
@@ -73,6 +75,31 @@ TEST_F(TypeLibRegistrationTest, RoundTripWritesTheTableAndRemovesItAll) {
   EXPECT_EQ(ClassesRows("TypeLib"), (std::vector<fakes::RegistryRow>{{"TypeLib", {}, 0, {}}}));
   EXPECT_EQ(ClassesRows("Interface"), (std::vector<fakes::RegistryRow>{{"Interface", {}, 0, {}}}));
   EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.typed()), TYPE_E_LIBNOTREGISTERED);
+}
+
+TEST_F(TypeLibRegistrationTest, UnregisteringRemovesATreeDeeperThanASmallStackHolds) {
+  ASSERT_EQ(Register(), S_OK);
+  // win32\k\k\...: each level made in the one above, through the store.
+  constexpr int kDepth = 20000;
+  const std::string top = std::string(kLibraryKey) + "\\1.0\\0\\win32";
+  HKEY level = nullptr;
+  ASSERT_EQ(Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT, top.c_str(), 0, KEY_ALL_ACCESS, &level),
+            ERROR_SUCCESS);
+  for (int depth = 0; depth < kDepth && level != nullptr; ++depth) {
+    HKEY made = nullptr;
+    const LONG created = Registry().RegCreateKeyExA(level, "k", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                                    nullptr, &made, nullptr);
+    static_cast<void>(Registry().RegCloseKey(level));
+    level = created == ERROR_SUCCESS ? made : nullptr;
+    ASSERT_EQ(created, ERROR_SUCCESS) << "at depth " << depth;
+  }
+  static_cast<void>(Registry().RegCloseKey(level));
+
+  HRESULT removed = E_FAIL;
+  fakes::OnThreadWithStack(std::size_t{256} << 10,
+                           [&] { removed = UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32); });
+  EXPECT_EQ(removed, S_OK);
+  EXPECT_EQ(ClassesRows("TypeLib"), (std::vector<fakes::RegistryRow>{{"TypeLib", {}, 0, {}}}));
 }
 
 TEST_F(TypeLibRegistrationTest, HelpFolderIsTheGivenOneElseThePathsFolder) {

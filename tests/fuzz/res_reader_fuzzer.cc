@@ -17,7 +17,7 @@
 
 namespace {
 
-using kelvaron::platform::posix::Bytes;
+using kelvaron::platform::Bytes;
 
 volatile std::uint8_t sink;
 

@@ -30,7 +30,7 @@ LONG IndexOf(survey::Programs& programs, DWORD pid) {
 std::string NameAt(survey::Programs& programs, LONG index) {
   BSTR name = nullptr;
   if (programs.GetName(index, &name) != S_OK) return "<none>";
-  ScopedBstr owned(name);
+  OwnedAutomationString owned(name);
   return tools::FromAutomationString(name, CP_UTF8);
 }
 
@@ -59,9 +59,9 @@ TEST(LiveSurvey, ListsItsOwnProcessAndAChildWithItsFiguresThenClosesTheChildSile
     EXPECT_GT(used, 0);
     EXPECT_GE(static_cast<DWORD>(total), static_cast<DWORD>(used));
 
-    ScopedBstr phrase(tools::MakeAutomationString("Quiet mode for batch jobs"));
+    OwnedAutomationString phrase(tools::MakeAutomationString("Quiet mode for batch jobs"));
     ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
-    ScopedBstr text(tools::MakeAutomationString(name));
+    OwnedAutomationString text(tools::MakeAutomationString(name));
     EXPECT_EQ(programs.TerminateProgram(text.get()), S_OK);
     EXPECT_EQ(EndingSignal(child), SIGKILL);
 
@@ -79,9 +79,9 @@ TEST(LiveSurvey, AProgramThatEndedSinceTheRefreshIsSkipped) {
   survey::Programs programs;
   ASSERT_EQ(programs.Refresh(), S_OK);
   child.KillAndReap();
-  ScopedBstr phrase(tools::MakeAutomationString("Quiet mode for batch jobs"));
+  OwnedAutomationString phrase(tools::MakeAutomationString("Quiet mode for batch jobs"));
   ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
-  ScopedBstr text(tools::MakeAutomationString(name));
+  OwnedAutomationString text(tools::MakeAutomationString(name));
   EXPECT_EQ(programs.TerminateProgram(text.get()), E_FAIL);
 }
 

@@ -22,7 +22,7 @@ using test_support::OpenDescriptorCount;
 
 std::shared_ptr<ProcFiles> FilesKeeping(std::size_t keepAtMost) {
   UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!proc.valid()) return nullptr;
+  if (!proc) return nullptr;
   return std::make_shared<ProcFiles>(std::move(proc), keepAtMost);
 }
 

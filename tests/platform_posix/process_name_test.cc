@@ -70,7 +70,7 @@ TEST(ProcessNameTest, ExtendsShortName) {
 TEST(ProcessNameTest, ReadsOwnName) {
   // Nothing kept: each name is read with an open, a read and a close.
   UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  ASSERT_TRUE(proc.valid());
+  ASSERT_TRUE(proc);
   ProcFiles files(std::move(proc), 0);
   char name[MAX_PATH];
   ASSERT_EQ(files.ReadName(static_cast<DWORD>(::getpid()), name), 0);

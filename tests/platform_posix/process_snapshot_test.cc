@@ -36,7 +36,7 @@ TEST(ProcessIdsTest, EntryNames) {
 
 TEST(ProcessIdsTest, ListsAllProcessesAscending) {
   UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  ASSERT_TRUE(proc.valid());
+  ASSERT_TRUE(proc);
   std::vector<DWORD> ids;
   ASSERT_TRUE(ListProcessIds(proc.get(), ids));
   EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));

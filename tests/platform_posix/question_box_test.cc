@@ -57,7 +57,7 @@ TEST(QuestionTextTest, OnlyYesIsYes) {
 // child's answer (or -1). What the terminal showed goes to shown.
 int AskOnTerminal(const std::string& typed, std::string& shown) {
   UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-  if (!master.valid() || ::grantpt(master.get()) != 0 || ::unlockpt(master.get()) != 0) return -1;
+  if (!master || ::grantpt(master.get()) != 0 || ::unlockpt(master.get()) != 0) return -1;
   std::string follower = ::ptsname(master.get());
   pid_t pid = ::fork();
   if (pid < 0) return -1;

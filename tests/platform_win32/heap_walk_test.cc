@@ -23,7 +23,7 @@ constexpr int kMostBlocks = 1 << 20;
 // Heaps of this process, walked with bounds; false when there are none.
 bool WalkOwnHeaps(DWORD flags, std::uint64_t& used, std::uint64_t& total) {
   ProcessServices& processes = *SystemServices().processes;
-  ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(flags, ::GetCurrentProcessId()));
+  OwnedHandle snapshot(processes.CreateToolhelp32Snapshot(flags, ::GetCurrentProcessId()));
   HEAPLIST32 list{};
   list.dwSize = sizeof list;
   if (!processes.Heap32ListFirst(snapshot.get(), &list)) {

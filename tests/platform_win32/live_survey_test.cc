@@ -31,7 +31,7 @@ Listed FindProcess(survey::Programs& programs, ::DWORD pid) {
     listed.index = index;
     BSTR name = nullptr;
     EXPECT_EQ(programs.GetName(index, &name), S_OK);
-    ScopedBstr owned(name);
+    OwnedAutomationString owned(name);
     listed.name = tools::FromAutomationString(name, CP_ACP);
     EXPECT_EQ(programs.GetItemKelvaron(index, 0, &listed.used), S_OK);
     EXPECT_EQ(programs.GetItemMemAvail(index, 0, &listed.total), S_OK);
@@ -45,7 +45,7 @@ bool Lists(survey::Programs& programs, const char* name) {
   for (LONG index = 0; index < count; ++index) {
     BSTR text = nullptr;
     if (programs.GetName(index, &text) != S_OK) continue;
-    ScopedBstr owned(text);
+    OwnedAutomationString owned(text);
     if (::lstrcmpiA(tools::FromAutomationString(text, CP_ACP).c_str(), name) == 0) return true;
   }
   return false;
@@ -72,9 +72,9 @@ TEST(LiveSurvey, ClosesASpawnedProgramInSilentModeWithExitCodeZero) {
   ASSERT_GE(listed.index, 0);
   EXPECT_EQ(listed.name, "kelvaron_sleeper.exe");
 
-  ScopedBstr phrase(tools::MakeAutomationString("Quiet mode for batch jobs"));
+  OwnedAutomationString phrase(tools::MakeAutomationString("Quiet mode for batch jobs"));
   ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
-  ScopedBstr name(tools::MakeAutomationString("KELVARON_SLEEPER.EXE"));
+  OwnedAutomationString name(tools::MakeAutomationString("KELVARON_SLEEPER.EXE"));
   EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK);
   ASSERT_EQ(::WaitForSingleObject(sleeper.handle(), 10000), WAIT_OBJECT_0);
   ::DWORD exitCode = 1;
@@ -93,7 +93,7 @@ TEST(LiveSurvey, WithoutADisplayTheBoxCountsAsNo) {
   ASSERT_TRUE(sleeper.started());
   survey::Programs programs;
   ASSERT_EQ(programs.Refresh(), S_OK);
-  ScopedBstr name(tools::MakeAutomationString("kelvaron_sleeper.exe"));
+  OwnedAutomationString name(tools::MakeAutomationString("kelvaron_sleeper.exe"));
   EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK) << "a No counts as handled";
   EXPECT_EQ(::WaitForSingleObject(sleeper.handle(), 0), static_cast<::DWORD>(WAIT_TIMEOUT))
       << "the program keeps running";
@@ -112,13 +112,13 @@ TEST(LiveSurvey, AConfiguredPassPhraseInTheRegistryReplacesTheShippedOne) {
   ASSERT_TRUE(sleeper.started());
   survey::Programs programs;
   ASSERT_EQ(programs.Refresh(), S_OK);
-  ScopedBstr name(tools::MakeAutomationString("kelvaron_sleeper.exe"));
-  ScopedBstr shipped(tools::MakeAutomationString("Quiet mode for batch jobs"));
+  OwnedAutomationString name(tools::MakeAutomationString("kelvaron_sleeper.exe"));
+  OwnedAutomationString shipped(tools::MakeAutomationString("Quiet mode for batch jobs"));
   ASSERT_EQ(programs.SetInteraction(shipped.get()), S_OK);
   EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK);
   EXPECT_EQ(::WaitForSingleObject(sleeper.handle(), 0), static_cast<::DWORD>(WAIT_TIMEOUT))
       << "the shipped phrase no longer silences";
-  ScopedBstr configured(tools::MakeAutomationString("Night shift only"));
+  OwnedAutomationString configured(tools::MakeAutomationString("Night shift only"));
   ASSERT_EQ(programs.SetInteraction(configured.get()), S_OK);
   EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK);
   EXPECT_EQ(::WaitForSingleObject(sleeper.handle(), 10000), WAIT_OBJECT_0);

@@ -10,7 +10,7 @@ namespace kelvaron::platform::testing {
 
 std::vector<PROCESSENTRY32> ListProcesses() {
   ProcessServices& processes = *SystemServices().processes;
-  ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  OwnedHandle snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   std::vector<PROCESSENTRY32> listed;
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;

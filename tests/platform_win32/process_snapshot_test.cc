@@ -52,7 +52,7 @@ TEST(ProcessSnapshot, ListsTheServiceManagerAndEveryIdOnce) {
 // The caller's dwSize reaches the system, which refuses a short record.
 TEST(ProcessSnapshot, RefusesRecordsSmallerThanTheirType) {
   ProcessServices& processes = *SystemServices().processes;
-  ScopedSnapshot snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  OwnedHandle snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   for (DWORD size : {DWORD{0}, DWORD{sizeof(PROCESSENTRY32) - 1}}) {
     PROCESSENTRY32 entry{};
     entry.dwSize = size;

@@ -19,9 +19,9 @@ namespace kelvaron::settings_store_tests {
 namespace {
 
 using platform::RegistrySettingsStore;
-using platform::ScopedRegistryKey;
 using platform::SettingsStore;
 using platform::SettingState;
+using platform::SystemKey;
 using platform::SystemServices;
 using platform::WindowsRegistryServices;
 
@@ -35,7 +35,7 @@ struct RawValue {
 };
 
 ::LONG PutRawValue(::HKEY root, const char* subkey, const RawValue& value) {
-  ScopedRegistryKey key;
+  SystemKey key;
   ::LONG const created = ::RegCreateKeyExA(root, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
                                            key.receive(), nullptr);
   if (created != ERROR_SUCCESS) return created;
@@ -92,7 +92,7 @@ TEST_F(ScratchKeyTest, ReadsEachKindOfStoredValue) {
     SCOPED_TRACE(c.what);
     static_cast<void>(::RegDeleteKeyA(HKEY_CURRENT_USER, subkey.c_str()));
     if (c.makeKey) {
-      ScopedRegistryKey key;
+      SystemKey key;
       ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
                                   nullptr, key.receive(), nullptr),
                 ERROR_SUCCESS);

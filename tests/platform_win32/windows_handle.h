@@ -3,22 +3,17 @@
 
 #include <windows.h>
 
+#include "platform/unique_resource.h"
+
 namespace kelvaron::platform::testing {
 
-class WindowsHandle {
- public:
-  explicit WindowsHandle(::HANDLE handle = nullptr) : handle_(handle) {}
-  ~WindowsHandle() {
-    if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE) {
-      static_cast<void>(::CloseHandle(handle_));
-    }
+struct CloseWindowsHandle {
+  // A failed open leaves nullptr or INVALID_HANDLE_VALUE; neither is closed.
+  void operator()(::HANDLE handle) const {
+    if (handle != INVALID_HANDLE_VALUE) static_cast<void>(::CloseHandle(handle));
   }
-  WindowsHandle(const WindowsHandle&) = delete;
-  WindowsHandle& operator=(const WindowsHandle&) = delete;
-  ::HANDLE get() const { return handle_; }
-
- private:
-  ::HANDLE handle_;
 };
+
+using WindowsHandle = UniqueResource<::HANDLE, CloseWindowsHandle>;
 
 }  // namespace kelvaron::platform::testing

@@ -2,10 +2,6 @@
 // key: its removal whole, and whether a key holds sub-keys or named values.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-
-#include <cstddef>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +11,7 @@
 #include "registration/key_holder.h"
 #include "registration/registry_tree.h"
 #include "tests/fakes/failing_task_memory.h"
+#include "tests/fakes/small_stack_thread.h"
 #include "tests/registration/guarded_registry.h"
 #include "tests/registration/script_scratch.h"
 
@@ -26,29 +23,6 @@ using registration::DeleteKeyTree;
 using registration::HasChildKeys;
 using registration::HasNamedValues;
 using registration::KeyHolder;
-
-// The stack that a thread gets by default on Windows, which the component's
-// callers run it on.
-constexpr std::size_t kWindowsThreadStack = std::size_t{1} << 20;
-
-// Runs work on a thread of its own with a stack of the given size, and waits
-// for it (winpthreads on Windows).
-void OnThreadWithStack(std::size_t size, const std::function<void()>& work) {
-  pthread_attr_t attributes;
-  ASSERT_EQ(pthread_attr_init(&attributes), 0);
-  ASSERT_EQ(pthread_attr_setstacksize(&attributes, size), 0);
-  pthread_t thread;
-  const int started = pthread_create(
-      &thread, &attributes,
-      [](void* context) -> void* {
-        (*static_cast<const std::function<void()>*>(context))();
-        return nullptr;
-      },
-      const_cast<std::function<void()>*>(&work));
-  pthread_attr_destroy(&attributes);
-  ASSERT_EQ(started, 0);
-  pthread_join(thread, nullptr);
-}
 
 class RegistryTree : public ScriptScratch {
  protected:

@@ -3,38 +3,16 @@
 
 #include <unistd.h>
 
-#include <utility>
+#include "platform/unique_resource.h"
 
 namespace kelvaron::platform::posix {
 
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  ~UniqueFd() { Reset(); }
-  UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
-  void Reset() {
-    // On Linux the descriptor is gone even when close reports an error, so
-    // there is nothing to retry and the result is knowingly ignored.
-    if (fd_ >= 0) static_cast<void>(::close(fd_));
-    fd_ = -1;
-  }
-
- private:
-  int fd_ = -1;
+struct CloseDescriptor {
+  // On Linux the descriptor is gone even when close reports an error, so
+  // there is nothing to retry and the result is knowingly ignored.
+  void operator()(int fd) const { static_cast<void>(::close(fd)); }
 };
+
+using UniqueFd = UniqueResource<int, CloseDescriptor, -1>;
 
 }  // namespace kelvaron::platform::posix

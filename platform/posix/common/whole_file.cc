@@ -21,7 +21,7 @@ DWORD ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
   // Not blocking, so that a named pipe in place of the file cannot hold the
   // caller up; it is turned away below as no regular file.
   UniqueFd file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (!file.valid()) return OpenError(errno, path);
+  if (!file) return OpenError(errno, path);
   struct stat status {};
   if (::fstat(file.get(), &status) != 0) return ERROR_READ_FAULT;
   if (S_ISDIR(status.st_mode)) return ERROR_ACCESS_DENIED;

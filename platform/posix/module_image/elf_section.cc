@@ -48,9 +48,9 @@ class ElfFile {
 
   // An address-sized field.
   bool Word(std::uint64_t offset, std::uint64_t& value) const {
-    if (layout_.wide) return file_.U64(offset, value);
+    if (layout_.wide) return file_.Read(offset, value);
     std::uint32_t narrow = 0;
-    if (!file_.U32(offset, narrow)) return false;
+    if (!file_.Read(offset, narrow)) return false;
     value = narrow;
     return true;
   }
@@ -65,17 +65,19 @@ class ElfFile {
 
   // The header at offset, read whole; false when any of it is outside.
   bool Header(std::uint64_t offset, SectionHeader& header) const {
-    return file_.Holds(offset, layout_.sectionHeaderSize) &&
-           file_.U32(offset + layout_.nameAt, header.name) &&
-           file_.U32(offset + layout_.typeAt, header.type) &&
+    return file_.Contains(offset, layout_.sectionHeaderSize) &&
+           file_.Read(offset + layout_.nameAt, header.name) &&
+           file_.Read(offset + layout_.typeAt, header.type) &&
            Word(offset + layout_.offsetAt, header.offset) &&
            Word(offset + layout_.sizeAt, header.size) &&
-           file_.U32(offset + layout_.linkAt, header.link);
+           file_.Read(offset + layout_.linkAt, header.link);
   }
 
   // The bytes a section holds in the file.
   bool Contents(const SectionHeader& header, Bytes& bytes) const {
-    return file_.Range(header.offset, header.size, bytes);
+    const auto contents = file_.Slice(header.offset, header.size);
+    if (contents) bytes = contents->bytes();
+    return contents.has_value();
   }
 
  private:
@@ -96,8 +98,9 @@ bool NameIs(Bytes names, std::uint32_t offset, std::string_view wanted) {
 
 ElfSection FindElfSection(Bytes bytes, std::string_view name) {
   ByteView file(bytes);
-  Bytes ident;
-  if (!file.Range(0, kIdentSize, ident)) return {ElfStatus::kNotElf, {}};
+  const auto identBytes = file.Slice(0, kIdentSize);
+  if (!identBytes) return {ElfStatus::kNotElf, {}};
+  const Bytes ident = identBytes->bytes();
   for (std::size_t i = 0; i < sizeof kMagic; ++i) {
     if (ident[i] != kMagic[i]) return {ElfStatus::kNotElf, {}};
   }
@@ -108,7 +111,7 @@ ElfSection FindElfSection(Bytes bytes, std::string_view name) {
   if (ident[kClassByte] == kClass32) layout = &kLayout32;
   if (ident[kClassByte] == kClass64) layout = &kLayout64;
   if (layout == nullptr) return {ElfStatus::kUnsupported, {}};
-  if (!file.Holds(0, layout->fileHeaderSize)) return {ElfStatus::kTruncated, {}};
+  if (!file.Contains(0, layout->fileHeaderSize)) return {ElfStatus::kTruncated, {}};
 
   ElfFile elf(file, *layout);
   std::uint64_t tableOffset = 0;
@@ -116,9 +119,9 @@ ElfSection FindElfSection(Bytes bytes, std::string_view name) {
   std::uint16_t shortCount = 0;
   std::uint16_t shortNameIndex = 0;
   elf.Word(layout->sectionTableOffsetAt, tableOffset);
-  file.U16(layout->sectionEntrySizeAt, entrySize);
-  file.U16(layout->sectionCountAt, shortCount);
-  file.U16(layout->nameSectionIndexAt, shortNameIndex);
+  file.Read(layout->sectionEntrySizeAt, entrySize);
+  file.Read(layout->sectionCountAt, shortCount);
+  file.Read(layout->nameSectionIndexAt, shortNameIndex);
   // A file without a section table has no sections to find.
   if (tableOffset == 0) return {ElfStatus::kNotFound, {}};
   if (entrySize < layout->sectionHeaderSize) return {ElfStatus::kBadSectionTable, {}};

@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "platform/posix/module_image/byte_view.h"
+#include "platform/byte_view.h"
 
 namespace kelvaron::platform::posix {
 

@@ -16,10 +16,10 @@ constexpr std::uint64_t AlignUp4(std::uint64_t value) { return (value + 3) & ~st
 
 bool ResRecordReader::ReadName(std::uint64_t& at, std::uint64_t headerEnd, ResourceName& name) {
   std::uint16_t first = 0;
-  if (at + 2 > headerEnd || !file_.U16(at, first)) return false;
+  if (at + 2 > headerEnd || !file_.Read(at, first)) return false;
   if (first == kIdMarker) {
     std::uint16_t id = 0;
-    if (at + 4 > headerEnd || !file_.U16(at + 2, id)) return false;
+    if (at + 4 > headerEnd || !file_.Read(at + 2, id)) return false;
     name = {true, id, {}};
     at += 4;
     return true;
@@ -28,13 +28,11 @@ bool ResRecordReader::ReadName(std::uint64_t& at, std::uint64_t headerEnd, Resou
   std::uint64_t end = at;
   for (;;) {
     std::uint16_t unit = 0;
-    if (end + 2 > headerEnd || !file_.U16(end, unit)) return false;
+    if (end + 2 > headerEnd || !file_.Read(end, unit)) return false;
     if (unit == 0) break;
     end += 2;
   }
-  Bytes text;
-  file_.Range(at, end - at, text);
-  name = {false, 0, text};
+  name = {false, 0, file_.Slice(at, end - at).value_or(ByteView()).bytes()};
   at = end + 2;
   return true;
 }
@@ -46,9 +44,9 @@ bool ResRecordReader::Next(ResourceRecord& record) {
     std::uint32_t dataSize = 0;
     std::uint32_t headerSize = 0;
     std::uint32_t typeAndName[2] = {};
-    if (!file_.U32(0, dataSize) || !file_.U32(4, headerSize) || !file_.U32(8, typeAndName[0]) ||
-        !file_.U32(12, typeAndName[1]) || !file_.Holds(0, kLeadingRecordBytes) || dataSize != 0 ||
-        headerSize != kLeadingRecordBytes || typeAndName[0] != kIdMarker ||
+    if (!file_.Read(0, dataSize) || !file_.Read(4, headerSize) || !file_.Read(8, typeAndName[0]) ||
+        !file_.Read(12, typeAndName[1]) || !file_.Contains(0, kLeadingRecordBytes) ||
+        dataSize != 0 || headerSize != kLeadingRecordBytes || typeAndName[0] != kIdMarker ||
         typeAndName[1] != kIdMarker) {
       status_ = ResStatus::kNotResFile;
       return false;
@@ -59,7 +57,7 @@ bool ResRecordReader::Next(ResourceRecord& record) {
 
   std::uint32_t dataSize = 0;
   std::uint32_t headerSize = 0;
-  if (!file_.U32(offset_, dataSize) || !file_.U32(offset_ + 4, headerSize)) {
+  if (!file_.Read(offset_, dataSize) || !file_.Read(offset_ + 4, headerSize)) {
     status_ = ResStatus::kTruncated;
     return false;
   }
@@ -67,7 +65,7 @@ bool ResRecordReader::Next(ResourceRecord& record) {
     status_ = ResStatus::kBadRecord;
     return false;
   }
-  if (!file_.Holds(offset_, headerSize)) {
+  if (!file_.Contains(offset_, headerSize)) {
     status_ = ResStatus::kTruncated;
     return false;
   }
@@ -83,11 +81,13 @@ bool ResRecordReader::Next(ResourceRecord& record) {
     status_ = ResStatus::kBadRecord;
     return false;
   }
-  file_.U16(at + kLanguageInTrailer, read.language);
-  if (!file_.Range(headerEnd, dataSize, read.data)) {
+  file_.Read(at + kLanguageInTrailer, read.language);
+  const auto data = file_.Slice(headerEnd, dataSize);
+  if (!data) {
     status_ = ResStatus::kTruncated;
     return false;
   }
+  read.data = data->bytes();
   // The next header starts on a 4-byte boundary; the last record's data
   // need not be padded up to one.
   offset_ = AlignUp4(headerEnd + dataSize);

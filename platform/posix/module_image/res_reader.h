@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "platform/posix/module_image/byte_view.h"
+#include "platform/byte_view.h"
 
 namespace kelvaron::platform::posix {
 

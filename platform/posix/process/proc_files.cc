@@ -42,7 +42,7 @@ ssize_t PreadRetrying(int fd, char* buffer, std::size_t size) {
 
 std::shared_ptr<ProcFiles> ProcFiles::Open() {
   UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!proc.valid()) return nullptr;
+  if (!proc) return nullptr;
   return std::make_shared<ProcFiles>(std::move(proc), KeepLimit());
 }
 
@@ -96,7 +96,7 @@ ssize_t ProcFiles::ReadNameFile(DWORD id, char (&name)[MAX_PATH]) {
   char* end = std::to_chars(path, path + 10, id).ptr;
   std::memcpy(end, "/comm", 6);
   UniqueFd file(::openat(proc_.get(), path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!file.valid()) return -errno;
+  if (!file) return -errno;
   ssize_t got = ReadRetrying(file.get(), name, sizeof name);
   if (got < 0) return -errno;
   if (kept_.size() < keepAtMost_) {

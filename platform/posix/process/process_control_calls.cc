@@ -22,7 +22,7 @@ HANDLE LinuxProcessServices::OpenProcess(DWORD /*dwDesiredAccess*/, BOOL /*bInhe
   // The one right asked for is the right to end the process; whether this
   // caller may signal it is what the kernel checks for signal 0.
   UniqueFd descriptor = OpenProcessDescriptor(dwProcessId);
-  if (!descriptor.valid() || !SignalThroughDescriptor(descriptor.get(), 0)) {
+  if (!descriptor || !SignalThroughDescriptor(descriptor.get(), 0)) {
     // An id that leads no thread group names no process here (EINVAL).
     SetThreadLastError(errno == EINVAL ? ERROR_INVALID_PARAMETER : ProcessErrorOf(errno));
     return nullptr;

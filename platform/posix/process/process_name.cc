@@ -38,7 +38,7 @@ class ProcessPath {
 // One open, one read and one close. Gives the bytes read, or -1.
 ssize_t ReadSmallFile(int procFd, const char* path, char* buffer, std::size_t size) {
   UniqueFd file(::openat(procFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!file.valid()) return -1;
+  if (!file) return -1;
   return ReadRetrying(file.get(), buffer, size);
 }
 

@@ -20,7 +20,7 @@ bool ProcessHasEnded(DWORD processId) {
   char* end = std::to_chars(path + 6, path + 16, processId).ptr;
   std::memcpy(end, "/stat", 6);
   posix::UniqueFd file(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!file.valid()) return errno == ENOENT || errno == ESRCH;
+  if (!file) return errno == ENOENT || errno == ESRCH;
   // The name is at most 16 bytes; the state comes well within this.
   char text[128];
   const ssize_t got = posix::ReadRetrying(file.get(), text, sizeof text);

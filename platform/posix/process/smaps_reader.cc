@@ -26,7 +26,7 @@ std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error) {
   char* end = std::to_chars(path + 6, path + 16, id).ptr;
   std::memcpy(end, "/smaps", 7);
   UniqueFd file(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!file.valid()) {
+  if (!file) {
     error = errno;
     return nullptr;
   }

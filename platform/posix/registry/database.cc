@@ -90,7 +90,7 @@ LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Da
   if (made == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
   // SQLite opens a file that it may not write for reading alone.
   made->readOnly_ = access != Access::ReadWrite || sqlite3_db_readonly(connection, "main") == 1;
-  const LONG configured = Guarded([&] {
+  const LONG configured = CatchingStoreFailure([&] {
     CheckSqlite(sqlite3_busy_timeout(made->connection_, kBusyTimeoutMilliseconds));
     // A file that is no store, or a store of a later schema, is refused
     // before anything in it changes.

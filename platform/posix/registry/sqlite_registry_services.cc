@@ -96,7 +96,7 @@ void SqliteRegistryServices::BeginBatch() {
   if (batchDepth_++ > 0 || OpenStore() != ERROR_SUCCESS) return;
   // A batch that cannot begin (another process holds the write lock past
   // the busy timeout) leaves each call to commit on its own.
-  (void)Guarded([&] {
+  (void)CatchingStoreFailure([&] {
     database_->BeginBatch();
     return ERROR_SUCCESS;
   });
@@ -106,7 +106,7 @@ bool SqliteRegistryServices::BeginWholeBatch(LONG& error) {
   std::lock_guard lock(mutex_);
   error = batchDepth_ > 0 ? ERROR_BUSY : OpenStore();
   if (error == ERROR_SUCCESS) {
-    error = Guarded([&] {
+    error = CatchingStoreFailure([&] {
       database_->BeginBatch();
       return ERROR_SUCCESS;
     });
@@ -127,7 +127,7 @@ LONG SqliteRegistryServices::EndBatch() {
   std::lock_guard lock(mutex_);
   if (batchDepth_ == 0 || --batchDepth_ > 0) return ERROR_SUCCESS;
   if (database_ == nullptr || !database_->InBatch()) return ERROR_SUCCESS;
-  return Guarded([&] {
+  return CatchingStoreFailure([&] {
     database_->EndBatch();
     if (flushAfterBatch_) {
       flushAfterBatch_ = false;

@@ -87,7 +87,7 @@ class SqliteRegistryServices final : public RegistryServices {
     std::lock_guard lock(mutex_);
     const LONG opened = OpenStore();
     if (opened != ERROR_SUCCESS) return opened;
-    return Guarded([&] { return work(*database_); });
+    return CatchingStoreFailure([&] { return work(*database_); });
   }
   LONG OpenStore();
 

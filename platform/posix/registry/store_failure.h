@@ -1,6 +1,6 @@
 // How the store's internals report a failure: they throw a StoreFailure with
 // the registry's error number, and each registry call catches it at its
-// boundary (Guarded), so that no exception leaves the platform interface
+// boundary (CatchingStoreFailure), so that no exception leaves the platform interface
 // and every statement and transaction is released on the way out.
 #pragma once
 
@@ -19,7 +19,7 @@ struct StoreFailure {
 // Runs call (which gives a LONG) and gives its result, or the error number
 // of whatever it threw.
 template <typename Call>
-LONG Guarded(Call call) noexcept {
+LONG CatchingStoreFailure(Call call) noexcept {
   try {
     return call();
   } catch (const StoreFailure& failure) {

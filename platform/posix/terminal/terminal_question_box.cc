@@ -70,7 +70,7 @@ int TerminalQuestionBox::MessageBoxA(HWND /*hWnd*/, LPCSTR lpText, LPCSTR lpCapt
     return 0;
   }
   UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-  if (!terminal.valid()) return 0;
+  if (!terminal) return 0;
   // What was typed before the question appeared is no answer to it.
   static_cast<void>(::tcflush(terminal.get(), TCIFLUSH));
   if (!WriteAll(terminal.get(), question)) return 0;

@@ -9,7 +9,7 @@
 namespace kelvaron::runtime {
 
 template <typename Body>
-platform::HRESULT Guarded(Body&& body) {
+platform::HRESULT CatchingOutOfMemory(Body&& body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
+#include "platform/unique_resource.h"
 
 namespace kelvaron::runtime {
 
@@ -13,24 +14,18 @@ using namespace platform;
 
 namespace {
 
-// One reference on a loaded module, given back when it goes unless it was
-// handed over.
-class ModuleReference {
+class FreeLibraryOf {
  public:
-  ModuleReference(ModuleServices& modules, HMODULE module) : modules_(modules), module_(module) {}
-  ~ModuleReference() {
-    if (module_ != nullptr) static_cast<void>(modules_.FreeLibrary(module_));
-  }
-  ModuleReference(const ModuleReference&) = delete;
-  ModuleReference& operator=(const ModuleReference&) = delete;
-
-  HMODULE get() const { return module_; }
-  void HandOver() { module_ = nullptr; }
+  explicit FreeLibraryOf(ModuleServices& modules) : modules_(&modules) {}
+  void operator()(HMODULE module) const { static_cast<void>(modules_->FreeLibrary(module)); }
 
  private:
-  ModuleServices& modules_;
-  HMODULE module_;
+  ModuleServices* modules_;
 };
+
+// One reference on a loaded module, given back when it goes unless it was
+// handed over.
+using ModuleReference = UniqueResource<HMODULE, FreeLibraryOf>;
 
 }  // namespace
 
@@ -59,7 +54,7 @@ void LoadedServers::EndUse(HMODULE module) {
 }
 
 HRESULT LoadedServers::Use(ModuleServices& modules, const std::string& path, InUse* use) {
-  ModuleReference loaded(modules, modules.LoadLibraryA(path.c_str()));
+  ModuleReference loaded(FreeLibraryOf(modules), modules.LoadLibraryA(path.c_str()));
   if (loaded.get() == nullptr) return CO_E_DLLNOTFOUND;
   auto getClassObject =
       ProcAs<DllGetClassObjectFunction>(modules.GetProcAddress(loaded.get(), "DllGetClassObject"));
@@ -75,7 +70,7 @@ HRESULT LoadedServers::Use(ModuleServices& modules, const std::string& path, InU
       getClassObject = server->getClassObject;
     } else {
       servers_.push_back(Server{module, &modules, getClassObject, canUnloadNow, 1, 0});
-      loaded.HandOver();
+      static_cast<void>(loaded.release());
     }
   }
   use->table_ = this;

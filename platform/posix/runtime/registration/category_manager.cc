@@ -46,32 +46,32 @@ class CategoriesManager final : public ICatRegister {
   }
 
   HRESULT KELVARON_STDCALL RegisterCategories(ULONG count, CATEGORYINFO info[]) override {
-    return Guarded([&] { return WriteCategories(registry_, count, info); });
+    return CatchingOutOfMemory([&] { return WriteCategories(registry_, count, info); });
   }
   HRESULT KELVARON_STDCALL UnRegisterCategories(ULONG count, CATID ids[]) override {
-    return Guarded([&] { return RemoveCategories(registry_, count, ids); });
+    return CatchingOutOfMemory([&] { return RemoveCategories(registry_, count, ids); });
   }
   HRESULT KELVARON_STDCALL RegisterClassImplCategories(const CLSID& rclsid, ULONG count,
                                                        CATID ids[]) override {
-    return Guarded([&] {
+    return CatchingOutOfMemory([&] {
       return WriteClassCategories(registry_, rclsid, ClassCategoryList::kImplemented, count, ids);
     });
   }
   HRESULT KELVARON_STDCALL UnRegisterClassImplCategories(const CLSID& rclsid, ULONG count,
                                                          CATID ids[]) override {
-    return Guarded([&] {
+    return CatchingOutOfMemory([&] {
       return RemoveClassCategories(registry_, rclsid, ClassCategoryList::kImplemented, count, ids);
     });
   }
   HRESULT KELVARON_STDCALL RegisterClassReqCategories(const CLSID& rclsid, ULONG count,
                                                       CATID ids[]) override {
-    return Guarded([&] {
+    return CatchingOutOfMemory([&] {
       return WriteClassCategories(registry_, rclsid, ClassCategoryList::kRequired, count, ids);
     });
   }
   HRESULT KELVARON_STDCALL UnRegisterClassReqCategories(const CLSID& rclsid, ULONG count,
                                                         CATID ids[]) override {
-    return Guarded([&] {
+    return CatchingOutOfMemory([&] {
       return RemoveClassCategories(registry_, rclsid, ClassCategoryList::kRequired, count, ids);
     });
   }

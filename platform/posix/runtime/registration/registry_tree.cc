@@ -1,6 +1,8 @@
 #include "platform/posix/runtime/registration/registry_tree.h"
 
 #include "platform/constants.h"
+#include "platform/key_tree_removal.h"
+#include "platform/runtime_task_memory.h"
 #include "platform/scoped_key.h"
 
 namespace kelvaron::runtime {
@@ -35,16 +37,9 @@ LONG RegistrySubKeyNames(RegistryServices& registry, HKEY root, const std::strin
 }
 
 LONG DeleteRegistryTree(RegistryServices& registry, HKEY root, const std::string& path) {
-  std::vector<std::string> children;
-  LONG result = RegistrySubKeyNames(registry, root, path, &children);
-  if (result == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
-  if (result != ERROR_SUCCESS) return result;
-  for (const std::string& child : children) {
-    result = DeleteRegistryTree(registry, root, path + "\\" + child);
-    if (result != ERROR_SUCCESS) return result;
-  }
-  result = registry.RegDeleteKeyA(root, path.c_str());
-  return result == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : result;
+  // A key that is not there, or one gone meanwhile, is no failure.
+  RuntimeTaskMemory memory;
+  return RemoveKeyTree(registry, memory, root, path.c_str(), {KEY_READ, true});
 }
 
 LONG DeleteRegistryKeyIfEmpty(RegistryServices& registry, HKEY root, const std::string& path) {

@@ -18,8 +18,8 @@ using platform::RegistryServices;
 // ERROR_FILE_NOT_FOUND when the key is missing. Throws std::bad_alloc.
 LONG RegistrySubKeyNames(RegistryServices& registry, HKEY root, const std::string& path,
                          std::vector<std::string>* names);
-// Deletes root\path and everything below it; a missing key is no failure.
-// Throws std::bad_alloc.
+// Deletes root\path and everything below it, at any depth; a missing key is
+// no failure. ERROR_NOT_ENOUGH_MEMORY when the walk finds no memory.
 LONG DeleteRegistryTree(RegistryServices& registry, HKEY root, const std::string& path);
 // Deletes root\path when it holds neither sub-keys nor values; a missing key
 // is no failure.

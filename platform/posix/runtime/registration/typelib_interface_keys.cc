@@ -64,10 +64,11 @@ HRESULT EntryOf(ITypeLib* library, UINT index, InterfaceEntry* entry) {
   const GUID* marshaller = MarshallerOf(attributes->typekind, attributes->wTypeFlags);
   if (marshaller == nullptr) return S_OK;
   OwnedBstr name;
-  hr = library->GetDocumentation(static_cast<INT>(index), name.out(), nullptr, nullptr, nullptr);
+  hr =
+      library->GetDocumentation(static_cast<INT>(index), name.receive(), nullptr, nullptr, nullptr);
   if (FAILED(hr)) return hr;
   entry->key = std::string(kInterfaceRoot) + "\\" + GuidKeyName(attributes->guid);
-  entry->name = Utf8FromUtf16(name.view());
+  entry->name = Utf8FromUtf16(TextOf(name));
   entry->marshaller = marshaller;
   return S_OK;
 }

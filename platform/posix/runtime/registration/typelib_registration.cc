@@ -29,9 +29,10 @@ std::string FolderOf(const std::string& path) {
 // The library's help string, else its name: the version key's value.
 HRESULT TitleOf(ITypeLib* library, std::string* title) {
   OwnedBstr name, help;
-  const HRESULT hr = library->GetDocumentation(-1, name.out(), help.out(), nullptr, nullptr);
+  const HRESULT hr =
+      library->GetDocumentation(-1, name.receive(), help.receive(), nullptr, nullptr);
   if (FAILED(hr)) return hr;
-  *title = Utf8FromUtf16(help.view().empty() ? name.view() : help.view());
+  *title = Utf8FromUtf16(TextOf(help).empty() ? TextOf(name) : TextOf(help));
   return S_OK;
 }
 

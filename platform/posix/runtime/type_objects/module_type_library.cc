@@ -25,7 +25,7 @@ platform::HRESULT ReadModuleTypeLibrary(const char* path, std::vector<platform::
   const std::vector<platform::BYTE> image((std::istreambuf_iterator<char>(file)),
                                           std::istreambuf_iterator<char>());
   const platform::posix::ElfSection section =
-      platform::posix::FindElfSection(platform::posix::Bytes(image), kResourceSection);
+      platform::posix::FindElfSection(platform::Bytes(image), kResourceSection);
   if (section.status != platform::posix::ElfStatus::kFound) return platform::TYPE_E_CANTLOADLIBRARY;
   const platform::posix::ResourceSearch found = platform::posix::FindResourceRecord(
       section.bytes, platform::posix::ResourceKey::Named(kTypeLibraryType),

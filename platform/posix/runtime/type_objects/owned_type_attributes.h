@@ -3,9 +3,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/automation/type_library.h"
 #include "platform/posix/runtime/strings/bstr_allocator.h"
+#include "platform/unique_resource.h"
 
 namespace kelvaron::runtime {
 
@@ -43,18 +45,16 @@ class TypeAttributes {
   platform::TYPEATTR* attributes_ = nullptr;
 };
 
-class OwnedBstr {
- public:
-  OwnedBstr() = default;
-  ~OwnedBstr() { FreeBstr(text_); }
-  OwnedBstr(const OwnedBstr&) = delete;
-  OwnedBstr& operator=(const OwnedBstr&) = delete;
-
-  platform::BSTR* out() { return &text_; }
-  std::u16string_view view() const { return {text_ == nullptr ? u"" : text_, BstrLength(text_)}; }
-
- private:
-  platform::BSTR text_ = nullptr;
+struct FreeRuntimeBstr {
+  void operator()(platform::BSTR text) const { FreeBstr(text); }
 };
+
+// A string of the documentation, freed by the runtime's own allocator.
+using OwnedBstr = platform::UniqueResource<platform::BSTR, FreeRuntimeBstr>;
+
+// The text of a string of the documentation; none is the empty text.
+inline std::u16string_view TextOf(const OwnedBstr& text) {
+  return {text.get() == nullptr ? u"" : text.get(), BstrLength(text.get())};
+}
 
 }  // namespace kelvaron::runtime

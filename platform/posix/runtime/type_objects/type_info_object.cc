@@ -105,7 +105,7 @@ HRESULT TypeInfoObject::GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNam
   *pcNames = 0;
   const FunctionModel* function = FindFunction(memid);
   if (function == nullptr) return TYPE_E_ELEMENTNOTFOUND;
-  return Guarded([&] {
+  return CatchingOutOfMemory([&] {
     // The function's name, then its parameters' up to the first without one.
     std::vector<std::u16string_view> names{function->name};
     for (const ParameterModel& param : function->params) {
@@ -179,7 +179,7 @@ HRESULT TypeInfoObject::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags,
   // parameters. The functions inherited from IUnknown and IDispatch are not
   // among them, so that they cannot be called this way, as on the platform.
   const TypeView& callable = type().dual_interface ? *type().dual_interface : type().primary;
-  return Guarded([&] {
+  return CatchingOutOfMemory([&] {
     return InvokeMember(callable, library().syskind,
                         {pvInstance, memid, wFlags, pDispParams, pVarResult, puArgErr});
   });
@@ -200,7 +200,7 @@ HRESULT TypeInfoObject::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* 
   } else {
     return TYPE_E_ELEMENTNOTFOUND;
   }
-  return Guarded([&] {
+  return CatchingOutOfMemory([&] {
     return FillDocumentation(documentation, pBstrName, pBstrDocString, pdwHelpContext,
                              pBstrHelpFile);
   });
@@ -217,7 +217,7 @@ HRESULT TypeInfoObject::GetDllEntry(MEMBERID, INVOKEKIND, BSTR* pBstrDllName, BS
 HRESULT TypeInfoObject::GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo) {
   if (ppTInfo == nullptr) return E_INVALIDARG;
   *ppTInfo = nullptr;
-  return Guarded([&] {
+  return CatchingOutOfMemory([&] {
     ResolvedReference resolved;
     HRESULT hr = ResolveReference(library(), hRefType, &resolved);
     if (FAILED(hr)) return hr;

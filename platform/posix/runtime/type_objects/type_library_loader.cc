@@ -8,11 +8,12 @@
 #include <vector>
 
 #include "platform/automation/automation_results.h"
+#include "platform/byte_view.h"
 #include "platform/constants.h"
 #include "platform/posix/runtime/common/guarded_call.h"
 #include "platform/posix/runtime/type_objects/module_type_library.h"
 #include "platform/posix/runtime/type_objects/type_library_object.h"
-#include "platform/posix/runtime/typelib_file/byte_view.h"
+#include "platform/byte_view.h"
 #include "platform/posix/runtime/typelib_file/msft_library_reader.h"
 
 namespace kelvaron::runtime {
@@ -54,7 +55,7 @@ HRESULT LoadTypeLibFromMemory(const BYTE* data, platform::SIZE_T size, platform:
   if (out == nullptr || (data == nullptr && size != 0)) return E_INVALIDARG;
   *out = nullptr;
   if (size >= 4 && std::memcmp(data, "SLTG", 4) == 0) return TYPE_E_UNSUPFORMAT;
-  return Guarded([&] {
+  return CatchingOutOfMemory([&] {
     auto model = std::make_shared<LibraryModel>();
     HRESULT hr = ReadMsftLibrary(ByteView(data, size), model.get());
     if (FAILED(hr)) return hr;
@@ -66,7 +67,7 @@ HRESULT LoadTypeLibFromMemory(const BYTE* data, platform::SIZE_T size, platform:
 HRESULT LoadTypeLibFromFile(const char* path, platform::ITypeLib** out) {
   if (out == nullptr || path == nullptr) return E_INVALIDARG;
   *out = nullptr;
-  return Guarded([&] {
+  return CatchingOutOfMemory([&] {
     std::vector<BYTE> bytes;
     if (!ReadWholeFile(path, &bytes)) return TYPE_E_CANTLOADLIBRARY;
     if (StartsWith(bytes,

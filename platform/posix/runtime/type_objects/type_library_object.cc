@@ -52,7 +52,7 @@ HRESULT TypeLibraryObject::GetTypeInfo(UINT index, ITypeInfo** ppTInfo) {
   if (ppTInfo == nullptr) return E_INVALIDARG;
   *ppTInfo = nullptr;
   if (index >= model_->types.size()) return TYPE_E_ELEMENTNOTFOUND;
-  return Guarded([&] {
+  return CatchingOutOfMemory([&] {
     *ppTInfo = TypeInfoObject::Create(this, index, false);
     return S_OK;
   });
@@ -103,7 +103,7 @@ HRESULT TypeLibraryObject::GetDocumentation(INT index, BSTR* pBstrName, BSTR* pB
   } else {
     return TYPE_E_ELEMENTNOTFOUND;
   }
-  return Guarded([&] {
+  return CatchingOutOfMemory([&] {
     return FillDocumentation(documentation, pBstrName, pBstrDocString, pdwHelpContext,
                              pBstrHelpFile);
   });

@@ -1,5 +1,7 @@
 #include "platform/posix/runtime/typelib_file/msft_file.h"
 
+#include <string_view>
+
 #include "platform/automation/automation_results.h"
 #include "platform/constants.h"
 
@@ -12,9 +14,9 @@ using platform::TYPE_E_INVDATAREAD;
 
 // Single bytes widened one by one: the names of ASCII, as every type
 // library in practice holds, read right; others as Latin-1.
-std::u16string Widen(ByteView bytes) {
+std::u16string Widen(std::string_view bytes) {
   std::u16string text(bytes.size(), u'\0');
-  for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = bytes.data()[i];
+  for (std::size_t i = 0; i < bytes.size(); ++i) text[i] = static_cast<unsigned char>(bytes[i]);
   return text;
 }
 
@@ -97,7 +99,7 @@ bool MsftFile::ReadName(std::int32_t offset, std::u16string* out) const {
   auto start = static_cast<std::size_t>(offset);
   auto length = names.U8(start + msft::name_entry::kLength);
   if (!length) return false;
-  auto text = names.Slice(start + msft::name_entry::kText, *length);
+  auto text = names.Text(start + msft::name_entry::kText, *length);
   if (!text) return false;
   *out = Widen(*text);
   return true;
@@ -109,7 +111,7 @@ bool MsftFile::ReadString(std::int32_t offset, std::u16string* out) const {
   auto start = static_cast<std::size_t>(offset);
   auto length = strings.U16(start);
   if (!length) return false;
-  auto text = strings.Slice(start + msft::string_entry::kText, *length);
+  auto text = strings.Text(start + msft::string_entry::kText, *length);
   if (!text) return false;
   *out = Widen(*text);
   return true;

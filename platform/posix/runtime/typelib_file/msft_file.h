@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "platform/automation/guid.h"
-#include "platform/posix/runtime/typelib_file/byte_view.h"
+#include "platform/byte_view.h"
 #include "platform/posix/runtime/typelib_file/msft_layout.h"
 
 namespace kelvaron::runtime {
 
+using platform::ByteView;
 using platform::HRESULT;
 
 struct MsftHeader {

@@ -3,10 +3,12 @@
 // forms in which the types are reported. Nothing of the bytes is kept.
 #pragma once
 
-#include "platform/posix/runtime/typelib_file/byte_view.h"
+#include "platform/byte_view.h"
 #include "platform/posix/runtime/typelib_file/library_model.h"
 
 namespace kelvaron::runtime {
+
+using platform::ByteView;
 
 // S_OK; TYPE_E_CANTLOADLIBRARY when data is no MSFT type library;
 // TYPE_E_INVDATAREAD when an offset or count in it leads outside its data;

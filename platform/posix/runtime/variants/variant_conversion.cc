@@ -123,7 +123,7 @@ HRESULT KELVARON_STDCALL VariantChangeTypeEx(VARIANTARG* destination, const VARI
   // was, and destination may be source.
   VARIANT result;
   VariantInit(&result);
-  hr = Guarded([&] { return Convert(value, type, flags, locale, 0, &result); });
+  hr = CatchingOutOfMemory([&] { return Convert(value, type, flags, locale, 0, &result); });
   if (FAILED(hr)) return hr;
   hr = VariantClear(destination);
   if (FAILED(hr)) {

@@ -1,45 +1,37 @@
-#include "registration/key_trail.h"
+#include "platform/key_trail.h"
 
 #include <cstring>
 
-#include "platform/services.h"
-
-namespace kelvaron::registration {
-
-using namespace platform;
-
-namespace {
+namespace kelvaron::platform {
 
 // Grows block to hold at least needed elements of size bytes, doubling its
 // room; false, with the block as it was, when there is no memory.
 template <typename T>
-bool MakeRoom(T*& block, SIZE_T& room, SIZE_T needed) {
+bool KeyTrail::MakeRoom(T*& block, SIZE_T& room, SIZE_T needed) {
   if (needed <= room) return true;
   SIZE_T grown = room == 0 ? 64 : room;
   while (grown < needed) {
     if (grown > static_cast<SIZE_T>(-1) / 2 / sizeof(T)) return false;
     grown *= 2;
   }
-  void* moved = Tasks().CoTaskMemRealloc(block, grown * sizeof(T));
+  void* moved = memory_.CoTaskMemRealloc(block, grown * sizeof(T));
   if (moved == nullptr) return false;
   block = static_cast<T*>(moved);
   room = grown;
   return true;
 }
 
-}  // namespace
-
 KeyTrail::~KeyTrail() {
   while (!Empty()) Pop();
-  Tasks().CoTaskMemFree(levels_);
-  Tasks().CoTaskMemFree(names_);
+  memory_.CoTaskMemFree(levels_);
+  memory_.CoTaskMemFree(names_);
 }
 
 bool KeyTrail::Push(HKEY key, LPCSTR name) {
   const SIZE_T length = std::strlen(name) + 1;
   if (!MakeRoom(levels_, levelRoom_, count_ + 1) ||
       !MakeRoom(names_, nameRoom_, nameBytes_ + length)) {
-    static_cast<void>(Registry().RegCloseKey(key));
+    static_cast<void>(registry_.RegCloseKey(key));
     return false;
   }
   std::memcpy(names_ + nameBytes_, name, length);
@@ -55,8 +47,8 @@ void KeyTrail::Pop() {
 
 void KeyTrail::CloseDeepest() {
   Level& deepest = levels_[count_ - 1];
-  if (deepest.key != nullptr) static_cast<void>(Registry().RegCloseKey(deepest.key));
+  if (deepest.key != nullptr) static_cast<void>(registry_.RegCloseKey(deepest.key));
   deepest.key = nullptr;
 }
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::platform

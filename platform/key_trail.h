@@ -4,17 +4,15 @@
 #pragma once
 
 #include "platform/registry_services.h"
+#include "platform/task_memory.h"
 #include "platform/types.h"
 
-namespace kelvaron::registration {
-
-using platform::HKEY;
-using platform::LPCSTR;
-using platform::SIZE_T;
+namespace kelvaron::platform {
 
 class KeyTrail {
  public:
-  KeyTrail() = default;
+  // Keys are closed through registry; the trail is kept in memory.
+  KeyTrail(RegistryServices& registry, TaskMemory& memory) : registry_(registry), memory_(memory) {}
   // Closes every key still on the trail.
   ~KeyTrail();
   KeyTrail(const KeyTrail&) = delete;
@@ -41,6 +39,11 @@ class KeyTrail {
     SIZE_T nameAt;
   };
 
+  template <typename T>
+  bool MakeRoom(T*& block, SIZE_T& room, SIZE_T needed);
+
+  RegistryServices& registry_;
+  TaskMemory& memory_;
   Level* levels_ = nullptr;
   SIZE_T count_ = 0;
   SIZE_T levelRoom_ = 0;
@@ -49,4 +52,4 @@ class KeyTrail {
   SIZE_T nameRoom_ = 0;
 };
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::platform
