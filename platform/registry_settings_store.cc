@@ -12,7 +12,7 @@ constexpr char kValueName[] = "SilentModePassPhrase";
 
 SettingState Unusable(char* buffer) {
   buffer[0] = '\0';
-  return SettingState::Unusable;
+  return SettingState::kUnusable;
 }
 
 }  // namespace
@@ -22,33 +22,33 @@ SettingState RegistrySettingsStore::ReadPassPhraseSetting(char* buffer, DWORD bu
   if (hasRoom) buffer[0] = '\0';
   ScopedKey key(registry_);
   LONG const opened = registry_.RegOpenKeyExA(root_, subkey_, 0, KEY_QUERY_VALUE, key.receive());
-  if (opened == ERROR_FILE_NOT_FOUND) return SettingState::Absent;
-  if (opened != ERROR_SUCCESS) return SettingState::Unreadable;
+  if (opened == ERROR_FILE_NOT_FOUND) return SettingState::kAbsent;
+  if (opened != ERROR_SUCCESS) return SettingState::kUnreadable;
   if (!hasRoom) {
     // Not even a NUL fits: all that can be told is whether there is a value.
     LONG const found =
         registry_.RegQueryValueExA(key.get(), kValueName, nullptr, nullptr, nullptr, nullptr);
-    return found == ERROR_FILE_NOT_FOUND ? SettingState::Absent : SettingState::Unusable;
+    return found == ERROR_FILE_NOT_FOUND ? SettingState::kAbsent : SettingState::kUnusable;
   }
 
   DWORD type = REG_NONE;
   DWORD size = bufferSize;
   LONG const queried = registry_.RegQueryValueExA(key.get(), kValueName, nullptr, &type,
                                                   reinterpret_cast<BYTE*>(buffer), &size);
-  if (queried == ERROR_FILE_NOT_FOUND) return SettingState::Absent;
+  if (queried == ERROR_FILE_NOT_FOUND) return SettingState::kAbsent;
   if (queried == ERROR_MORE_DATA || (queried == ERROR_SUCCESS && type != REG_SZ)) {
     return Unusable(buffer);  // too long, or not a string
   }
   if (queried != ERROR_SUCCESS) {
     buffer[0] = '\0';
-    return SettingState::Unreadable;
+    return SettingState::kUnreadable;
   }
   // A string may have been stored without its NUL; then one is added, when
   // there is room for it.
-  if (size > 0 && buffer[size - 1] == '\0') return SettingState::Present;
+  if (size > 0 && buffer[size - 1] == '\0') return SettingState::kPresent;
   if (size >= bufferSize) return Unusable(buffer);
   buffer[size] = '\0';
-  return SettingState::Present;
+  return SettingState::kPresent;
 }
 
 HRESULT RegistrySettingsStore::WritePassPhraseSetting(LPCSTR value) {

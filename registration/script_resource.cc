@@ -45,7 +45,7 @@ class DataModule {
     module_ = Modules().LoadLibraryExA(path, nullptr, LOAD_LIBRARY_AS_DATAFILE);
     return module_ != nullptr;
   }
-  HMODULE get() const { return module_; }
+  HMODULE Get() const { return module_; }
 
  private:
   HMODULE module_ = nullptr;
@@ -82,11 +82,11 @@ HRESULT RunScriptResource(ReplacementTable& replacements, LPCOLESTR modulePath, 
 
   DataModule module;
   if (!module.Load(path.get())) return LastErrorResult();
-  HRSRC found = Modules().FindResourceA(module.get(), IntResource(resourceId), type.get());
+  HRSRC found = Modules().FindResourceA(module.Get(), IntResource(resourceId), type.get());
   if (found == nullptr) return LastErrorResult();
-  HGLOBAL loaded = Modules().LoadResource(module.get(), found);
+  HGLOBAL loaded = Modules().LoadResource(module.Get(), found);
   if (loaded == nullptr) return LastErrorResult();
-  const DWORD size = Modules().SizeofResource(module.get(), found);
+  const DWORD size = Modules().SizeofResource(module.Get(), found);
   const auto* bytes = static_cast<const char*>(Modules().LockResource(loaded));
   if (bytes == nullptr && size != 0) return LastErrorResult();
 

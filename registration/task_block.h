@@ -13,7 +13,7 @@ class TaskBlock {
   TaskBlock(const TaskBlock&) = delete;
   TaskBlock& operator=(const TaskBlock&) = delete;
 
-  T* get() const { return block_; }
+  T* Get() const { return block_; }
   // Takes a block in place of the one held, which is freed.
   void Reset(T* block) {
     platform::Tasks().CoTaskMemFree(block_);

@@ -15,8 +15,8 @@ class AnsiArgument {
 
   // False when the text cannot be converted or its buffer not allocated.
   bool Convert(platform::BSTR text);
-  bool converted() const { return text_ != nullptr; }
-  platform::LPCSTR text() const { return text_; }
+  bool Converted() const { return text_ != nullptr; }
+  platform::LPCSTR Text() const { return text_; }
 
  private:
   char* text_ = nullptr;

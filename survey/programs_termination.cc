@@ -62,8 +62,8 @@ HRESULT Programs::TerminateProgram(BSTR Name) {
     // replaced the list.
     const ProgramRecord* record = Records.FindByIndex(index);
     if (record == nullptr) continue;
-    if (!name.converted() && !name.Convert(Name)) return E_OUTOFMEMORY;
-    if (lstrcmpiA(name.text(), record->ExeName) != 0) continue;
+    if (!name.Converted() && !name.Convert(Name)) return E_OUTOFMEMORY;
+    if (lstrcmpiA(name.Text(), record->ExeName) != 0) continue;
     const HRESULT outcome = CloseMatchingProgram(*record);
     if (outcome == S_OK) result = S_OK;
   }
@@ -88,7 +88,7 @@ HRESULT Programs::CloseMatchingProgram(const ProgramRecord& record) {
 HRESULT Programs::SetInteraction(BSTR Interaction) {
   AnsiArgument text;
   if (!text.Convert(Interaction)) return E_OUTOFMEMORY;
-  InteractionMode = IsSilentModePassPhrase(text.text()) ? SilentModeMarker : ConfirmationMode;
+  InteractionMode = IsSilentModePassPhrase(text.Text()) ? SilentModeMarker : kConfirmationMode;
   return S_OK;
 }
 

@@ -35,7 +35,7 @@ class WholeBatch {
     open_ = registry_.BeginWholeBatch(error);
     return open_ || error == ERROR_SUCCESS;
   }
-  bool open() const { return open_; }
+  bool Open() const { return open_; }
   LONG Commit() {
     open_ = false;
     return registry_.EndBatch();
@@ -150,7 +150,7 @@ LONG ApplyRegChanges(RegistryServices& registry, const std::vector<RegKeyChange>
     return result;
   }
   result = ApplyEach(registry, changes, error);
-  if (!batch.open()) {
+  if (!batch.Open()) {
     // A store without batches keeps what was made before a failure.
     if (undone != nullptr) *undone = false;
     return result;

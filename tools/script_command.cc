@@ -87,8 +87,8 @@ int ScriptCommand(const Arguments& arguments) {
   }
   ScriptParser parser(replacements);
   parser.SetRefusedValueHook(&WarnOfRefusedValue, nullptr);
-  const HRESULT hr =
-      parser.RunScript(script.c_str(), registering ? ScriptMode::Register : ScriptMode::Unregister);
+  const HRESULT hr = parser.RunScript(
+      script.c_str(), registering ? ScriptMode::kRegister : ScriptMode::kUnregister);
   const char* what = registering ? "registering" : "unregistering";
   if (hr == S_OK) {
     std::printf("kelvaron: %s %s: %s\n", what, file.c_str(), DescribeResult(hr).c_str());

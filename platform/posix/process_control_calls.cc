@@ -39,13 +39,13 @@ BOOL LinuxProcessServices::TerminateProcess(HANDLE hProcess, UINT /*uExitCode*/)
   // A process killed by a signal has no exit code of its own choosing.
   auto process = handles_.Find<ProcessHandle>(hProcess);
   if (process == nullptr) return kFalse;
-  return ToBool(SignalThroughDescriptor(process->descriptor(), SIGKILL));
+  return ToBool(SignalThroughDescriptor(process->Descriptor(), SIGKILL));
 }
 
 BOOL LinuxProcessServices::ProcessStillRunning(HANDLE hProcess) {
   auto process = handles_.Find<ProcessHandle>(hProcess);
   if (process == nullptr) return kFalse;
-  return ToBool(SignalThroughDescriptor(process->descriptor(), 0));
+  return ToBool(SignalThroughDescriptor(process->Descriptor(), 0));
 }
 
 // The thread group's id, which /proc lists as the process.
@@ -70,13 +70,13 @@ BOOL LinuxProcessServices::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
       return kFalse;
     }
     bool bears = false;
-    int failure = files->BearsName(process->id(), name, bears);
+    int failure = files->BearsName(process->Id(), name, bears);
     if (failure != 0) {
       SetThreadLastError(ProcessErrorOf(failure));
       return kFalse;
     }
     SetThreadLastError(0);
-    return ToBool(bears && SignalThroughDescriptor(process->descriptor(), 0));
+    return ToBool(bears && SignalThroughDescriptor(process->Descriptor(), 0));
   } catch (const std::bad_alloc&) {
     SetThreadLastError(ERROR_NOT_ENOUGH_MEMORY);
     return kFalse;

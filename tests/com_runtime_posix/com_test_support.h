@@ -27,14 +27,14 @@ class Ref {
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
   ~Ref() { Reset(); }
-  T* get() const { return p_; }
+  T* Get() const { return p_; }
   T* operator->() const { return p_; }
   // For an out parameter of type void**; gives back what was held first.
-  void** out() {
+  void** Out() {
     Reset();
     return reinterpret_cast<void**>(&p_);
   }
-  T** typed() {
+  T** Typed() {
     Reset();
     return &p_;
   }

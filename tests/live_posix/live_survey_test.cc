@@ -41,8 +41,8 @@ TEST(LiveSurvey, ListsItsOwnProcessAndAChildWithItsFiguresThenClosesTheChildSile
     SCOPED_TRACE(name);
     CopiedSleeper program(name);
     ChildProcess child = program.Start();
-    ASSERT_GT(child.pid(), 0);
-    const auto pid = static_cast<DWORD>(child.pid());
+    ASSERT_GT(child.Pid(), 0);
+    const auto pid = static_cast<DWORD>(child.Pid());
     survey::Programs programs;
     ASSERT_EQ(programs.Refresh(), S_OK);
 
@@ -75,7 +75,7 @@ TEST(LiveSurvey, AProgramThatEndedSinceTheRefreshIsSkipped) {
   const std::string name = UniqueName("kvgone");
   CopiedSleeper program(name);
   ChildProcess child = program.Start();
-  ASSERT_GT(child.pid(), 0);
+  ASSERT_GT(child.Pid(), 0);
   survey::Programs programs;
   ASSERT_EQ(programs.Refresh(), S_OK);
   child.KillAndReap();

@@ -88,8 +88,8 @@ TEST(ProcessSnapshotTest, AProcessGoneBeforeItsEntryIsPassedOver) {
   // snapshot was taken is not delivered.
   LinuxProcessServices services;
   ChildProcess child = ChildProcess::Idle("kvvanishing");
-  ASSERT_GT(child.pid(), 0);
-  auto id = static_cast<DWORD>(child.pid());
+  ASSERT_GT(child.Pid(), 0);
+  auto id = static_cast<DWORD>(child.Pid());
   HANDLE snapshot = services.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);
   child.KillAndReap();

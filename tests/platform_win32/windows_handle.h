@@ -15,7 +15,7 @@ class WindowsHandle {
   }
   WindowsHandle(const WindowsHandle&) = delete;
   WindowsHandle& operator=(const WindowsHandle&) = delete;
-  ::HANDLE get() const { return handle_; }
+  ::HANDLE Get() const { return handle_; }
 
  private:
   ::HANDLE handle_;

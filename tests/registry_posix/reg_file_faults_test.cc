@@ -221,7 +221,7 @@ TEST(RegFileParser, ReadsARegedit4FileInItsCodePage) {
 // through an export and an import, named as written in our own form.
 TEST(RegFileRoundTrip, KeepsStringsWhoseBytesAreNotText) {
   testing_support::ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   SqliteRegistryServices first(folder.File("first.db"));
   const struct {
     const char* name;
@@ -267,7 +267,7 @@ TEST(RegFileRoundTrip, KeepsStringsWhoseBytesAreNotText) {
 // a kill part way, and a store that another writer holds.
 TEST(RegFileImport, ChangesAllOrNothing) {
   testing_support::ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   std::string file = kHeader + "[-HKEY_CURRENT_USER\\Old]\n";
   for (int i = 0; i < 50; ++i) {
@@ -352,7 +352,7 @@ TEST(RegFileDeepTree, IsExportedAndRemovedAtAnyDepth) {
   // text grows with the square of the depth.
   constexpr int kDepth = 4000;
   testing_support::ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   SqliteRegistryServices store(folder.File("registry.db"));
   {
     // Made through the store, one level at a time: the import refuses it.
@@ -396,7 +396,7 @@ TEST(RegFileDeepTree, IsExportedAndRemovedAtAnyDepth) {
 // named; everything else is written.
 TEST(RegFileExport, WritesAllButWhatTheFormatCannotHold) {
   testing_support::ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   SqliteRegistryServices store(folder.File("registry.db"));
   std::string error;
   ASSERT_EQ(ApplyRegChanges(store,

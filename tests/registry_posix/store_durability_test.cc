@@ -81,7 +81,7 @@ int ExitStatusOf(pid_t child) {
 
 TEST(StoreDurability, KeepsWhatAProcessWroteForTheNext) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   {
     SqliteRegistryServices first(path);
@@ -94,7 +94,7 @@ TEST(StoreDurability, KeepsWhatAProcessWroteForTheNext) {
 
 TEST(StoreDurability, TakesTheWritesOfTwoProcessesAtOnce) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   constexpr std::uint32_t kKeys = 1000;
   int start[2];
@@ -132,7 +132,7 @@ TEST(StoreDurability, TakesTheWritesOfTwoProcessesAtOnce) {
 
 TEST(StoreDurability, LosesNothingThatReturnedWhenTheWriterIsKilled) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   int reports[2];
   ASSERT_EQ(pipe(reports), 0);
@@ -175,7 +175,7 @@ TEST(StoreDurability, LosesNothingThatReturnedWhenTheWriterIsKilled) {
 
 TEST(StoreDurability, GivesAForkedChildAConnectionOfItsOwn) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   SqliteRegistryServices registry(folder.File("registry.db"));
   ASSERT_EQ(WriteNumbered(registry, "family", 1), ERROR_SUCCESS);
   const pid_t child = fork();
@@ -200,7 +200,7 @@ std::string Contents(const std::string& path) {
 
 TEST(StoreDurability, FailsEveryCallOnAStoreThatCannotBeOpened) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string notAStore = folder.File("notes.txt");
   std::ofstream(notAStore) << "these are not the droids\n";
   const std::string later = folder.File("later.db");
@@ -218,7 +218,7 @@ TEST(StoreDurability, FailsEveryCallOnAStoreThatCannotBeOpened) {
     LONG error;
   };
   const Case cases[] = {
-      {folder.path(), ERROR_REGISTRY_IO_FAILED},
+      {folder.Path(), ERROR_REGISTRY_IO_FAILED},
       {"/nonexistent-kelvaron-folder/registry.db", ERROR_REGISTRY_IO_FAILED},
       {"/proc/kelvaron-registry.db", ERROR_REGISTRY_IO_FAILED},
       {notAStore + "/registry.db", ERROR_REGISTRY_IO_FAILED},
@@ -281,7 +281,7 @@ class ScopedVariable {
 // nothing.
 TEST(StoreBatch, CommitsItsCallsTogetherAtTheOutermostEnd) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   SqliteRegistryServices writer(folder.File("registry.db"));
   SqliteRegistryServices reader(folder.File("registry.db"));
   ASSERT_EQ(WriteNumbered(writer, "before", 0), ERROR_SUCCESS);
@@ -322,7 +322,7 @@ TEST(StoreBatch, CommitsItsCallsTogetherAtTheOutermostEnd) {
 // before it, by a trigger of the test's own.
 TEST(StoreBatch, ACallThatFailsPartWayLeavesTheStoreAsBeforeIt) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   SqliteRegistryServices writer(path);
   ASSERT_EQ(WriteNumbered(writer, "kept", 0), ERROR_SUCCESS);
@@ -360,7 +360,7 @@ TEST(StoreBatch, ACallThatFailsPartWayLeavesTheStoreAsBeforeIt) {
 // opens whole.
 TEST(StoreBatch, AWriterKilledInsideABatchLeavesNoneOfIt) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -383,7 +383,7 @@ TEST(StoreBatch, AWriterKilledInsideABatchLeavesNoneOfIt) {
 
 TEST(StoreLocation, PutsTheStoreInTheUsersDataFolderForHimAlone) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   ScopedVariable noStore("KELVARON_REGISTRY", nullptr);
   {
     ScopedVariable data("XDG_DATA_HOME", folder.File("data").c_str());

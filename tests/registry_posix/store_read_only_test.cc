@@ -124,9 +124,9 @@ bool MakeStore(const ScratchFolder& folder, const Reader& reader, mode_t fileMod
     SqliteRegistryServices store(path);
     if (WriteNumber(store, 7) != ERROR_SUCCESS) return false;
   }
-  return chown(folder.path().c_str(), reader.uid, reader.gid) == 0 &&
+  return chown(folder.Path().c_str(), reader.uid, reader.gid) == 0 &&
          chown(path.c_str(), reader.uid, reader.gid) == 0 && chmod(path.c_str(), fileMode) == 0 &&
-         chmod(folder.path().c_str(), folderMode) == 0;
+         chmod(folder.Path().c_str(), folderMode) == 0;
 }
 
 constexpr char kReadsButRefusesWrites[] =
@@ -149,12 +149,12 @@ TEST(ReadOnlyStore, ReadsAndRefusesEveryWriteWithAccessDenied) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchFolder folder;
-    ASSERT_FALSE(folder.path().empty());
+    ASSERT_FALSE(folder.Path().empty());
     ASSERT_TRUE(MakeStore(folder, reader, c.fileMode, c.folderMode));
     const std::string path = folder.File("registry.db");
     EXPECT_EQ(InChildAs(reader, [&] { return ReadAndWrite(path); }), kReadsButRefusesWrites);
     // The reader left the store as it was.
-    chmod(folder.path().c_str(), 0700);
+    chmod(folder.Path().c_str(), 0700);
     SqliteRegistryServices store(path);
     std::uint32_t number = 0;
     DWORD size = sizeof number;
@@ -173,8 +173,8 @@ TEST(ReadOnlyStore, SeesWhatItsWriterHasOnlyInTheLog) {
   std::string why;
   if (!FindReader(reader, why)) GTEST_SKIP() << why;
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
-  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+  ASSERT_FALSE(folder.Path().empty());
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
   const std::string path = folder.File("registry.db");
   SqliteRegistryServices writer(path);
   ASSERT_EQ(WriteNumber(writer, 7), ERROR_SUCCESS);

@@ -100,7 +100,7 @@ ResStatus CheckResFile(Bytes file) {
   ResourceRecord record{};
   while (reader.Next(record)) {
   }
-  return reader.status();
+  return reader.Status();
 }
 
 }  // namespace kelvaron::platform::posix

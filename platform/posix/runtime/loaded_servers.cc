@@ -24,7 +24,7 @@ class ModuleReference {
   ModuleReference(const ModuleReference&) = delete;
   ModuleReference& operator=(const ModuleReference&) = delete;
 
-  HMODULE get() const { return module_; }
+  HMODULE Get() const { return module_; }
   void HandOver() { module_ = nullptr; }
 
  private:
@@ -60,13 +60,13 @@ void LoadedServers::EndUse(HMODULE module) {
 
 HRESULT LoadedServers::Use(ModuleServices& modules, const std::string& path, InUse* use) {
   ModuleReference loaded(modules, modules.LoadLibraryA(path.c_str()));
-  if (loaded.get() == nullptr) return CO_E_DLLNOTFOUND;
+  if (loaded.Get() == nullptr) return CO_E_DLLNOTFOUND;
   auto getClassObject =
-      ProcAs<DllGetClassObjectFunction>(modules.GetProcAddress(loaded.get(), "DllGetClassObject"));
+      ProcAs<DllGetClassObjectFunction>(modules.GetProcAddress(loaded.Get(), "DllGetClassObject"));
   if (getClassObject == nullptr) return CO_E_ERRORINDLL;
   const auto canUnloadNow =
-      ProcAs<DllCanUnloadNowFunction>(modules.GetProcAddress(loaded.get(), "DllCanUnloadNow"));
-  const HMODULE module = loaded.get();
+      ProcAs<DllCanUnloadNowFunction>(modules.GetProcAddress(loaded.Get(), "DllCanUnloadNow"));
+  const HMODULE module = loaded.Get();
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (Server* server = Find(module)) {

@@ -59,7 +59,7 @@ HRESULT EntryOf(ITypeLib* library, UINT index, InterfaceEntry* entry) {
   hr = library->GetTypeInfo(index, &info);
   if (FAILED(hr)) return hr;
   OwnedRef<ITypeInfo> type(info);
-  TypeAttributes attributes(type.get());
+  TypeAttributes attributes(type.Get());
   if (FAILED(hr = attributes.Read())) return hr;
   const GUID* marshaller = MarshallerOf(attributes->typekind, attributes->wTypeFlags);
   if (marshaller == nullptr) return S_OK;
