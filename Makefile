@@ -7,7 +7,7 @@ TSAN := build/host-tsan
 WIN32 := build/win32
 FUZZ := build/fuzz
 
-.PHONY: run test deps host asan tsan win32 test-host test-asan test-tsan test-win32 fuzz bench format format-check clean
+.PHONY: run test deps host asan tsan win32 test-host test-asan test-tsan test-win32 fuzz bench format format-check lint clean
 
 # The built component is registered into the user's store when the store
 # does not name it yet; then the programs are listed through it.
@@ -89,6 +89,11 @@ format:
 # would write it.
 format-check:
 	clang-format --dry-run -Werror $(FORMATTED)
+
+# clang-tidy (.clang-tidy: the naming rule, bugprone-*, performance-*) over
+# every tracked source of build/host and build/win32; any warning fails.
+lint:
+	@scripts/lint.sh $(JOBS)
 
 clean:
 	rm -rf build

@@ -54,7 +54,7 @@ class ProgramsTypeHolder {
   ~ProgramsTypeHolder() {
     if (type_ != nullptr) type_->Release();
   }
-  platform::ITypeInfo* get() const { return type_; }
+  platform::ITypeInfo* Get() const { return type_; }
 
  private:
   platform::ITypeInfo* type_ = nullptr;
@@ -63,7 +63,7 @@ class ProgramsTypeHolder {
 // nullptr when the module's type library cannot be read.
 platform::ITypeInfo* ProgramsType() {
   static ProgramsTypeHolder holder;
-  return holder.get();
+  return holder.Get();
 }
 
 // GetNumberOfItems called through the object's method table, its class out
@@ -115,14 +115,14 @@ void InvokeGetNumberOfItems(benchmark::State& state) {
   platform::DISPPARAMS none{nullptr, nullptr, 0, 0};
   for (auto _ : state) {
     platform::VARIANT result{};
-    UINT arg_err = 0;
+    UINT argErr = 0;
     HRESULT hr =
-        type->Invoke(object, memid, platform::DISPATCH_METHOD, &none, &result, nullptr, &arg_err);
+        type->Invoke(object, memid, platform::kDispatchMethod, &none, &result, nullptr, &argErr);
     benchmark::DoNotOptimize(hr);
     benchmark::DoNotOptimize(result.lVal);
   }
   platform::VARIANT result{};
-  if (type->Invoke(object, memid, platform::DISPATCH_METHOD, &none, &result, nullptr, nullptr) !=
+  if (type->Invoke(object, memid, platform::kDispatchMethod, &none, &result, nullptr, nullptr) !=
           S_OK ||
       result.vt != platform::VT_I4 || result.lVal != kBenchmarkItems) {
     state.SkipWithError("Invoke did not give GetNumberOfItems' count");
@@ -162,7 +162,7 @@ class Component {
     if (object_ != nullptr) object_->Release();
     server::Module().Terminate();
   }
-  server::IPrograms* object() const { return object_; }
+  server::IPrograms* Object() const { return object_; }
 
  private:
   server::IPrograms* object_ = nullptr;
@@ -171,7 +171,7 @@ class Component {
 // nullptr when the component cannot be set up.
 server::IPrograms* ComponentObject() {
   static Component component;
-  return component.object();
+  return component.Object();
 }
 
 void ComponentGetIDsOfNamesGetNumberOfItems(benchmark::State& state) {
@@ -205,7 +205,7 @@ void ComponentInvokeGetNumberOfItems(benchmark::State& state) {
   platform::DISPPARAMS none{nullptr, nullptr, 0, 0};
   platform::VARIANT check{};
   if (object == nullptr ||
-      object->Invoke(1, kNoInterface, 0, platform::DISPATCH_METHOD, &none, &check, nullptr,
+      object->Invoke(1, kNoInterface, 0, platform::kDispatchMethod, &none, &check, nullptr,
                      nullptr) != S_OK ||
       check.vt != platform::VT_I4) {
     state.SkipWithError("the component's Invoke did not give GetNumberOfItems' count");
@@ -213,7 +213,7 @@ void ComponentInvokeGetNumberOfItems(benchmark::State& state) {
   }
   for (auto _ : state) {
     platform::VARIANT result{};
-    HRESULT hr = object->Invoke(1, kNoInterface, 0, platform::DISPATCH_METHOD, &none, &result,
+    HRESULT hr = object->Invoke(1, kNoInterface, 0, platform::kDispatchMethod, &none, &result,
                                 nullptr, nullptr);
     benchmark::DoNotOptimize(hr);
     benchmark::DoNotOptimize(result.lVal);

@@ -34,12 +34,12 @@ void IdleProcesses::GrowTo(int count) {
   if (::pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for idle processes");
   pid_t parent = ::getpid();
   int started = 0;
-  while (size() < count) {
+  while (Size() < count) {
     pid_t pid = ::fork();
     if (pid < 0) break;
     if (pid == 0) {
       ::close(pipe[0]);
-      BeIdle(parent, size(), pipe[1]);
+      BeIdle(parent, Size(), pipe[1]);
     }
     children_.push_back(pid);
     ++started;
@@ -54,7 +54,7 @@ void IdleProcesses::GrowTo(int count) {
     named += static_cast<int>(got);
   }
   ::close(pipe[0]);
-  if (size() < count || named < started) throw std::runtime_error("idle processes did not start");
+  if (Size() < count || named < started) throw std::runtime_error("idle processes did not start");
 }
 
 void IdleProcesses::KillAll() {

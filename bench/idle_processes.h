@@ -20,7 +20,7 @@ class IdleProcesses {
   // Starts more children until there are count, each named before this
   // returns. Throws std::runtime_error when one cannot be started.
   void GrowTo(int count);
-  int size() const { return static_cast<int>(children_.size()); }
+  int Size() const { return static_cast<int>(children_.size()); }
 
  private:
   void KillAll();

@@ -35,8 +35,8 @@ bool WriteAll(RegistryServices& registry) {
   for (std::uint32_t i = 0; i < kKeys; ++i) {
     ScopedKey key(registry);
     if (registry.RegCreateKeyExA(HKEY_CURRENT_USER, KeyPath(i).c_str(), 0, nullptr, 0,
-                                 KEY_ALL_ACCESS, nullptr, key.receive(), nullptr) != 0 ||
-        registry.RegSetValueExA(key.get(), "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i),
+                                 KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr) != 0 ||
+        registry.RegSetValueExA(key.Get(), "Value", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&i),
                                 sizeof i) != 0) {
       std::fprintf(stderr, "registry_bench: writing key %u failed\n", i);
       return false;
@@ -50,9 +50,9 @@ bool ReadAll(RegistryServices& registry) {
     ScopedKey key(registry);
     std::uint32_t value = 0;
     DWORD size = sizeof value;
-    if (registry.RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(i).c_str(), 0, KEY_READ, key.receive()) !=
+    if (registry.RegOpenKeyExA(HKEY_CURRENT_USER, KeyPath(i).c_str(), 0, KEY_READ, key.Receive()) !=
             0 ||
-        registry.RegQueryValueExA(key.get(), "Value", nullptr, nullptr,
+        registry.RegQueryValueExA(key.Get(), "Value", nullptr, nullptr,
                                   reinterpret_cast<BYTE*>(&value), &size) != 0 ||
         value != i) {
       std::fprintf(stderr, "registry_bench: reading key %u failed\n", i);
@@ -64,14 +64,14 @@ bool ReadAll(RegistryServices& registry) {
 
 bool ListAll(RegistryServices& registry) {
   ScopedKey parent(registry);
-  if (registry.RegOpenKeyExA(HKEY_CURRENT_USER, kParent, 0, KEY_READ, parent.receive()) != 0) {
+  if (registry.RegOpenKeyExA(HKEY_CURRENT_USER, kParent, 0, KEY_READ, parent.Receive()) != 0) {
     return false;
   }
   std::uint32_t listed = 0;
   for (;; ++listed) {
     char name[256];
     DWORD size = sizeof name;
-    if (registry.RegEnumKeyExA(parent.get(), listed, name, &size, nullptr, nullptr, nullptr,
+    if (registry.RegEnumKeyExA(parent.Get(), listed, name, &size, nullptr, nullptr, nullptr,
                                nullptr) != 0) {
       break;
     }

@@ -128,8 +128,8 @@ int main() {
     const ScopedServices inPlace(services);
     for (int round = 0; round < kRounds; ++round) {
       bool ok = true;
-      auto registerAll = [&] { ok = RunScript(script, ScriptMode::Register) && ok; };
-      auto unregisterAll = [&] { ok = RunScript(script, ScriptMode::Unregister) && ok; };
+      auto registerAll = [&] { ok = RunScript(script, ScriptMode::kRegister) && ok; };
+      auto unregisterAll = [&] { ok = RunScript(script, ScriptMode::kUnregister) && ok; };
       registering.push_back(kelvaron::bench::SecondsOf(registerAll));
       if (KeysBelow(store) != kGroups * (kKeysPerGroup + 1)) ok = false;
       unregistering.push_back(kelvaron::bench::SecondsOf(unregisterAll));
@@ -149,7 +149,7 @@ int main() {
     services.registry = &store;
     const ScopedServices inPlace(services);
     bool ok = true;
-    auto registerAll = [&] { ok = RunScript(script, ScriptMode::Register) && ok; };
+    auto registerAll = [&] { ok = RunScript(script, ScriptMode::kRegister) && ok; };
     memorySeconds = kelvaron::bench::SecondsOf(registerAll);
     if (!ok) return 1;
   }

@@ -27,7 +27,7 @@ class CategoriesManager {
   CategoriesManager& operator=(const CategoriesManager&) = delete;
 
   // The failure to make the manager, or S_OK.
-  HRESULT result() const { return result_; }
+  HRESULT Result() const { return result_; }
   ICatRegister* operator->() const { return manager_; }
 
  private:
@@ -42,12 +42,12 @@ HRESULT UpdateClassCategories(const CLSID& classId, const server::CategoryMapEnt
   if (list == nullptr) return S_OK;
   CategoriesManager manager;
   // Without a manager the categories stay unrecorded, which is no failure.
-  if (FAILED(manager.result())) return S_OK;
+  if (FAILED(manager.Result())) return S_OK;
   for (const server::CategoryMapEntry* entry = list; entry->Kind != 0; ++entry) {
     // The manager gets a copy of the id, never the class table's own.
     CATID category = *entry->CategoryId;
     const bool implemented = entry->Kind == server::kImplementedCategory;
-    if (mode == ScriptMode::Register) {
+    if (mode == ScriptMode::kRegister) {
       const HRESULT hr = implemented ? manager->RegisterClassImplCategories(classId, 1, &category)
                                      : manager->RegisterClassReqCategories(classId, 1, &category);
       if (FAILED(hr)) return hr;
@@ -62,14 +62,14 @@ HRESULT UpdateClassCategories(const CLSID& classId, const server::CategoryMapEnt
 
 HRESULT AddImplementedCategory(const CLSID& classId, const GUID& categoryId) {
   CategoriesManager manager;
-  if (FAILED(manager.result())) return manager.result();
+  if (FAILED(manager.Result())) return manager.Result();
   CATID category = categoryId;
   return manager->RegisterClassImplCategories(classId, 1, &category);
 }
 
 HRESULT RemoveImplementedCategory(const CLSID& classId, const GUID& categoryId) {
   CategoriesManager manager;
-  if (FAILED(manager.result())) return manager.result();
+  if (FAILED(manager.Result())) return manager.Result();
   CATID category = categoryId;
   return manager->UnRegisterClassImplCategories(classId, 1, &category);
 }

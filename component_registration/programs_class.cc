@@ -22,9 +22,9 @@ HRESULT MakeProgramsObject(IUnknown* outer, const IID& riid, void** out) {
 constexpr platform::WORD kProgramsScript = 101;
 
 HRESULT UpdateProgramsRegistry(BOOL doRegister) {
-  return registration::RunModuleScript(kProgramsScript, doRegister
-                                                            ? registration::ScriptMode::Register
-                                                            : registration::ScriptMode::Unregister);
+  return registration::RunModuleScript(
+      kProgramsScript,
+      doRegister ? registration::ScriptMode::kRegister : registration::ScriptMode::kUnregister);
 }
 
 const char* NoDescription() { return nullptr; }

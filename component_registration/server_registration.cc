@@ -40,7 +40,7 @@ HRESULT RegisterComponent() {
     HRESULT hr =
         entry->UpdateRegistry != nullptr ? entry->UpdateRegistry(static_cast<BOOL>(true)) : S_OK;
     if (FAILED(hr)) return hr;
-    hr = UpdateClassCategories(*entry->ClassId, CategoriesOf(*entry), ScriptMode::Register);
+    hr = UpdateClassCategories(*entry->ClassId, CategoriesOf(*entry), ScriptMode::kRegister);
     if (FAILED(hr)) return hr;
   }
   return RegisterTypeLibrary();
@@ -51,7 +51,7 @@ HRESULT UnregisterComponent() {
        ++entry) {
     if (RegisteredElsewhere(*entry)) continue;
     if (entry->UpdateRegistry != nullptr) (void)entry->UpdateRegistry(static_cast<BOOL>(false));
-    (void)UpdateClassCategories(*entry->ClassId, CategoriesOf(*entry), ScriptMode::Unregister);
+    (void)UpdateClassCategories(*entry->ClassId, CategoriesOf(*entry), ScriptMode::kUnregister);
   }
   UnregisterTypeLibrary();
   return S_OK;

@@ -75,9 +75,9 @@ class LoadedLibrary {
   LoadedLibrary(const LoadedLibrary&) = delete;
   LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
-  HRESULT result() const { return result_; }
-  ITypeLib* library() const { return library_; }
-  BSTR path() const { return path_; }
+  HRESULT Result() const { return result_; }
+  ITypeLib* Library() const { return library_; }
+  BSTR Path() const { return path_; }
 
  private:
   BSTR path_ = nullptr;
@@ -115,17 +115,17 @@ void HelpDirectoryOf(const OLECHAR* path, OLECHAR* directory) {
 
 HRESULT RegisterTypeLibrary() {
   LoadedLibrary loaded;
-  if (FAILED(loaded.result())) return loaded.result();
+  if (FAILED(loaded.Result())) return loaded.Result();
   OLECHAR directory[kPathCapacity];
-  HelpDirectoryOf(loaded.path(), directory);
-  return RegisterTypeLib(loaded.library(), loaded.path(), directory);
+  HelpDirectoryOf(loaded.Path(), directory);
+  return RegisterTypeLib(loaded.Library(), loaded.Path(), directory);
 }
 
 void UnregisterTypeLibrary() {
   LoadedLibrary loaded;
-  if (FAILED(loaded.result())) return;
+  if (FAILED(loaded.Result())) return;
   TLIBATTR* attributes = nullptr;
-  if (FAILED(loaded.library()->GetLibAttr(&attributes)) || attributes == nullptr) return;
+  if (FAILED(loaded.Library()->GetLibAttr(&attributes)) || attributes == nullptr) return;
   HMODULE automation = Modules().LoadLibraryA(kAutomationLibrary);
   if (automation != nullptr) {
     const auto unregister = ProcAs<UnRegisterTypeLibFunction>(
@@ -136,7 +136,7 @@ void UnregisterTypeLibrary() {
     }
     (void)Modules().FreeLibrary(automation);
   }
-  loaded.library()->ReleaseTLibAttr(attributes);
+  loaded.Library()->ReleaseTLibAttr(attributes);
 }
 
 }  // namespace kelvaron::registration

@@ -24,14 +24,14 @@ class ByteView {
   explicit ByteView(Bytes bytes) : bytes_(bytes) {}
   ByteView(const std::uint8_t* data, std::size_t size) : bytes_(data, size) {}
 
-  std::size_t size() const { return bytes_.size(); }
-  bool empty() const { return bytes_.empty(); }
-  const std::uint8_t* data() const { return bytes_.data(); }
-  Bytes bytes() const { return bytes_; }
+  std::size_t Size() const { return bytes_.size(); }
+  bool Empty() const { return bytes_.empty(); }
+  const std::uint8_t* Data() const { return bytes_.data(); }
+  Bytes Whole() const { return bytes_; }
 
   // Whether [offset, offset + length) lies inside.
   bool Contains(std::uint64_t offset, std::uint64_t length) const {
-    return offset <= size() && length <= size() - offset;
+    return offset <= Size() && length <= Size() - offset;
   }
 
   // The bytes [offset, offset + length), when they are all there.
@@ -44,7 +44,7 @@ class ByteView {
   // length single-byte characters at offset, when they are all there.
   std::optional<std::string_view> Text(std::uint64_t offset, std::uint64_t length) const {
     if (!Contains(offset, length)) return std::nullopt;
-    return std::string_view(reinterpret_cast<const char*>(data()) + offset,
+    return std::string_view(reinterpret_cast<const char*>(Data()) + offset,
                             static_cast<std::size_t>(length));
   }
 

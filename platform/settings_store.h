@@ -7,10 +7,10 @@
 namespace kelvaron::platform {
 
 enum class SettingState {
-  Absent,      // no value (or no key)
-  Present,     // a string value, copied into the caller's buffer
-  Unusable,    // a value of another type, or one too long for the buffer
-  Unreadable,  // a key or value that cannot be read (access denied, a failing store)
+  kAbsent,      // no value (or no key)
+  kPresent,     // a string value, copied into the caller's buffer
+  kUnusable,    // a value of another type, or one too long for the buffer
+  kUnreadable,  // a key or value that cannot be read (access denied, a failing store)
 };
 
 class SettingsStore {

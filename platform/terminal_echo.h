@@ -19,7 +19,7 @@ class StandardInputEchoOff {
 
   // Whether the echo is off: false when standard input is no terminal or
   // its mode could not be changed.
-  bool active() const { return active_; }
+  bool Active() const { return active_; }
 
  private:
   bool active_ = false;

@@ -3,7 +3,7 @@
 // handle and the close function's state, for a close that needs its
 // services), moves but never copies, and closes what it holds when it goes,
 // when it is reset, and before an opening call writes a new one through
-// receive(). The invalid value is what it holds when it holds nothing; it is
+// Receive(). The invalid value is what it holds when it holds nothing; it is
 // never closed.
 #pragma once
 
@@ -25,13 +25,13 @@ class UniqueResource {
   // through.
   explicit UniqueResource(Close close, Handle handle = kInvalid)
       : close_(std::move(close)), handle_(handle) {}
-  ~UniqueResource() { reset(); }
+  ~UniqueResource() { Reset(); }
 
   UniqueResource(UniqueResource&& other) noexcept
-      : close_(std::move(other.close_)), handle_(other.release()) {}
+      : close_(std::move(other.close_)), handle_(other.Release()) {}
   UniqueResource& operator=(UniqueResource&& other) noexcept {
     if (this != &other) {
-      reset(other.release());
+      Reset(other.Release());
       close_ = std::move(other.close_);
     }
     return *this;
@@ -39,22 +39,22 @@ class UniqueResource {
   UniqueResource(const UniqueResource&) = delete;
   UniqueResource& operator=(const UniqueResource&) = delete;
 
-  Handle get() const { return handle_; }
+  Handle Get() const { return handle_; }
   explicit operator bool() const { return handle_ != kInvalid; }
 
   // Hands the handle over to the caller, who closes it.
-  [[nodiscard]] Handle release() { return std::exchange(handle_, kInvalid); }
+  [[nodiscard]] Handle Release() { return std::exchange(handle_, kInvalid); }
 
   // Closes the handle held, if any, and holds handle instead.
-  void reset(Handle handle = kInvalid) {
+  void Reset(Handle handle = kInvalid) {
     const Handle held = std::exchange(handle_, handle);
     if (held != kInvalid) static_cast<void>(close_(held));
   }
 
   // Where an opening call puts its handle; a handle held before is closed
   // first.
-  Handle* receive() {
-    reset();
+  Handle* Receive() {
+    Reset();
     return &handle_;
   }
 

@@ -29,12 +29,12 @@ HRESULT AppendReplacement(ExpandedText& out, LPCOLESTR text) {
   const int needed = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
   if (needed <= 0) return DISP_E_EXCEPTION;
   TaskBlock<char> converted(AllocateTask<char>(static_cast<SIZE_T>(needed)));
-  if (converted.get() == nullptr) return E_OUTOFMEMORY;
-  if (WideCharToMultiByte(CP_ACP, 0, text, -1, converted.get(), needed, nullptr, nullptr) <= 0) {
+  if (converted.Get() == nullptr) return E_OUTOFMEMORY;
+  if (WideCharToMultiByte(CP_ACP, 0, text, -1, converted.Get(), needed, nullptr, nullptr) <= 0) {
     return DISP_E_EXCEPTION;
   }
-  converted.get()[needed - 1] = '\0';
-  for (LPCSTR at = converted.get(); *at != '\0';) {
+  converted.Get()[needed - 1] = '\0';
+  for (LPCSTR at = converted.Get(); *at != '\0';) {
     LPCSTR next = nullptr;
     const HRESULT hr = AppendCharacter(out, at, &next);
     if (FAILED(hr)) return hr;

@@ -18,28 +18,28 @@ constexpr SIZE_T kMaxCapacity = SIZE_MAX / 4;
 HRESULT ExpandedText::Start(SIZE_T scriptLength) {
   if (scriptLength > kMaxCapacity / 2) return E_OUTOFMEMORY;
   const SIZE_T capacity = scriptLength == 0 ? 1 : 2 * scriptLength;
-  buffer_.reset(AllocateTask<char>(capacity));
-  if (buffer_.get() == nullptr) return E_OUTOFMEMORY;
+  buffer_.Reset(AllocateTask<char>(capacity));
+  if (buffer_.Get() == nullptr) return E_OUTOFMEMORY;
   used_ = 0;
   capacity_ = capacity;
   return S_OK;
 }
 
 HRESULT ExpandedText::Append(const char* bytes, SIZE_T count) {
-  if (buffer_.get() == nullptr) return E_OUTOFMEMORY;
+  if (buffer_.Get() == nullptr) return E_OUTOFMEMORY;
   SIZE_T capacity = capacity_;
   while (capacity - used_ < count) {
     if (capacity > kMaxCapacity) return E_OUTOFMEMORY;
     capacity *= 2;
   }
   if (capacity != capacity_) {
-    void* grown = Tasks().CoTaskMemRealloc(buffer_.get(), capacity);
+    void* grown = Tasks().CoTaskMemRealloc(buffer_.Get(), capacity);
     if (grown == nullptr) return E_OUTOFMEMORY;
-    static_cast<void>(buffer_.release());
-    buffer_.reset(static_cast<char*>(grown));
+    static_cast<void>(buffer_.Release());
+    buffer_.Reset(static_cast<char*>(grown));
     capacity_ = capacity;
   }
-  std::memcpy(buffer_.get() + used_, bytes, count);
+  std::memcpy(buffer_.Get() + used_, bytes, count);
   used_ += count;
   return S_OK;
 }
@@ -47,7 +47,7 @@ HRESULT ExpandedText::Append(const char* bytes, SIZE_T count) {
 HRESULT ExpandedText::Finish(LPSTR* text) {
   const HRESULT hr = Append("", 1);
   if (FAILED(hr)) return hr;
-  *text = buffer_.release();
+  *text = buffer_.Release();
   return S_OK;
 }
 

@@ -46,7 +46,7 @@ HRESULT ScriptParser::ProcessKeyBlock(LPSTR token, HKEY parent, ScriptMode mode,
                                       bool parentAbsent) {
   const BlockLevel level(depth_);
   if (level.TooDeep()) return DISP_E_EXCEPTION;
-  const bool registering = mode == ScriptMode::Register;
+  const bool registering = mode == ScriptMode::kRegister;
   KeyHolder current;
   HRESULT hr = ReadToken(token, kTokenCapacity);
   if (FAILED(hr)) return hr;

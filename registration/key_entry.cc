@@ -34,11 +34,11 @@ HRESULT ScriptParser::RegisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& curr
   HRESULT hr = ReadToken(token, kTokenCapacity);
   if (FAILED(hr)) return hr;
   if (token[0] == '=') {
-    hr = WriteValueClause(current.get(), nullptr, token);
+    hr = WriteValueClause(current.Get(), nullptr, token);
     if (FAILED(hr)) return hr;
   }
   if (IsSubBlockStart(token)) {
-    hr = ProcessKeyBlock(token, current.get(), ScriptMode::Register, false);
+    hr = ProcessKeyBlock(token, current.Get(), ScriptMode::kRegister, false);
     if (SUCCEEDED(hr)) hr = ReadToken(token, kTokenCapacity);
   }
   return hr;
@@ -57,14 +57,14 @@ HRESULT ScriptParser::UnregisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& cu
   char entryKeyName[kNameCapacity];
   lstrcpynA(entryKeyName, token, kNameCapacity);
 
-  if (!entryAbsent && !HasChildKeys(current.get()) && !HasNamedValues(current.get())) {
+  if (!entryAbsent && !HasChildKeys(current.Get()) && !HasNamedValues(current.Get())) {
     // Nothing below it: it goes now, and the rest of the entry is read over.
     if (current.Close() != ERROR_SUCCESS) return DISP_E_EXCEPTION;
     if (removalAllowed) static_cast<void>(Registry().RegDeleteKeyA(parent, entryKeyName));
     HRESULT hr = ReadToken(token, kTokenCapacity);
     if (SUCCEEDED(hr)) hr = SkipValueClause(token);
     if (SUCCEEDED(hr) && IsSubBlockStart(token)) {
-      hr = ProcessKeyBlock(token, nullptr, ScriptMode::Unregister, true);
+      hr = ProcessKeyBlock(token, nullptr, ScriptMode::kUnregister, true);
       if (SUCCEEDED(hr)) hr = ReadToken(token, kTokenCapacity);
     }
     return hr;
@@ -73,14 +73,14 @@ HRESULT ScriptParser::UnregisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& cu
   HRESULT hr = ReadToken(token, kTokenCapacity);
   if (SUCCEEDED(hr)) hr = SkipValueClause(token);
   if (SUCCEEDED(hr) && IsSubBlockStart(token)) {
-    hr = ProcessKeyBlock(token, entryAbsent ? nullptr : current.get(), ScriptMode::Unregister,
+    hr = ProcessKeyBlock(token, entryAbsent ? nullptr : current.Get(), ScriptMode::kUnregister,
                          entryAbsent);
     if (SUCCEEDED(hr)) hr = ReadToken(token, kTokenCapacity);
   }
   if (FAILED(hr) || entryAbsent) return hr;
   // A key that still has sub-keys the script does not name is kept, and
   // stays the block's current key.
-  if (HasChildKeys(current.get())) return S_OK;
+  if (HasChildKeys(current.Get())) return S_OK;
   if (current.Close() != ERROR_SUCCESS) return DISP_E_EXCEPTION;
   if (removalAllowed) static_cast<void>(Registry().RegDeleteKeyA(parent, entryKeyName));
   return S_OK;

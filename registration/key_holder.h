@@ -28,7 +28,7 @@ class KeyHolder {
   // Closes the held key, if any: 0, or the registry's error.
   LONG Close();
 
-  HKEY get() const { return key_; }
+  HKEY Get() const { return key_; }
 
  private:
   HKEY key_ = nullptr;

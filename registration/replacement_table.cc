@@ -31,9 +31,9 @@ bool NameMatches(LPCOLESTR entryName, LPCSTR name) {
   TaskBlock<char> large;
   char* converted = small;
   if (needed > static_cast<int>(sizeof small)) {
-    large.reset(AllocateTask<char>(static_cast<SIZE_T>(needed)));
-    if (large.get() == nullptr) return false;
-    converted = large.get();
+    large.Reset(AllocateTask<char>(static_cast<SIZE_T>(needed)));
+    if (large.Get() == nullptr) return false;
+    converted = large.Get();
   }
   if (WideCharToMultiByte(CP_ACP, 0, entryName, -1, converted, needed, nullptr, nullptr) <= 0) {
     return false;
@@ -53,10 +53,10 @@ ReplacementTable::~ReplacementTable() {
 HRESULT ReplacementTable::Insert(LPCOLESTR name, LPCOLESTR text) {
   if (name == nullptr || text == nullptr) return E_INVALIDARG;
   TaskBlock<Replacement> entry(AllocateTask<Replacement>(1));
-  if (entry.get() == nullptr) return E_OUTOFMEMORY;
+  if (entry.Get() == nullptr) return E_OUTOFMEMORY;
   TaskBlock<OLECHAR> nameCopy(CopyOf(name));
   TaskBlock<OLECHAR> textCopy(CopyOf(text));
-  if (nameCopy.get() == nullptr || textCopy.get() == nullptr) return E_OUTOFMEMORY;
+  if (nameCopy.Get() == nullptr || textCopy.Get() == nullptr) return E_OUTOFMEMORY;
 
   if (entries_ == nullptr || count_ == capacity_) {
     if (capacity_ > kMaxCapacity / 2) return E_OUTOFMEMORY;
@@ -67,9 +67,9 @@ HRESULT ReplacementTable::Insert(LPCOLESTR name, LPCOLESTR text) {
     entries_ = static_cast<Replacement**>(grown);
     capacity_ = capacity;
   }
-  entry.get()->name = nameCopy.release();
-  entry.get()->text = textCopy.release();
-  entries_[count_++] = entry.release();
+  entry.Get()->name = nameCopy.Release();
+  entry.Get()->text = textCopy.Release();
+  entries_[count_++] = entry.Release();
   return S_OK;
 }
 

@@ -20,7 +20,7 @@ HRESULT ScriptParser::RunScript(LPCSTR script, ScriptMode mode) {
   // The run's calls make one change of a store that would otherwise commit
   // each of them alone; where that change is lost, so is the run.
   ScopedRegistryBatch batch(Registry());
-  cursor_ = expanded.get();
+  cursor_ = expanded.Get();
   depth_ = 0;
 
   char token[kTokenCapacity];
@@ -40,18 +40,18 @@ HRESULT ScriptParser::RunScript(LPCSTR script, ScriptMode mode) {
       hr = DISP_E_EXCEPTION;
       break;
     }
-    if (mode == ScriptMode::Register) {
+    if (mode == ScriptMode::kRegister) {
       LPCSTR blockStart = cursor_;
-      hr = ProcessKeyBlock(token, root, ScriptMode::Register, false);
+      hr = ProcessKeyBlock(token, root, ScriptMode::kRegister, false);
       if (FAILED(hr)) {
         // Take back what this root block wrote; its own result does not
         // change the failure reported.
         cursor_ = blockStart;
-        static_cast<void>(ProcessKeyBlock(token, root, ScriptMode::Unregister, false));
+        static_cast<void>(ProcessKeyBlock(token, root, ScriptMode::kUnregister, false));
         break;
       }
     } else {
-      hr = ProcessKeyBlock(token, root, ScriptMode::Unregister, false);
+      hr = ProcessKeyBlock(token, root, ScriptMode::kUnregister, false);
       if (FAILED(hr)) break;
     }
     SkipBlanks();

@@ -4,6 +4,6 @@
 
 namespace kelvaron::registration {
 
-enum class ScriptMode { Register, Unregister };
+enum class ScriptMode { kRegister, kUnregister };
 
 }  // namespace kelvaron::registration

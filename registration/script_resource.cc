@@ -27,12 +27,12 @@ using DataModule = UniqueResource<HMODULE, FreeDataModule>;
 HRESULT ToAnsi(LPCOLESTR text, MemoryBlock<char>& out) {
   const int needed = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
   if (needed <= 0) return E_INVALIDARG;
-  out.reset(static_cast<char*>(Memory().Allocate(static_cast<SIZE_T>(needed))));
+  out.Reset(static_cast<char*>(Memory().Allocate(static_cast<SIZE_T>(needed))));
   if (!out) return E_OUTOFMEMORY;
-  if (WideCharToMultiByte(CP_ACP, 0, text, -1, out.get(), needed, nullptr, nullptr) <= 0) {
+  if (WideCharToMultiByte(CP_ACP, 0, text, -1, out.Get(), needed, nullptr, nullptr) <= 0) {
     return E_INVALIDARG;
   }
-  out.get()[needed - 1] = '\0';
+  out.Get()[needed - 1] = '\0';
   return S_OK;
 }
 
@@ -53,13 +53,13 @@ HRESULT RunScriptResource(ReplacementTable& replacements, LPCOLESTR modulePath, 
   if (SUCCEEDED(hr)) hr = ToAnsi(resourceType, type);
   if (FAILED(hr)) return hr;
 
-  const DataModule module(Modules().LoadLibraryExA(path.get(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  const DataModule module(Modules().LoadLibraryExA(path.Get(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
   if (!module) return LastErrorResult();
-  HRSRC found = Modules().FindResourceA(module.get(), IntResource(resourceId), type.get());
+  HRSRC found = Modules().FindResourceA(module.Get(), IntResource(resourceId), type.Get());
   if (found == nullptr) return LastErrorResult();
-  HGLOBAL loaded = Modules().LoadResource(module.get(), found);
+  HGLOBAL loaded = Modules().LoadResource(module.Get(), found);
   if (loaded == nullptr) return LastErrorResult();
-  const DWORD size = Modules().SizeofResource(module.get(), found);
+  const DWORD size = Modules().SizeofResource(module.Get(), found);
   const auto* bytes = static_cast<const char*>(Modules().LockResource(loaded));
   if (bytes == nullptr && size != 0) return LastErrorResult();
 
@@ -72,11 +72,11 @@ HRESULT RunScriptResource(ReplacementTable& replacements, LPCOLESTR modulePath, 
     if (std::memchr(bytes, '\0', size) != nullptr) {
       script = bytes;
     } else {
-      copy.reset(static_cast<char*>(Memory().Allocate(static_cast<SIZE_T>(size) + 1)));
+      copy.Reset(static_cast<char*>(Memory().Allocate(static_cast<SIZE_T>(size) + 1)));
       if (!copy) return E_OUTOFMEMORY;
-      std::memcpy(copy.get(), bytes, size);
-      copy.get()[size] = '\0';
-      script = copy.get();
+      std::memcpy(copy.Get(), bytes, size);
+      copy.Get()[size] = '\0';
+      script = copy.Get();
     }
   }
   ScriptParser parser(replacements);

@@ -20,7 +20,7 @@ ULONG DelegatingPart::AddRef() { return Outer->AddRef(); }
 
 ULONG DelegatingPart::Release() { return Outer->Release(); }
 
-AggregatedInstance::AggregatedInstance(IUnknown* outer) : Part(outer) { Module().Lock(); }
+AggregatedInstance::AggregatedInstance(IUnknown* outer) : part_(outer) { Module().Lock(); }
 
 // The module's share goes first; the part's records follow as the member is
 // destroyed, then (in DestroyObject) the memory.
@@ -41,7 +41,7 @@ HRESULT AggregatedInstance::QueryInterface(const IID& riid, void** out) {
     AddRef();
     return S_OK;
   }
-  return TableQueryInterface(static_cast<IPrograms*>(&Part), ProgramsInterfaces(), riid, out);
+  return TableQueryInterface(static_cast<IPrograms*>(&part_), ProgramsInterfaces(), riid, out);
 }
 
 ULONG AggregatedInstance::AddRef() { return static_cast<ULONG>(++RefCount); }

@@ -43,7 +43,7 @@ class AggregatedInstance final : public IUnknown {
 
  private:
   LONG RefCount = 0;
-  DelegatingPart Part;
+  DelegatingPart part_;
 };
 
 }  // namespace kelvaron::server

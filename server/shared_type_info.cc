@@ -31,7 +31,7 @@ SharedTypeInfo::SharedTypeInfo(const IID& interfaceId, const GUID& libraryId, WO
       LibraryId(libraryId),
       MajorVersion(major),
       MinorVersion(minor),
-      Loader(loader) {}
+      loader_(loader) {}
 
 HRESULT SharedTypeInfo::Load(LCID lcid) {
   if (Current() != nullptr) return S_OK;
@@ -40,7 +40,7 @@ HRESULT SharedTypeInfo::Load(LCID lcid) {
     CriticalSectionHold hold(Module().SharedDataLock);
     if (TypeInfo.load(std::memory_order_relaxed) == nullptr) {
       ITypeLib* library = nullptr;
-      result = Loader(LibraryId, MajorVersion, MinorVersion, lcid, &library);
+      result = loader_(LibraryId, MajorVersion, MinorVersion, lcid, &library);
       if (result >= 0) {
         ITypeInfo* info = nullptr;
         result = library->GetTypeInfoOfGuid(InterfaceId, &info);

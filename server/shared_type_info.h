@@ -70,7 +70,7 @@ class SharedTypeInfo {
   const GUID& LibraryId;
   WORD MajorVersion;
   WORD MinorVersion;
-  TypeLibLoader Loader;
+  TypeLibLoader loader_;
   // Stored with release only after the cache is complete, so that a thread
   // that sees it set reads the finished NameCache and NameCount.
   std::atomic<ITypeInfo*> TypeInfo{nullptr};

@@ -21,10 +21,10 @@ bool AnsiArgument::Convert(BSTR text) {
   MemoryBlock<char> buffer(static_cast<char*>(Memory().Allocate(static_cast<SIZE_T>(bytes) + 1)));
   if (!buffer) return false;
   if (units > 0 &&
-      WideCharToMultiByte(CP_ACP, 0, text, units, buffer.get(), bytes, nullptr, nullptr) != bytes) {
+      WideCharToMultiByte(CP_ACP, 0, text, units, buffer.Get(), bytes, nullptr, nullptr) != bytes) {
     return false;
   }
-  buffer.get()[bytes] = '\0';
+  buffer.Get()[bytes] = '\0';
   text_ = std::move(buffer);
   return true;
 }

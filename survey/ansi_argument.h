@@ -15,8 +15,8 @@ class AnsiArgument {
 
   // False when the text cannot be converted or its buffer not allocated.
   bool Convert(platform::BSTR text);
-  bool converted() const { return static_cast<bool>(text_); }
-  platform::LPCSTR text() const { return text_.get(); }
+  bool Converted() const { return static_cast<bool>(text_); }
+  platform::LPCSTR Text() const { return text_.Get(); }
 
  private:
   platform::MemoryBlock<char> text_;

@@ -31,23 +31,23 @@ bool MemoryProbe::Measure(DWORD processId, LPCSTR exeName, DWORD& UsedBytes, DWO
   ProcessServices& processes = Processes();
   OwnedHandle process(processes.OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, 0, processId));
   if (!process) return !IsResourceFailure(processes.GetLastError());
-  if (!processes.ProcessBearsName(process.get(), exeName)) {
+  if (!processes.ProcessBearsName(process.Get(), exeName)) {
     return !IsResourceFailure(processes.GetLastError());
   }
 
   OwnedHandle heaps(processes.CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, processId));
   HEAPLIST32 heap{};
   heap.dwSize = sizeof heap;
-  BOOL delivered = processes.Heap32ListFirst(heaps.get(), &heap);
+  BOOL delivered = processes.Heap32ListFirst(heaps.Get(), &heap);
   if (!delivered) return !IsResourceFailure(processes.GetLastError());
   while (delivered) {
     SumHeapBlocks(processId, heap.th32HeapID, UsedBytes, TotalBytes);
     heap.dwSize = sizeof heap;
-    delivered = processes.Heap32ListNext(heaps.get(), &heap);
+    delivered = processes.Heap32ListNext(heaps.Get(), &heap);
   }
   // Where an id outlives no process (Linux), a process that ended during the
   // walk may have left its id to another: what was read is not its own.
-  if (!processes.ProcessStillRunning(process.get())) {
+  if (!processes.ProcessStillRunning(process.Get())) {
     UsedBytes = 0;
     TotalBytes = 0;
   }

@@ -85,47 +85,47 @@ bool SameKey(const BYTE (&a)[kDerivedKeyBytes], const BYTE (&b)[kDerivedKeyBytes
 }  // namespace
 
 SettingMatch MatchPassPhraseSetting(LPCSTR phrase, LPCSTR setting) {
-  if (setting[0] == '\0') return SettingMatch::DiffersOrLocked;
+  if (setting[0] == '\0') return SettingMatch::kDiffersOrLocked;
   ParsedSetting parsed;
-  if (!ParseSetting(setting, parsed)) return SettingMatch::Malformed;
+  if (!ParseSetting(setting, parsed)) return SettingMatch::kMalformed;
   BYTE key[kDerivedKeyBytes];
-  if (!Derive(phrase, parsed.salt, parsed.iterations, key)) return SettingMatch::DiffersOrLocked;
-  return SameKey(key, parsed.key) ? SettingMatch::Matches : SettingMatch::DiffersOrLocked;
+  if (!Derive(phrase, parsed.salt, parsed.iterations, key)) return SettingMatch::kDiffersOrLocked;
+  return SameKey(key, parsed.key) ? SettingMatch::kMatches : SettingMatch::kDiffersOrLocked;
 }
 
 PassPhraseRule ReadPassPhraseRule(char (&setting)[kPassPhraseSettingSize]) {
   setting[0] = '\0';
   const SettingState state = Settings().ReadPassPhraseSetting(setting, sizeof setting);
-  PassPhraseRule rule = PassPhraseRule::LockedUnreadable;
+  PassPhraseRule rule = PassPhraseRule::kLockedUnreadable;
   switch (state) {
-    case SettingState::Absent:
-      rule = PassPhraseRule::Shipped;
+    case SettingState::kAbsent:
+      rule = PassPhraseRule::kShipped;
       break;
-    case SettingState::Present: {
+    case SettingState::kPresent: {
       setting[sizeof setting - 1] = '\0';
       ParsedSetting parsed;
-      rule = setting[0] == '\0'              ? PassPhraseRule::LockedEmpty
-             : ParseSetting(setting, parsed) ? PassPhraseRule::Stored
-                                             : PassPhraseRule::LockedNotForm;
+      rule = setting[0] == '\0'              ? PassPhraseRule::kLockedEmpty
+             : ParseSetting(setting, parsed) ? PassPhraseRule::kStored
+                                             : PassPhraseRule::kLockedNotForm;
       break;
     }
-    case SettingState::Unusable:
-      rule = PassPhraseRule::LockedUnusable;
+    case SettingState::kUnusable:
+      rule = PassPhraseRule::kLockedUnusable;
       break;
-    case SettingState::Unreadable:
+    case SettingState::kUnreadable:
       break;
   }
-  if (rule != PassPhraseRule::Stored) setting[0] = '\0';
+  if (rule != PassPhraseRule::kStored) setting[0] = '\0';
   return rule;
 }
 
 bool IsSilentModePassPhrase(LPCSTR phrase) {
   char setting[kPassPhraseSettingSize];
   switch (ReadPassPhraseRule(setting)) {
-    case PassPhraseRule::Shipped:
+    case PassPhraseRule::kShipped:
       return lstrcmpA(phrase, kShippedPassPhrase) == 0;
-    case PassPhraseRule::Stored:
-      return MatchPassPhraseSetting(phrase, setting) == SettingMatch::Matches;
+    case PassPhraseRule::kStored:
+      return MatchPassPhraseSetting(phrase, setting) == SettingMatch::kMatches;
     default:
       // Every other state locks silent mode.
       return false;

@@ -20,12 +20,12 @@ inline constexpr platform::DWORD kPassPhraseSettingSize = 160;
 
 // What the setting in force makes of silent mode.
 enum class PassPhraseRule {
-  Shipped,           // no setting: the shipped phrase
-  Stored,            // a setting of the stored form: the phrase it was made from
-  LockedEmpty,       // the empty setting
-  LockedNotForm,     // text not of the stored form, such as a phrase in the clear
-  LockedUnusable,    // a value of another type, or one too long
-  LockedUnreadable,  // a setting that cannot be read
+  kShipped,           // no setting: the shipped phrase
+  kStored,            // a setting of the stored form: the phrase it was made from
+  kLockedEmpty,       // the empty setting
+  kLockedNotForm,     // text not of the stored form, such as a phrase in the clear
+  kLockedUnusable,    // a value of another type, or one too long
+  kLockedUnreadable,  // a setting that cannot be read
 };
 
 // Reads the setting in force into setting; its text is the stored form when
@@ -44,7 +44,7 @@ bool MakePassPhraseSetting(platform::LPCSTR phrase, platform::DWORD iterations, 
 // Whether phrase matches a setting's text: DiffersOrLocked for a setting of
 // the form above made from another phrase, for the empty setting and when
 // the platform's cryptography fails; Malformed for text of any other form.
-enum class SettingMatch { Matches, DiffersOrLocked, Malformed };
+enum class SettingMatch { kMatches, kDiffersOrLocked, kMalformed };
 SettingMatch MatchPassPhraseSetting(platform::LPCSTR phrase, platform::LPCSTR setting);
 
 }  // namespace kelvaron::survey

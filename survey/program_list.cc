@@ -13,9 +13,9 @@ bool ProgramList::ReserveOneMore() {
   void* block = platform::Memory().Allocate(grown * sizeof(ProgramRecord*));
   if (block == nullptr) return false;
   auto* entries = static_cast<ProgramRecord**>(block);
-  if (Count > 0) std::memcpy(entries, ByAddition, Count * sizeof(ProgramRecord*));
-  if (ByAddition != nullptr) platform::Memory().Free(ByAddition);
-  ByAddition = entries;
+  if (Count > 0) std::memcpy(entries, byAddition_, Count * sizeof(ProgramRecord*));
+  if (byAddition_ != nullptr) platform::Memory().Free(byAddition_);
+  byAddition_ = entries;
   Capacity = grown;
   return true;
 }
@@ -28,31 +28,31 @@ bool ProgramList::AddAtHead(LPCSTR name, DWORD UsedBytes, DWORD TotalBytes, DWOR
   record->UsedBytes = UsedBytes;
   record->TotalBytes = TotalBytes;
   record->ProcessId = ProcessId;
-  record->Next = First;
-  First = record;
-  ByAddition[Count++] = record;
+  record->Next = first_;
+  first_ = record;
+  byAddition_[Count++] = record;
   return true;
 }
 
 void ProgramList::Clear() {
-  while (First != nullptr) {
-    ProgramRecord* next = First->Next;
-    platform::DestroyObject(First);
-    First = next;
+  while (first_ != nullptr) {
+    ProgramRecord* next = first_->Next;
+    platform::DestroyObject(first_);
+    first_ = next;
   }
-  if (ByAddition != nullptr) platform::Memory().Free(ByAddition);
-  ByAddition = nullptr;
+  if (byAddition_ != nullptr) platform::Memory().Free(byAddition_);
+  byAddition_ = nullptr;
   Count = 0;
   Capacity = 0;
 }
 
 ProgramRecord* ProgramList::FindByIndex(LONG Index) const {
   if (Count == 0) return nullptr;
-  if (Index <= 0) return First;
+  if (Index <= 0) return first_;
   const auto position = static_cast<std::size_t>(Index);
   if (position >= Count) return nullptr;
   // The first record is the last one added.
-  return ByAddition[Count - 1 - position];
+  return byAddition_[Count - 1 - position];
 }
 
 }  // namespace kelvaron::survey

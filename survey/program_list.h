@@ -41,9 +41,9 @@ class ProgramList {
   // Makes room for one more entry in ByAddition; false when there is none.
   bool ReserveOneMore();
 
-  ProgramRecord* First = nullptr;
+  ProgramRecord* first_ = nullptr;
   // ByAddition[k] is the k-th record added; Count of Capacity are in use.
-  ProgramRecord** ByAddition = nullptr;
+  ProgramRecord** byAddition_ = nullptr;
   std::size_t Count = 0;
   std::size_t Capacity = 0;
 };

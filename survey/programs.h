@@ -14,7 +14,7 @@ using platform::HRESULT;
 // InteractionMode holds this value in silent mode; any other means that
 // every program is confirmed by the user before it is closed.
 constexpr LONG SilentModeMarker = 0x534C4E54;
-constexpr LONG ConfirmationMode = 0;
+constexpr LONG kConfirmationMode = 0;
 
 class Programs {
  public:
@@ -45,7 +45,7 @@ class Programs {
   HRESULT Survey();
   HRESULT CloseMatchingProgram(const ProgramRecord& record);
 
-  LONG InteractionMode = ConfirmationMode;
+  LONG InteractionMode = kConfirmationMode;
   ProgramList Records;
 };
 

@@ -66,7 +66,7 @@ HRESULT Programs::Survey() {
   OwnedHandle snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
-  BOOL delivered = processes.Process32First(snapshot.get(), &entry);
+  BOOL delivered = processes.Process32First(snapshot.Get(), &entry);
   while (delivered) {
     entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
     DWORD used = 0;
@@ -80,7 +80,7 @@ HRESULT Programs::Survey() {
       return E_OUTOFMEMORY;
     }
     entry.dwSize = sizeof entry;
-    delivered = processes.Process32Next(snapshot.get(), &entry);
+    delivered = processes.Process32Next(snapshot.Get(), &entry);
   }
   // A walk ends with ERROR_NO_MORE_FILES; any other failure cut it short.
   if (processes.GetLastError() != ERROR_NO_MORE_FILES) Records.Clear();

@@ -25,7 +25,7 @@ bool OpenedProcessBearsName(HANDLE process, DWORD processId, LPCSTR name) {
     OwnedHandle snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
-    BOOL delivered = processes.Process32First(snapshot.get(), &entry);
+    BOOL delivered = processes.Process32First(snapshot.Get(), &entry);
     while (delivered) {
       if (entry.th32ProcessID == processId) {
         entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
@@ -33,7 +33,7 @@ bool OpenedProcessBearsName(HANDLE process, DWORD processId, LPCSTR name) {
         break;
       }
       entry.dwSize = sizeof entry;
-      delivered = processes.Process32Next(snapshot.get(), &entry);
+      delivered = processes.Process32Next(snapshot.Get(), &entry);
     }
   }
   return bearsName && processes.ProcessStillRunning(process);
@@ -62,8 +62,8 @@ HRESULT Programs::TerminateProgram(BSTR Name) {
     // replaced the list.
     const ProgramRecord* record = Records.FindByIndex(index);
     if (record == nullptr) continue;
-    if (!name.converted() && !name.Convert(Name)) return E_OUTOFMEMORY;
-    if (lstrcmpiA(name.text(), record->ExeName) != 0) continue;
+    if (!name.Converted() && !name.Convert(Name)) return E_OUTOFMEMORY;
+    if (lstrcmpiA(name.Text(), record->ExeName) != 0) continue;
     const HRESULT outcome = CloseMatchingProgram(*record);
     if (outcome == S_OK) result = S_OK;
   }
@@ -80,15 +80,15 @@ HRESULT Programs::CloseMatchingProgram(const ProgramRecord& record) {
   if (record.ProcessId == processes.GetCurrentProcessId()) return E_FAIL;
   OwnedHandle process(processes.OpenProcess(PROCESS_TERMINATE, 0, record.ProcessId));
   if (!process) return E_FAIL;
-  if (!OpenedProcessBearsName(process.get(), record.ProcessId, record.ExeName)) return E_FAIL;
+  if (!OpenedProcessBearsName(process.Get(), record.ProcessId, record.ExeName)) return E_FAIL;
   if (InteractionMode != SilentModeMarker && !UserConfirmsClosing(record.ExeName)) return S_OK;
-  return processes.TerminateProcess(process.get(), 0) ? S_OK : E_FAIL;
+  return processes.TerminateProcess(process.Get(), 0) ? S_OK : E_FAIL;
 }
 
 HRESULT Programs::SetInteraction(BSTR Interaction) {
   AnsiArgument text;
   if (!text.Convert(Interaction)) return E_OUTOFMEMORY;
-  InteractionMode = IsSilentModePassPhrase(text.text()) ? SilentModeMarker : ConfirmationMode;
+  InteractionMode = IsSilentModePassPhrase(text.Text()) ? SilentModeMarker : kConfirmationMode;
   return S_OK;
 }
 

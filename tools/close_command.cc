@@ -62,7 +62,7 @@ int CloseCommand(const Arguments& arguments) {
     std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
     return 2;
   }
-  LateBoundPrograms& programs = session.programs();
+  LateBoundPrograms& programs = session.Programs();
   if (passPhraseFromInput) {
     const HRESULT hr = programs.SetInteraction(phrase);
     if (FAILED(hr)) {

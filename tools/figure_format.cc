@@ -6,12 +6,12 @@ namespace kelvaron::tools {
 
 platform::LONG FlagsFor(Units units) {
   switch (units) {
-    case Units::Kilobytes:
+    case Units::kKilobytes:
       return 1;
-    case Units::Megabytes:
+    case Units::kMegabytes:
       return 2;
-    case Units::Human:
-    case Units::Bytes:
+    case Units::kHuman:
+    case Units::kBytes:
       break;
   }
   return 0;
@@ -20,15 +20,15 @@ platform::LONG FlagsFor(Units units) {
 std::string FormatFigure(platform::DWORD figure, Units units) {
   char text[32];
   switch (units) {
-    case Units::Bytes:
+    case Units::kBytes:
       std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(figure));
       break;
-    case Units::Kilobytes:
-    case Units::Megabytes:
+    case Units::kKilobytes:
+    case Units::kMegabytes:
       std::snprintf(text, sizeof text, "%lu.%02lu", static_cast<unsigned long>(figure / 100),
                     static_cast<unsigned long>(figure % 100));
       break;
-    case Units::Human: {
+    case Units::kHuman: {
       static const char* const kSuffixes[] = {"KiB", "MiB", "GiB"};
       if (figure < 1024) {
         std::snprintf(text, sizeof text, "%lu B", static_cast<unsigned long>(figure));

@@ -7,7 +7,7 @@
 
 namespace kelvaron::tools {
 
-enum class Units { Human, Bytes, Kilobytes, Megabytes };
+enum class Units { kHuman, kBytes, kKilobytes, kMegabytes };
 
 // The Flags value that selects a unit from the component.
 platform::LONG FlagsFor(Units units);

@@ -46,8 +46,8 @@ class StringArgument {
   ~StringArgument() { (void)VariantClear(&variant_); }
   StringArgument(const StringArgument&) = delete;
   StringArgument& operator=(const StringArgument&) = delete;
-  bool made() const { return variant_.bstrVal != nullptr; }
-  VARIANT* get() { return &variant_; }
+  bool Made() const { return variant_.bstrVal != nullptr; }
+  VARIANT* Get() { return &variant_; }
 
  private:
   VARIANT variant_;
@@ -74,7 +74,7 @@ HRESULT LateBoundPrograms::Call(const char16_t* method, VARIANT* arguments, UINT
   EXCEPINFO exception{};
   UINT argumentError = 0;
   VariantInit(&result);
-  hr = object_->Invoke(id, kNoInterface, 0, DISPATCH_METHOD, &parameters, &result, &exception,
+  hr = object_->Invoke(id, kNoInterface, 0, kDispatchMethod, &parameters, &result, &exception,
                        &argumentError);
   if (hr == DISP_E_EXCEPTION) hr = TakeExceptionCode(exception);
   return hr;
@@ -123,9 +123,9 @@ HRESULT LateBoundPrograms::GetItemMemAvail(LONG index, LONG flags, LONG& figure)
 
 HRESULT LateBoundPrograms::CallWithText(const char16_t* method, const std::string& text) {
   StringArgument argument(text);
-  if (!argument.made()) return E_OUTOFMEMORY;
+  if (!argument.Made()) return E_OUTOFMEMORY;
   VARIANT result;
-  const HRESULT hr = Call(method, argument.get(), 1, result);
+  const HRESULT hr = Call(method, argument.Get(), 1, result);
   (void)VariantClear(&result);
   return hr;
 }

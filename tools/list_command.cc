@@ -16,7 +16,7 @@ using namespace platform;
 namespace {
 
 struct ListOptions {
-  Units units = Units::Human;
+  Units units = Units::kHuman;
   bool json = false;
 };
 
@@ -28,11 +28,11 @@ bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::str
     } else if (argument == "--units" && i + 1 < arguments.size()) {
       const std::string& unit = arguments[++i];
       if (unit == "bytes") {
-        options.units = Units::Bytes;
+        options.units = Units::kBytes;
       } else if (unit == "kb") {
-        options.units = Units::Kilobytes;
+        options.units = Units::kKilobytes;
       } else if (unit == "mb") {
-        options.units = Units::Megabytes;
+        options.units = Units::kMegabytes;
       } else {
         error = "unknown unit '" + unit + "' (bytes, kb or mb)";
         return false;
@@ -77,7 +77,7 @@ int ListCommand(const Arguments& arguments) {
     std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
     return 2;
   }
-  LateBoundPrograms& programs = session.programs();
+  LateBoundPrograms& programs = session.Programs();
   LONG count = 0;
   if (!SurveyPrograms(programs, count, error)) {
     std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
@@ -90,10 +90,10 @@ int ListCommand(const Arguments& arguments) {
   // Names arrive as UTF-8 for both forms, so that the table can escape
   // what a terminal would act on before it turns to the ANSI code page.
   const UINT codePage = CP_UTF8;
-  const char* unitName = options.units == Units::Kilobytes   ? " (KB)"
-                         : options.units == Units::Megabytes ? " (MB)"
-                         : options.units == Units::Bytes     ? " (bytes)"
-                                                             : "";
+  const char* unitName = options.units == Units::kKilobytes   ? " (KB)"
+                         : options.units == Units::kMegabytes ? " (MB)"
+                         : options.units == Units::kBytes     ? " (bytes)"
+                                                              : "";
   if (options.json) {
     std::fputs("[", stdout);
   } else {

@@ -10,13 +10,13 @@ namespace {
 // Why a line is refused, as a sentence; nullptr for a line read.
 const char* Refusal(PhraseLine line) {
   switch (line) {
-    case PhraseLine::Read:
+    case PhraseLine::kRead:
       return nullptr;
-    case PhraseLine::NoInput:
+    case PhraseLine::kNoInput:
       return "no pass phrase on standard input";
-    case PhraseLine::TooLong:
+    case PhraseLine::kTooLong:
       return "a pass phrase is at most 1024 bytes long";
-    case PhraseLine::HoldsNul:
+    case PhraseLine::kHoldsNul:
       return "a pass phrase cannot hold a NUL character";
   }
   return "the pass phrase could not be read";
@@ -32,16 +32,16 @@ bool ReadOrSay(std::string& phrase) {
 // Why the setting in force locks silent mode; nullptr when it does not.
 const char* LockReason(survey::PassPhraseRule rule) {
   switch (rule) {
-    case survey::PassPhraseRule::Shipped:
-    case survey::PassPhraseRule::Stored:
+    case survey::PassPhraseRule::kShipped:
+    case survey::PassPhraseRule::kStored:
       return nullptr;
-    case survey::PassPhraseRule::LockedEmpty:
+    case survey::PassPhraseRule::kLockedEmpty:
       return "the pass-phrase setting is empty";
-    case survey::PassPhraseRule::LockedNotForm:
+    case survey::PassPhraseRule::kLockedNotForm:
       return "the pass-phrase setting is not of the stored form";
-    case survey::PassPhraseRule::LockedUnusable:
+    case survey::PassPhraseRule::kLockedUnusable:
       return "the pass-phrase setting is not a string, or too long";
-    case survey::PassPhraseRule::LockedUnreadable:
+    case survey::PassPhraseRule::kLockedUnreadable:
       return "the pass-phrase setting cannot be read";
   }
   return "the pass-phrase setting is not understood";
@@ -68,16 +68,16 @@ PhraseLine ReadPhraseLine(std::FILE* input, std::string& phrase) {
   char held[kLongestPassPhrase + 1];
   std::size_t count = 0;
   int c = std::getc(input);
-  if (c == EOF) return PhraseLine::NoInput;
+  if (c == EOF) return PhraseLine::kNoInput;
   for (; c != EOF && c != '\n'; c = std::getc(input)) {
-    if (c == '\0') return PhraseLine::HoldsNul;
-    if (count == sizeof held) return PhraseLine::TooLong;
+    if (c == '\0') return PhraseLine::kHoldsNul;
+    if (count == sizeof held) return PhraseLine::kTooLong;
     held[count++] = static_cast<char>(c);
   }
   if (count > 0 && held[count - 1] == '\r') --count;
-  if (count > kLongestPassPhrase) return PhraseLine::TooLong;
+  if (count > kLongestPassPhrase) return PhraseLine::kTooLong;
   phrase.assign(held, count);
-  return PhraseLine::Read;
+  return PhraseLine::kRead;
 }
 
 bool ReadPassPhraseForSilentMode(std::string& phrase) {
@@ -95,7 +95,7 @@ bool ReadPassPhraseForSilentMode(std::string& phrase) {
 bool ReadNewPassPhrase(std::string& phrase) {
   if (!platform::StandardInputIsTerminal()) return ReadOrSay(phrase);
   const platform::StandardInputEchoOff echoOff;
-  if (!echoOff.active()) {
+  if (!echoOff.Active()) {
     std::fputs("kelvaron: the terminal's echo could not be turned off; nothing was changed\n",
                stderr);
     return false;

@@ -12,10 +12,10 @@ namespace kelvaron::tools {
 inline constexpr std::size_t kLongestPassPhrase = 1024;
 
 enum class PhraseLine {
-  Read,      // phrase holds the line without its line end ("\n" or "\r\n")
-  NoInput,   // the input ended before a line began
-  TooLong,   // more than kLongestPassPhrase bytes
-  HoldsNul,  // a NUL byte, which would cut the phrase short
+  kRead,      // phrase holds the line without its line end ("\n" or "\r\n")
+  kNoInput,   // the input ended before a line began
+  kTooLong,   // more than kLongestPassPhrase bytes
+  kHoldsNul,  // a NUL byte, which would cut the phrase short
 };
 
 // Reads one line of input, never holding more than kLongestPassPhrase + 1

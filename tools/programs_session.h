@@ -23,7 +23,7 @@ class ProgramsSession {
   // Makes "Kelvaron.Programs". False, with the reason and what to do in
   // failure, when it cannot be made.
   bool Open(std::string& failure);
-  LateBoundPrograms& programs() { return *programs_; }
+  LateBoundPrograms& Programs() { return *programs_; }
 
  private:
   bool joined_ = false;

@@ -54,7 +54,7 @@ class Exporter {
       }
       auto next = std::make_unique<Level>(registry_, nullptr, childName);
       result =
-          registry_.RegOpenKeyExA(level.key, child.c_str(), 0, KEY_READ, next->opened.receive());
+          registry_.RegOpenKeyExA(level.key, child.c_str(), 0, KEY_READ, next->opened.Receive());
       if (result == ERROR_ACCESS_DENIED) {
         notes_.denied += AnsiToUtf8(childName) + "\n";
         continue;
@@ -62,7 +62,7 @@ class Exporter {
       // Deleted meanwhile: it is simply not there.
       if (result == ERROR_FILE_NOT_FOUND) continue;
       if (result != ERROR_SUCCESS) return Failed(result, "opening", childName);
-      next->key = next->opened.get();
+      next->key = next->opened.Get();
       if ((result = Visit(*next)) != ERROR_SUCCESS) return result;
       path.push_back(std::move(next));
     }
@@ -176,7 +176,7 @@ LONG ExportRegistry(RegistryServices& registry, const std::string& keyName, std:
   const std::string ansiPath = Utf8ToAnsi(path);
   ScopedKey key(registry);
   const LONG opened =
-      registry.RegOpenKeyExA(root->key, ansiPath.c_str(), 0, KEY_READ, key.receive());
+      registry.RegOpenKeyExA(root->key, ansiPath.c_str(), 0, KEY_READ, key.Receive());
   if (opened != ERROR_SUCCESS) {
     error = "opening " + keyName;
     return opened;
@@ -185,7 +185,7 @@ LONG ExportRegistry(RegistryServices& registry, const std::string& keyName, std:
   std::string name = root->name;
   if (!ansiPath.empty()) name += "\\" + ansiPath;
   while (!name.empty() && name.back() == '\\') name.pop_back();
-  return exporter.Tree(key.get(), name);
+  return exporter.Tree(key.Get(), name);
 }
 
 }  // namespace kelvaron::tools

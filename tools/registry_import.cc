@@ -28,7 +28,7 @@ class WholeBatch {
     open_ = registry_.BeginWholeBatch(error);
     return open_ || error == ERROR_SUCCESS;
   }
-  bool open() const { return open_; }
+  bool Open() const { return open_; }
   LONG Commit() {
     open_ = false;
     return registry_.EndBatch();
@@ -55,7 +55,7 @@ LONG ApplyEach(RegistryServices& registry, const std::vector<RegKeyChange>& chan
     ScopedKey key(registry);
     const LONG created = registry.RegCreateKeyExA(change.root, change.path.c_str(), 0, nullptr,
                                                   REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                                                  key.receive(), nullptr);
+                                                  key.Receive(), nullptr);
     if (created != ERROR_SUCCESS) {
       error = "making [" + change.name + "]";
       return created;
@@ -63,10 +63,10 @@ LONG ApplyEach(RegistryServices& registry, const std::vector<RegKeyChange>& chan
     for (const RegValueChange& value : change.values) {
       LONG result = ERROR_SUCCESS;
       if (value.remove) {
-        result = registry.RegDeleteValueA(key.get(), value.name.c_str());
+        result = registry.RegDeleteValueA(key.Get(), value.name.c_str());
         if (result == ERROR_FILE_NOT_FOUND) result = ERROR_SUCCESS;
       } else {
-        result = registry.RegSetValueExA(key.get(), value.name.c_str(), 0, value.type,
+        result = registry.RegSetValueExA(key.Get(), value.name.c_str(), 0, value.type,
                                          reinterpret_cast<const BYTE*>(value.data.data()),
                                          static_cast<DWORD>(value.data.size()));
       }
@@ -107,7 +107,7 @@ LONG ApplyRegChanges(RegistryServices& registry, const std::vector<RegKeyChange>
     return result;
   }
   result = ApplyEach(registry, changes, error);
-  if (!batch.open()) {
+  if (!batch.Open()) {
     // A store without batches keeps what was made before a failure.
     if (undone != nullptr) *undone = false;
     return result;

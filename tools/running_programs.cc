@@ -22,7 +22,7 @@ LONG ListedButNotRunning(const std::string& name) {
   OwnedHandle snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
-  BOOL delivered = processes.Process32First(snapshot.get(), &entry);
+  BOOL delivered = processes.Process32First(snapshot.Get(), &entry);
   while (delivered) {
     entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
     if (lstrcmpiA(entry.szExeFile, name.c_str()) == 0 &&
@@ -30,7 +30,7 @@ LONG ListedButNotRunning(const std::string& name) {
       ++count;
     }
     entry.dwSize = sizeof entry;
-    delivered = processes.Process32Next(snapshot.get(), &entry);
+    delivered = processes.Process32Next(snapshot.Get(), &entry);
   }
   return count;
 }

@@ -36,8 +36,8 @@ bool SplitSetting(const std::string& setting, std::string& name, std::string& te
 HRESULT AddReplacement(ReplacementTable& table, const std::string& name, const std::string& text) {
   OwnedAutomationString wideName(MakeAutomationString(name));
   OwnedAutomationString wideText(MakeAutomationString(text));
-  if (wideName.get() == nullptr || wideText.get() == nullptr) return E_OUTOFMEMORY;
-  return table.Insert(wideName.get(), wideText.get());
+  if (wideName.Get() == nullptr || wideText.Get() == nullptr) return E_OUTOFMEMORY;
+  return table.Insert(wideName.Get(), wideText.Get());
 }
 
 // Warns of a "d" value that the run left unwritten; the run goes on.
@@ -87,8 +87,8 @@ int ScriptCommand(const Arguments& arguments) {
   }
   ScriptParser parser(replacements);
   parser.SetRefusedValueHook(&WarnOfRefusedValue, nullptr);
-  const HRESULT hr =
-      parser.RunScript(script.c_str(), registering ? ScriptMode::Register : ScriptMode::Unregister);
+  const HRESULT hr = parser.RunScript(
+      script.c_str(), registering ? ScriptMode::kRegister : ScriptMode::kUnregister);
   const char* what = registering ? "registering" : "unregistering";
   if (hr == S_OK) {
     std::printf("kelvaron: %s %s: %s\n", what, file.c_str(), DescribeResult(hr).c_str());

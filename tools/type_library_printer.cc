@@ -22,9 +22,9 @@ class Held {
   }
   Held(const Held&) = delete;
   Held& operator=(const Held&) = delete;
-  T** out() { return &p_; }
+  T** Out() { return &p_; }
   T* operator->() const { return p_; }
-  T* get() const { return p_; }
+  T* Get() const { return p_; }
 
  private:
   T* p_ = nullptr;
@@ -76,7 +76,7 @@ std::string TypeText(ITypeInfo& owner, const TYPEDESC& type) {
     case VT_USERDEFINED: {
       Held<ITypeInfo> referenced;
       BSTR name = nullptr;
-      if (owner.GetRefTypeInfo(type.hreftype, referenced.out()) == S_OK &&
+      if (owner.GetRefTypeInfo(type.hreftype, referenced.Out()) == S_OK &&
           referenced->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr) == S_OK) {
         return "VT_USERDEFINED(" + Take(name) + ")";
       }
@@ -176,7 +176,7 @@ void DescribeType(ITypeInfo& type, const std::string& heading, std::string& out)
     BSTR implementedName = nullptr;
     if (type.GetRefTypeOfImplType(i, &reference) == S_OK &&
         type.GetImplTypeFlags(i, &flags) == S_OK &&
-        type.GetRefTypeInfo(reference, implemented.out()) == S_OK &&
+        type.GetRefTypeInfo(reference, implemented.Out()) == S_OK &&
         implemented->GetDocumentation(MEMBERID_NIL, &implementedName, nullptr, nullptr, nullptr) ==
             S_OK) {
       out += "  implements " + Take(implementedName) + " flags " +
@@ -193,8 +193,8 @@ void DescribeType(ITypeInfo& type, const std::string& heading, std::string& out)
     HREFTYPE reference = 0;
     Held<ITypeInfo> view;
     if (type.GetRefTypeOfImplType(static_cast<UINT>(-1), &reference) == S_OK &&
-        type.GetRefTypeInfo(reference, view.out()) == S_OK) {
-      DescribeType(*view.get(), "  interface view", out);
+        type.GetRefTypeInfo(reference, view.Out()) == S_OK) {
+      DescribeType(*view.Get(), "  interface view", out);
     }
   }
 }
@@ -228,11 +228,11 @@ std::string DescribeTypeLibrary(ITypeLib& library, HRESULT& hr) {
   out += "  types " + std::to_string(count) + "\n";
   for (UINT i = 0; i < count; ++i) {
     Held<ITypeInfo> type;
-    if (library.GetTypeInfo(i, type.out()) != S_OK) {
+    if (library.GetTypeInfo(i, type.Out()) != S_OK) {
       out += "type " + std::to_string(i) + ": not available\n";
       continue;
     }
-    DescribeType(*type.get(), "type " + std::to_string(i), out);
+    DescribeType(*type.Get(), "type " + std::to_string(i), out);
   }
   hr = S_OK;
   return out;

@@ -87,10 +87,10 @@ constexpr DISPID DISPID_DESTRUCTOR = -7;
 constexpr MEMBERID MEMBERID_NIL = DISPID_UNKNOWN;
 
 // What IDispatch::Invoke is asked to do.
-constexpr WORD DISPATCH_METHOD = 0x1;
-constexpr WORD DISPATCH_PROPERTYGET = 0x2;
-constexpr WORD DISPATCH_PROPERTYPUT = 0x4;
-constexpr WORD DISPATCH_PROPERTYPUTREF = 0x8;
+constexpr WORD kDispatchMethod = 0x1;
+constexpr WORD kDispatchPropertyget = 0x2;
+constexpr WORD kDispatchPropertyput = 0x4;
+constexpr WORD kDispatchPropertyputref = 0x8;
 
 #pragma pop_macro("DISPATCH_PROPERTYPUTREF")
 #pragma pop_macro("DISPATCH_PROPERTYPUT")

@@ -36,12 +36,12 @@ bool DerivePbkdf2Sha256(const BYTE* secret, SIZE_T secretLength, const BYTE* sal
   for (BYTE& byte : key) byte = 0;
   if (secretLength > ULONG_MAX || saltLength > ULONG_MAX) return false;
   AlgorithmProvider hmac;
-  if (!Succeeded(::BCryptOpenAlgorithmProvider(hmac.receive(), BCRYPT_SHA256_ALGORITHM, nullptr,
+  if (!Succeeded(::BCryptOpenAlgorithmProvider(hmac.Receive(), BCRYPT_SHA256_ALGORITHM, nullptr,
                                                BCRYPT_ALG_HANDLE_HMAC_FLAG))) {
     return false;
   }
   ::NTSTATUS const status = ::BCryptDeriveKeyPBKDF2(
-      hmac.get(), Input(secret), static_cast<::ULONG>(secretLength), Input(salt),
+      hmac.Get(), Input(secret), static_cast<::ULONG>(secretLength), Input(salt),
       static_cast<::ULONG>(saltLength), iterations, key, kDerivedKeyBytes, 0);
   if (!Succeeded(status)) {
     for (BYTE& byte : key) byte = 0;

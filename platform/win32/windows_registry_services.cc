@@ -17,7 +17,7 @@ class SystemDword {
   }
   SystemDword(const SystemDword&) = delete;
   SystemDword& operator=(const SystemDword&) = delete;
-  ::DWORD* get() { return ours_ != nullptr ? &value_ : nullptr; }
+  ::DWORD* Get() { return ours_ != nullptr ? &value_ : nullptr; }
 
  private:
   DWORD* ours_;
@@ -35,7 +35,7 @@ class SystemFileTime {
   }
   SystemFileTime(const SystemFileTime&) = delete;
   SystemFileTime& operator=(const SystemFileTime&) = delete;
-  ::FILETIME* get() { return ours_ != nullptr ? &value_ : nullptr; }
+  ::FILETIME* Get() { return ours_ != nullptr ? &value_ : nullptr; }
 
  private:
   FILETIME* ours_;
@@ -70,7 +70,7 @@ LONG WindowsRegistryServices::RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD 
   SystemDword disposition(lpdwDisposition);
   const ::LONG result = ::RegCreateKeyExA(
       System(hKey), lpSubKey, Reserved, lpClass, dwOptions, samDesired,
-      lpSecurityAttributes != nullptr ? &attributes : nullptr, &created, disposition.get());
+      lpSecurityAttributes != nullptr ? &attributes : nullptr, &created, disposition.Get());
   *phkResult = created;
   return Ours(result);
 }
@@ -97,8 +97,8 @@ LONG WindowsRegistryServices::RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpNa
   SystemDword reserved(lpReserved);
   SystemDword className(lpcchClass);
   SystemFileTime written(lpftLastWriteTime);
-  return Ours(::RegEnumKeyExA(System(hKey), dwIndex, lpName, name.get(), reserved.get(), lpClass,
-                              className.get(), written.get()));
+  return Ours(::RegEnumKeyExA(System(hKey), dwIndex, lpName, name.Get(), reserved.Get(), lpClass,
+                              className.Get(), written.Get()));
 }
 
 LONG WindowsRegistryServices::RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName,
@@ -108,8 +108,8 @@ LONG WindowsRegistryServices::RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpVa
   SystemDword reserved(lpReserved);
   SystemDword type(lpType);
   SystemDword size(lpcbData);
-  return Ours(::RegEnumValueA(System(hKey), dwIndex, lpValueName, name.get(), reserved.get(),
-                              type.get(), lpData, size.get()));
+  return Ours(::RegEnumValueA(System(hKey), dwIndex, lpValueName, name.Get(), reserved.Get(),
+                              type.Get(), lpData, size.Get()));
 }
 
 LONG WindowsRegistryServices::RegQueryInfoKeyA(
@@ -126,10 +126,10 @@ LONG WindowsRegistryServices::RegQueryInfoKeyA(
   SystemDword longestValue(lpcbMaxValueLen);
   SystemDword security(lpcbSecurityDescriptor);
   SystemFileTime written(lpftLastWriteTime);
-  return Ours(::RegQueryInfoKeyA(System(hKey), lpClass, className.get(), reserved.get(),
-                                 subKeys.get(), longestSubKey.get(), longestClass.get(),
-                                 values.get(), longestValueName.get(), longestValue.get(),
-                                 security.get(), written.get()));
+  return Ours(::RegQueryInfoKeyA(System(hKey), lpClass, className.Get(), reserved.Get(),
+                                 subKeys.Get(), longestSubKey.Get(), longestClass.Get(),
+                                 values.Get(), longestValueName.Get(), longestValue.Get(),
+                                 security.Get(), written.Get()));
 }
 
 LONG WindowsRegistryServices::RegCloseKey(HKEY hKey) { return Ours(::RegCloseKey(System(hKey))); }
@@ -139,8 +139,8 @@ LONG WindowsRegistryServices::RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DW
   SystemDword reserved(lpReserved);
   SystemDword type(lpType);
   SystemDword size(lpcbData);
-  return Ours(::RegQueryValueExA(System(hKey), lpValueName, reserved.get(), type.get(), lpData,
-                                 size.get()));
+  return Ours(::RegQueryValueExA(System(hKey), lpValueName, reserved.Get(), type.Get(), lpData,
+                                 size.Get()));
 }
 
 LONG WindowsRegistryServices::RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpValue,
@@ -149,7 +149,7 @@ LONG WindowsRegistryServices::RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lp
   SystemDword type(pdwType);
   SystemDword size(pcbData);
   return Ours(
-      ::RegGetValueA(System(hkey), lpSubKey, lpValue, dwFlags, type.get(), pvData, size.get()));
+      ::RegGetValueA(System(hkey), lpSubKey, lpValue, dwFlags, type.Get(), pvData, size.Get()));
 }
 
 LONG WindowsRegistryServices::RegFlushKey(HKEY hKey) { return Ours(::RegFlushKey(System(hKey))); }

@@ -23,7 +23,7 @@ void UnregisterModule() { EXPECT_EQ(Regsvr32("/u /s"), 0u) << ModulePath(); }
 
 namespace {
 // Registered for every test of this program; gtest owns it.
-[[maybe_unused]] ::testing::Environment* const registration =
+[[maybe_unused]] ::testing::Environment* const kRegistration =
     ::testing::AddGlobalTestEnvironment(new ClassRegistration);
 }  // namespace
 

@@ -20,7 +20,7 @@ class EarlyBoundPrograms {
   EarlyBoundPrograms& operator=(const EarlyBoundPrograms&) = delete;
 
   // S_OK once the object is made, else the failure of the step that failed.
-  HRESULT made() const { return made_; }
+  HRESULT Made() const { return made_; }
   server::IPrograms* operator->() const { return programs_; }
 
   // The two methods that take text, with the automation string made and

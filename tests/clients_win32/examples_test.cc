@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CloseScript, AsksFirstAndAWarningThatCannotBeShownKeepsTheProgram) {
   const std::string name = UniqueProgramName("kelvaron_close_asked");
   IdlePrograms idle(name, 1);
-  ASSERT_TRUE(idle.started()) << ::GetLastError();
+  ASSERT_TRUE(idle.Started()) << ::GetLastError();
   // In other capitals, as the name matches case aside.
   const std::string asked = Capitals(name);
 
@@ -135,7 +135,7 @@ TEST(CloseScript, AsksFirstAndAWarningThatCannotBeShownKeepsTheProgram) {
 TEST(CloseScript, SilentTakesThePassPhraseFromStandardInputOnly) {
   const std::string name = UniqueProgramName("kelvaron_close_silent");
   IdlePrograms idle(name, 2);
-  ASSERT_TRUE(idle.started()) << ::GetLastError();
+  ASSERT_TRUE(idle.Started()) << ::GetLastError();
 
   const ProgramRun run =
       RunScript(Example("close.vbs"), name + " /SILENT", "Quiet mode for batch jobs\r\n");
@@ -148,7 +148,7 @@ TEST(CloseScript, SilentTakesThePassPhraseFromStandardInputOnly) {
     return;
   }
   EXPECT_EQ(run.exitCode, 0u) << run.output;
-  for (int which = 0; which < idle.count(); ++which) {
+  for (int which = 0; which < idle.Count(); ++which) {
     EXPECT_TRUE(idle.Ended(which)) << which;
     EXPECT_EQ(idle.ExitCode(which), 0u) << which;
   }

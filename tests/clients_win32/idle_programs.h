@@ -21,9 +21,9 @@ class IdlePrograms {
   IdlePrograms& operator=(const IdlePrograms&) = delete;
 
   // False when the file could not be made or a copy not be started.
-  bool started() const { return started_; }
-  int count() const { return static_cast<int>(processes_.size()); }
-  DWORD id(int which) const { return ids_[which]; }
+  bool Started() const { return started_; }
+  int Count() const { return static_cast<int>(processes_.size()); }
+  DWORD Id(int which) const { return ids_[which]; }
   // True when the copy still runs a second later.
   bool Running(int which) const;
   // Waits a little for the copy to end, as a terminated process needs a

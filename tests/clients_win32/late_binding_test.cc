@@ -224,7 +224,7 @@ TEST(LateBoundTermination, SilentModeEndsEveryProgramOfTheNameAndOnlyThere) {
   const std::string ended = UniqueProgramName("kelvaron_late_ended");
   IdlePrograms keptPrograms(kept, 1);
   IdlePrograms endedPrograms(ended, 2);
-  ASSERT_TRUE(keptPrograms.started() && endedPrograms.started()) << ::GetLastError();
+  ASSERT_TRUE(keptPrograms.Started() && endedPrograms.Started()) << ::GetLastError();
 
   ScriptFolder folder;
   const ProgramRun run =
@@ -245,7 +245,7 @@ Err.Clear : silent.TerminateProgram ")vbs" + Capitals(ended) +
   EXPECT_EQ(Line(results, "silent"), "\tString") << run.output;
 
   EXPECT_TRUE(keptPrograms.Running(0));
-  for (int which = 0; which < endedPrograms.count(); ++which) {
+  for (int which = 0; which < endedPrograms.Count(); ++which) {
     ASSERT_TRUE(endedPrograms.Ended(which)) << which;
     EXPECT_EQ(endedPrograms.ExitCode(which), 0u) << which;
   }

@@ -108,19 +108,19 @@ ProgramRun RunProgram(const std::string& commandLine, const std::string& input) 
   in.CloseWrite();
 
   DWORD waited = 0;
-  while (::WaitForSingleObject(process.get(), kPollMilliseconds) == WAIT_TIMEOUT) {
+  while (::WaitForSingleObject(process.Get(), kPollMilliseconds) == WAIT_TIMEOUT) {
     Drain(out.read, run.output);
     Drain(err.read, run.errors);
     waited += kPollMilliseconds;
     if (waited >= kRunLimitMilliseconds) {
-      static_cast<void>(::TerminateProcess(process.get(), kHung));
-      static_cast<void>(::WaitForSingleObject(process.get(), INFINITE));
+      static_cast<void>(::TerminateProcess(process.Get(), kHung));
+      static_cast<void>(::WaitForSingleObject(process.Get(), INFINITE));
       break;
     }
   }
   Drain(out.read, run.output);
   Drain(err.read, run.errors);
-  if (!::GetExitCodeProcess(process.get(), &run.exitCode)) run.exitCode = kNotRun;
+  if (!::GetExitCodeProcess(process.Get(), &run.exitCode)) run.exitCode = kNotRun;
   return run;
 }
 

@@ -39,8 +39,8 @@ std::vector<int> ListOrder(const IdlePrograms& copies) {
   std::vector<int> order;
   const std::vector<SnapshotEntry> snapshot = TakeSnapshot();
   for (auto entry = snapshot.rbegin(); entry != snapshot.rend(); ++entry) {
-    for (int which = 0; which < copies.count(); ++which) {
-      if (copies.id(which) == entry->first) order.push_back(which);
+    for (int which = 0; which < copies.Count(); ++which) {
+      if (copies.Id(which) == entry->first) order.push_back(which);
     }
   }
   return order;
@@ -51,16 +51,16 @@ std::vector<int> ListOrder(const IdlePrograms& copies) {
 class TerminationTest : public ::testing::Test {
  protected:
   void Start(const std::string& stem, int count) {
-    ASSERT_EQ(programs.made(), S_OK);
-    name = UniqueProgramName(stem);
-    copies = std::make_unique<IdlePrograms>(name, count);
-    ASSERT_TRUE(copies->started()) << ::GetLastError();
-    ASSERT_EQ(programs->Refresh(), S_OK);
+    ASSERT_EQ(programs_.Made(), S_OK);
+    name_ = UniqueProgramName(stem);
+    copies_ = std::make_unique<IdlePrograms>(name_, count);
+    ASSERT_TRUE(copies_->Started()) << ::GetLastError();
+    ASSERT_EQ(programs_->Refresh(), S_OK);
   }
 
-  EarlyBoundPrograms programs;
-  std::string name;
-  std::unique_ptr<IdlePrograms> copies;
+  EarlyBoundPrograms programs_;
+  std::string name_;
+  std::unique_ptr<IdlePrograms> copies_;
 };
 
 class WarningBoxOnDisplay : public TerminationTest {
@@ -72,55 +72,55 @@ class WarningBoxOnDisplay : public TerminationTest {
 
 TEST_F(WarningBoxOnDisplay, OneBoxForEachProgramYesEndsItNoKeepsIt) {
   ASSERT_NO_FATAL_FAILURE(Start("kelvaron_box_two", 2));
-  const std::vector<int> order = ListOrder(*copies);
+  const std::vector<int> order = ListOrder(*copies_);
   ASSERT_EQ(order.size(), 2u);
 
   WarningBoxAnswerer answerer({IDYES, IDNO});
   // In capitals: the box shows the name as the survey found it.
-  EXPECT_EQ(programs.TerminateProgram(Capitals(name)), S_OK);
+  EXPECT_EQ(programs_.TerminateProgram(Capitals(name_)), S_OK);
   const std::vector<AnsweredBox> boxes = answerer.Finish();
 
   ASSERT_EQ(boxes.size(), 2u);
   for (const AnsweredBox& box : boxes) {
     EXPECT_EQ(box.caption, "WARNING");
-    EXPECT_EQ(box.text, WarningText(name));
+    EXPECT_EQ(box.text, WarningText(name_));
   }
   // The first box is for the copy listed first.
-  EXPECT_TRUE(copies->Ended(order[0]));
-  EXPECT_EQ(copies->ExitCode(order[0]), 0u);
-  EXPECT_TRUE(copies->Running(order[1]));
+  EXPECT_TRUE(copies_->Ended(order[0]));
+  EXPECT_EQ(copies_->ExitCode(order[0]), 0u);
+  EXPECT_TRUE(copies_->Running(order[1]));
 }
 
 TEST_F(WarningBoxOnDisplay, NoToEveryBoxKeepsEveryProgramAndStillSucceeds) {
   ASSERT_NO_FATAL_FAILURE(Start("kelvaron_box_no", 1));
   WarningBoxAnswerer answerer({IDNO});
-  EXPECT_EQ(programs.TerminateProgram(name), S_OK);
+  EXPECT_EQ(programs_.TerminateProgram(name_), S_OK);
   const std::vector<AnsweredBox> boxes = answerer.Finish();
 
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, "WARNING");
-  EXPECT_TRUE(copies->Running(0));
+  EXPECT_TRUE(copies_->Running(0));
 }
 
 // The pass phrase, and only the phrase exactly, spares the user the boxes.
 TEST_F(WarningBoxOnDisplay, SilentModeShowsNoBoxAndEndsTheProgram) {
   ASSERT_NO_FATAL_FAILURE(Start("kelvaron_box_silent", 1));
   WarningBoxAnswerer answerer({});
-  ASSERT_EQ(programs.SetInteraction(kPassPhrase), S_OK);
-  EXPECT_EQ(programs.TerminateProgram(name), S_OK);
+  ASSERT_EQ(programs_.SetInteraction(kPassPhrase), S_OK);
+  EXPECT_EQ(programs_.TerminateProgram(name_), S_OK);
   EXPECT_TRUE(answerer.Finish().empty());
-  EXPECT_TRUE(copies->Ended(0));
-  EXPECT_EQ(copies->ExitCode(0), 0u);
+  EXPECT_TRUE(copies_->Ended(0));
+  EXPECT_EQ(copies_->ExitCode(0), 0u);
 }
 
 TEST_F(WarningBoxOnDisplay, ThePhraseWithASpaceAddedAsksAgain) {
   ASSERT_NO_FATAL_FAILURE(Start("kelvaron_box_asks", 1));
   WarningBoxAnswerer answerer({IDNO});
-  ASSERT_EQ(programs.SetInteraction(kPassPhrase), S_OK);
-  ASSERT_EQ(programs.SetInteraction(std::string(kPassPhrase) + " "), S_OK);
-  EXPECT_EQ(programs.TerminateProgram(name), S_OK);
+  ASSERT_EQ(programs_.SetInteraction(kPassPhrase), S_OK);
+  ASSERT_EQ(programs_.SetInteraction(std::string(kPassPhrase) + " "), S_OK);
+  EXPECT_EQ(programs_.TerminateProgram(name_), S_OK);
   EXPECT_EQ(answerer.Finish().size(), 1u);
-  EXPECT_TRUE(copies->Running(0));
+  EXPECT_TRUE(copies_->Running(0));
 }
 
 class WarningBoxWithoutDisplay : public TerminationTest {
@@ -134,9 +134,9 @@ TEST_F(WarningBoxWithoutDisplay, CannotAppearAndCountsAsNo) {
   ASSERT_NO_FATAL_FAILURE(Start("kelvaron_box_headless", 1));
   // Yes, were a box to come: the program would then end.
   WarningBoxAnswerer answerer({IDYES});
-  EXPECT_EQ(programs.TerminateProgram(name), S_OK);
+  EXPECT_EQ(programs_.TerminateProgram(name_), S_OK);
   EXPECT_TRUE(answerer.Finish().empty());
-  EXPECT_TRUE(copies->Running(0));
+  EXPECT_TRUE(copies_->Running(0));
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class CategoriesTest : public ClassesRootTest {
     ClassesRootTest::SetUp();
     if (IsSkipped()) return;
     ASSERT_EQ(CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER,
-                               IID_ICatRegister, manager.out()),
+                               IID_ICatRegister, manager_.Out()),
               S_OK);
   }
 
@@ -71,18 +71,18 @@ class CategoriesTest : public ClassesRootTest {
     const ULONG count = static_cast<ULONG>(ids.size());
     switch (step.call) {
       case Call::kImplement:
-        return manager->RegisterClassImplCategories(*step.classId, count, ids.data());
+        return manager_->RegisterClassImplCategories(*step.classId, count, ids.data());
       case Call::kUnimplement:
-        return manager->UnRegisterClassImplCategories(*step.classId, count, ids.data());
+        return manager_->UnRegisterClassImplCategories(*step.classId, count, ids.data());
       case Call::kRequire:
-        return manager->RegisterClassReqCategories(*step.classId, count, ids.data());
+        return manager_->RegisterClassReqCategories(*step.classId, count, ids.data());
       case Call::kUnrequire:
-        return manager->UnRegisterClassReqCategories(*step.classId, count, ids.data());
+        return manager_->UnRegisterClassReqCategories(*step.classId, count, ids.data());
     }
     return E_FAIL;
   }
 
-  Ref<ICatRegister> manager;
+  Ref<ICatRegister> manager_;
 };
 
 TEST_F(CategoriesTest, ClassCategoryKeysWrittenAndRemoved) {
@@ -140,29 +140,29 @@ TEST_F(CategoriesTest, NullListOfCategories) {
     HRESULT hr = E_FAIL;
     switch (call) {
       case Call::kImplement:
-        hr = manager->RegisterClassImplCategories(kFirstClass, 1, nullptr);
+        hr = manager_->RegisterClassImplCategories(kFirstClass, 1, nullptr);
         break;
       case Call::kUnimplement:
-        hr = manager->UnRegisterClassImplCategories(kFirstClass, 1, nullptr);
+        hr = manager_->UnRegisterClassImplCategories(kFirstClass, 1, nullptr);
         break;
       case Call::kRequire:
-        hr = manager->RegisterClassReqCategories(kFirstClass, 1, nullptr);
+        hr = manager_->RegisterClassReqCategories(kFirstClass, 1, nullptr);
         break;
       case Call::kUnrequire:
-        hr = manager->UnRegisterClassReqCategories(kFirstClass, 1, nullptr);
+        hr = manager_->UnRegisterClassReqCategories(kFirstClass, 1, nullptr);
         break;
     }
     EXPECT_EQ(hr, E_POINTER);
   }
-  EXPECT_EQ(manager->RegisterCategories(1, nullptr), E_POINTER);
-  EXPECT_EQ(manager->UnRegisterCategories(1, nullptr), E_POINTER);
+  EXPECT_EQ(manager_->RegisterCategories(1, nullptr), E_POINTER);
+  EXPECT_EQ(manager_->UnRegisterCategories(1, nullptr), E_POINTER);
   EXPECT_TRUE(ClassesRows("CLSID").empty());
 }
 
 TEST_F(CategoriesTest, DescriptionsByLocaleWrittenAndRemoved) {
   CATEGORYINFO info[2] = {{kSafeForScripting, 0x409, u"Safe for scripting"},
                           {kSafeForScripting, 0x40c, u"S\u00fbr pour les scripts"}};
-  ASSERT_EQ(manager->RegisterCategories(2, info), S_OK);
+  ASSERT_EQ(manager_->RegisterCategories(2, info), S_OK);
   EXPECT_EQ(
       ClassesRows(kScriptingCategory),
       (std::vector<fakes::RegistryRow>{
@@ -170,21 +170,21 @@ TEST_F(CategoriesTest, DescriptionsByLocaleWrittenAndRemoved) {
           {kScriptingCategory, "409", REG_SZ, std::string("Safe for scripting") + '\0'},
           {kScriptingCategory, "40c", REG_SZ, std::string("S\xc3\xbbr pour les scripts") + '\0'}}));
   CATID ids[] = {kSafeForScripting, kSafeForData};
-  EXPECT_EQ(manager->UnRegisterCategories(2, ids), S_OK);
+  EXPECT_EQ(manager_->UnRegisterCategories(2, ids), S_OK);
   EXPECT_TRUE(ClassesRows(kScriptingCategory).empty());
 }
 
 TEST_F(CategoriesTest, ManagerIsAnICatRegisterAndNoAggregate) {
   Ref<IUnknown> unknown;
-  EXPECT_EQ(manager->QueryInterface(IID_IUnknown, unknown.out()), S_OK);
+  EXPECT_EQ(manager_->QueryInterface(IID_IUnknown, unknown.Out()), S_OK);
   Ref<IClassFactory> factory;
-  EXPECT_EQ(manager->QueryInterface(IID_IClassFactory, factory.out()), E_NOINTERFACE);
-  EXPECT_EQ(factory.get(), nullptr);
+  EXPECT_EQ(manager_->QueryInterface(IID_IClassFactory, factory.Out()), E_NOINTERFACE);
+  EXPECT_EQ(factory.Get(), nullptr);
   Ref<IUnknown> aggregate;
-  EXPECT_EQ(CoCreateInstance(CLSID_StdComponentCategoriesMgr, unknown.get(), CLSCTX_INPROC_SERVER,
-                             IID_IUnknown, aggregate.out()),
+  EXPECT_EQ(CoCreateInstance(CLSID_StdComponentCategoriesMgr, unknown.Get(), CLSCTX_INPROC_SERVER,
+                             IID_IUnknown, aggregate.Out()),
             CLASS_E_NOAGGREGATION);
-  EXPECT_EQ(aggregate.get(), nullptr);
+  EXPECT_EQ(aggregate.Get(), nullptr);
 }
 
 // Without the manager, its class is as unregistered as any other.
@@ -195,9 +195,9 @@ TEST_F(CategoriesTest, UnavailableManager) {
   runtime::SetCategoriesManagerAvailableForTesting(false);
   Ref<ICatRegister> none;
   EXPECT_EQ(CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER,
-                             IID_ICatRegister, none.out()),
+                             IID_ICatRegister, none.Out()),
             REGDB_E_CLASSNOTREG);
-  EXPECT_EQ(none.get(), nullptr);
+  EXPECT_EQ(none.Get(), nullptr);
 }
 
 #undef DATA

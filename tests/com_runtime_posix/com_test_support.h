@@ -27,14 +27,14 @@ class Ref {
   Ref(const Ref&) = delete;
   Ref& operator=(const Ref&) = delete;
   ~Ref() { Reset(); }
-  T* get() const { return p_; }
+  T* Get() const { return p_; }
   T* operator->() const { return p_; }
   // For an out parameter of type void**; gives back what was held first.
-  void** out() {
+  void** Out() {
     Reset();
     return reinterpret_cast<void**>(&p_);
   }
-  T** typed() {
+  T** Typed() {
     Reset();
     return &p_;
   }
@@ -56,10 +56,10 @@ inline std::u16string Wide(const std::string& text) {
 inline void SetClassesString(const std::string& path, const char* name, const std::string& text) {
   ScopedKey key(Registry());
   ASSERT_EQ(Registry().RegCreateKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, 0, KEY_WRITE,
-                                       nullptr, key.receive(), nullptr),
+                                       nullptr, key.Receive(), nullptr),
             ERROR_SUCCESS)
       << path;
-  ASSERT_EQ(Registry().RegSetValueExA(key.get(), name, 0, REG_SZ,
+  ASSERT_EQ(Registry().RegSetValueExA(key.Get(), name, 0, REG_SZ,
                                       reinterpret_cast<const BYTE*>(text.c_str()),
                                       static_cast<DWORD>(text.size() + 1)),
             ERROR_SUCCESS)

@@ -34,40 +34,40 @@ bool IsLoaded(const char* path) {
 class CountingModules final : public ModuleServices {
  public:
   HMODULE LoadLibraryExA(LPCSTR name, HANDLE file, DWORD flags) override {
-    return Counted(system().LoadLibraryExA(name, file, flags));
+    return Counted(System().LoadLibraryExA(name, file, flags));
   }
-  HMODULE LoadLibraryA(LPCSTR name) override { return Counted(system().LoadLibraryA(name)); }
+  HMODULE LoadLibraryA(LPCSTR name) override { return Counted(System().LoadLibraryA(name)); }
   BOOL FreeLibrary(HMODULE module) override {
-    const BOOL freed = system().FreeLibrary(module);
+    const BOOL freed = System().FreeLibrary(module);
     if (freed) --held;
     return freed;
   }
   FARPROC GetProcAddress(HMODULE module, LPCSTR name) override {
-    return system().GetProcAddress(module, name);
+    return System().GetProcAddress(module, name);
   }
   HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) override {
-    return system().FindResourceA(module, name, type);
+    return System().FindResourceA(module, name, type);
   }
   HGLOBAL LoadResource(HMODULE module, HRSRC resource) override {
-    return system().LoadResource(module, resource);
+    return System().LoadResource(module, resource);
   }
-  void* LockResource(HGLOBAL data) override { return system().LockResource(data); }
+  void* LockResource(HGLOBAL data) override { return System().LockResource(data); }
   DWORD SizeofResource(HMODULE module, HRSRC resource) override {
-    return system().SizeofResource(module, resource);
+    return System().SizeofResource(module, resource);
   }
   DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size) override {
-    return system().GetModuleFileNameA(module, name, size);
+    return System().GetModuleFileNameA(module, name, size);
   }
   DWORD GetShortPathNameA(LPCSTR path, LPSTR shortPath, DWORD size) override {
-    return system().GetShortPathNameA(path, shortPath, size);
+    return System().GetShortPathNameA(path, shortPath, size);
   }
-  DWORD GetLastError() override { return system().GetLastError(); }
-  void SetLastError(DWORD error) override { system().SetLastError(error); }
+  DWORD GetLastError() override { return System().GetLastError(); }
+  void SetLastError(DWORD error) override { System().SetLastError(error); }
 
   int held = 0;
 
  private:
-  static ModuleServices& system() { return *SystemServices().modules; }
+  static ModuleServices& System() { return *SystemServices().modules; }
   HMODULE Counted(HMODULE module) {
     if (module != nullptr) ++held;
     return module;
@@ -110,10 +110,10 @@ TEST_F(FreeUnusedTest, UnloadedOnlyWhenNothingOfItIsInUse) {
     Ref<ITestAnswer> object;
     Ref<IClassFactory> factory;
     ASSERT_EQ(CoGetClassObject(kTestClassId, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                               factory.out()),
+                               factory.Out()),
               S_OK)
         << c.name;
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestAnswer, object.out()), S_OK) << c.name;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestAnswer, object.Out()), S_OK) << c.name;
     if (c.hold == Hold::kLock) {
       ASSERT_EQ(factory->LockServer(1), S_OK) << c.name;
     }
@@ -130,7 +130,7 @@ TEST_F(FreeUnusedTest, UnloadedOnlyWhenNothingOfItIsInUse) {
       // The lock is given back through the class object, asked for again.
       Ref<IClassFactory> again;
       ASSERT_EQ(CoGetClassObject(kTestClassId, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                                 again.out()),
+                                 again.Out()),
                 S_OK);
       EXPECT_EQ(again->LockServer(0), S_OK);
     }
@@ -146,7 +146,7 @@ TEST_F(FreeUnusedTest, LoadedOnceHoweverOftenAskedFor) {
     Ref<ITestAnswer> objects[3];
     for (Ref<ITestAnswer>& object : objects) {
       ASSERT_EQ(CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAnswer,
-                                 object.out()),
+                                 object.Out()),
                 S_OK);
     }
     EXPECT_EQ(modules.held, 1);
@@ -165,7 +165,7 @@ TEST_F(FreeUnusedTest, ModuleThatIsNoServerIsNotKept) {
                    KELVARON_TEST_NO_SERVER_PATH);
   Ref<IUnknown> object;
   EXPECT_EQ(
-      CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.out()),
+      CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.Out()),
       CO_E_ERRORINDLL);
   EXPECT_EQ(modules.held, 0);
   EXPECT_FALSE(IsLoaded(KELVARON_TEST_NO_SERVER_PATH));

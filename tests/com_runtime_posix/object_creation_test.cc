@@ -95,24 +95,24 @@ TEST_F(ObjectCreationTest, ObjectMadeByProgId) {
   CLSID classId;
   ASSERT_EQ(CLSIDFromProgID(u"KelvaronTest.Answer", &classId), S_OK);
   Ref<ITestAnswer> object;
-  ASSERT_EQ(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAnswer, object.out()),
+  ASSERT_EQ(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAnswer, object.Out()),
             S_OK);
   EXPECT_EQ(object->Answer(), test_server::kAnswer);
 }
 
 TEST_F(ObjectCreationTest, ClassObjectMakesObjects) {
   Ref<IClassFactory> factory;
-  ASSERT_EQ(CoGetClassObject(kTestClassId, CLSCTX_ALL, nullptr, IID_IClassFactory, factory.out()),
+  ASSERT_EQ(CoGetClassObject(kTestClassId, CLSCTX_ALL, nullptr, IID_IClassFactory, factory.Out()),
             S_OK);
   Ref<ITestAnswer> object;
-  ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestAnswer, object.out()), S_OK);
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestAnswer, object.Out()), S_OK);
   EXPECT_EQ(object->Answer(), test_server::kAnswer);
   // What the server answers passes through as it is.
   Ref<IUnknown> notAFactory;
   EXPECT_EQ(CoGetClassObject(kTestClassId, CLSCTX_INPROC_SERVER, nullptr, IID_ITestAnswer,
-                             notAFactory.out()),
+                             notAFactory.Out()),
             E_NOINTERFACE);
-  EXPECT_EQ(notAFactory.get(), nullptr);
+  EXPECT_EQ(notAFactory.Get(), nullptr);
 }
 
 TEST_F(ObjectCreationTest, FailuresOnTheWayToAnObject) {
@@ -148,33 +148,33 @@ TEST_F(ObjectCreationTest, FailuresOnTheWayToAnObject) {
       SetClassesString(std::string(kOtherClassKey) + "\\InprocServer32", nullptr, c.server);
     }
     Ref<IUnknown> object;
-    EXPECT_EQ(CoCreateInstance(kOtherClassId, nullptr, c.context, IID_IUnknown, object.out()),
+    EXPECT_EQ(CoCreateInstance(kOtherClassId, nullptr, c.context, IID_IUnknown, object.Out()),
               c.result)
         << c.name;
-    EXPECT_EQ(object.get(), nullptr) << c.name;
+    EXPECT_EQ(object.Get(), nullptr) << c.name;
     Ref<IClassFactory> factory;
-    EXPECT_EQ(CoGetClassObject(kOtherClassId, c.context, nullptr, IID_IClassFactory, factory.out()),
+    EXPECT_EQ(CoGetClassObject(kOtherClassId, c.context, nullptr, IID_IClassFactory, factory.Out()),
               c.result)
         << c.name;
-    EXPECT_EQ(factory.get(), nullptr) << c.name;
+    EXPECT_EQ(factory.Get(), nullptr) << c.name;
   }
 }
 
 TEST_F(ObjectCreationTest, ServersOwnRefusalsPassThrough) {
   Ref<IUnknown> outer;
   ASSERT_EQ(
-      CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, outer.out()),
+      CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, outer.Out()),
       S_OK);
   Ref<IUnknown> aggregate;
-  EXPECT_EQ(CoCreateInstance(kTestClassId, outer.get(), CLSCTX_INPROC_SERVER, IID_IUnknown,
-                             aggregate.out()),
+  EXPECT_EQ(CoCreateInstance(kTestClassId, outer.Get(), CLSCTX_INPROC_SERVER, IID_IUnknown,
+                             aggregate.Out()),
             CLASS_E_NOAGGREGATION);
-  EXPECT_EQ(aggregate.get(), nullptr);
+  EXPECT_EQ(aggregate.Get(), nullptr);
   Ref<IClassFactory> notAnswer;
   EXPECT_EQ(CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IClassFactory,
-                             notAnswer.out()),
+                             notAnswer.Out()),
             E_NOINTERFACE);
-  EXPECT_EQ(notAnswer.get(), nullptr);
+  EXPECT_EQ(notAnswer.Get(), nullptr);
 }
 
 TEST_F(ObjectCreationTest, NullOutParameter) {

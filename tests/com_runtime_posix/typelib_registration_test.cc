@@ -27,45 +27,45 @@ class TypeLibRegistrationTest : public ClassesRootTest {
  protected:
   // Read once for all the tests: reading the module takes a while.
   static void SetUpTestSuite() {
-    ASSERT_EQ(LoadTypeLib(Wide(kModulePath).c_str(), shared.typed()), S_OK) << kModulePath;
+    ASSERT_EQ(LoadTypeLib(Wide(kModulePath).c_str(), shared_.Typed()), S_OK) << kModulePath;
   }
-  static void TearDownTestSuite() { shared.Reset(); }
+  static void TearDownTestSuite() { shared_.Reset(); }
 
   void SetUp() override {
     ClassesRootTest::SetUp();
     if (IsSkipped()) return;
-    ASSERT_NE(shared.get(), nullptr);
-    library = shared.get();
+    ASSERT_NE(shared_.Get(), nullptr);
+    library_ = shared_.Get();
   }
 
   HRESULT Register(const char16_t* helpDir = nullptr) {
-    return RegisterTypeLib(library, Wide(kModulePath).c_str(), helpDir);
+    return RegisterTypeLib(library_, Wide(kModulePath).c_str(), helpDir);
   }
 
   std::string Flags() {
     TLIBATTR* attributes = nullptr;
-    EXPECT_EQ(library->GetLibAttr(&attributes), S_OK);
+    EXPECT_EQ(library_->GetLibAttr(&attributes), S_OK);
     char text[8];
     std::snprintf(text, sizeof text, "%x", attributes->wLibFlags);
-    library->ReleaseTLibAttr(attributes);
+    library_->ReleaseTLibAttr(attributes);
     return text;
   }
 
-  static inline Ref<ITypeLib> shared;
-  ITypeLib* library = nullptr;
+  static inline Ref<ITypeLib> shared_;
+  ITypeLib* library_ = nullptr;
 };
 
 TEST_F(TypeLibRegistrationTest, RoundTripWritesTheTableAndRemovesItAll) {
   Ref<ITypeLib> loaded;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.typed()), TYPE_E_LIBNOTREGISTERED);
-  EXPECT_EQ(loaded.get(), nullptr);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.Typed()), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(loaded.Get(), nullptr);
 
   ASSERT_EQ(Register(), S_OK);
   EXPECT_EQ(fakes::ReadTypeLibLayout(Registry()),
             fakes::ExpectedTypeLibLayout({kModulePath, FolderOf(kModulePath), Flags()}));
 
   // The library is registered for the neutral locale, which serves any.
-  ASSERT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0x409, loaded.typed()), S_OK);
+  ASSERT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0x409, loaded.Typed()), S_OK);
   TLIBATTR* attributes = nullptr;
   ASSERT_EQ(loaded->GetLibAttr(&attributes), S_OK);
   EXPECT_TRUE(IsEqualGUID(attributes->guid, kLibraryId));
@@ -74,7 +74,7 @@ TEST_F(TypeLibRegistrationTest, RoundTripWritesTheTableAndRemovesItAll) {
   ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32), S_OK);
   EXPECT_EQ(ClassesRows("TypeLib"), (std::vector<fakes::RegistryRow>{{"TypeLib", {}, 0, {}}}));
   EXPECT_EQ(ClassesRows("Interface"), (std::vector<fakes::RegistryRow>{{"Interface", {}, 0, {}}}));
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.typed()), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.Typed()), TYPE_E_LIBNOTREGISTERED);
 }
 
 TEST_F(TypeLibRegistrationTest, UnregisteringRemovesATreeDeeperThanASmallStackHolds) {
@@ -191,7 +191,7 @@ TEST_F(TypeLibRegistrationTest, InterfacesOfOtherLibrariesAndVersionsStay) {
 
 TEST_F(TypeLibRegistrationTest, NullArguments) {
   EXPECT_EQ(RegisterTypeLib(nullptr, Wide(kModulePath).c_str(), nullptr), E_INVALIDARG);
-  EXPECT_EQ(RegisterTypeLib(library, nullptr, nullptr), E_INVALIDARG);
+  EXPECT_EQ(RegisterTypeLib(library_, nullptr, nullptr), E_INVALIDARG);
   EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, nullptr), E_INVALIDARG);
   EXPECT_TRUE(ClassesRows("TypeLib").empty());
 }
@@ -200,8 +200,8 @@ TEST_F(TypeLibRegistrationTest, RegisteredPathThatIsGoneFailsToLoad) {
   SetClassesString(std::string(kLibraryKey) + "\\1.0\\0\\win32", nullptr,
                    "/nonexistent/Kelvaron.so");
   Ref<ITypeLib> loaded;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.typed()), TYPE_E_CANTLOADLIBRARY);
-  EXPECT_EQ(loaded.get(), nullptr);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.Typed()), TYPE_E_CANTLOADLIBRARY);
+  EXPECT_EQ(loaded.Get(), nullptr);
 }
 
 }  // namespace

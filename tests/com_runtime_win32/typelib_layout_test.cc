@@ -34,8 +34,8 @@ class Library {
   ~Library() {
     if (library_ != nullptr) library_->Release();
   }
-  ITypeLib** out() { return &library_; }
-  ITypeLib* get() const { return library_; }
+  ITypeLib** Out() { return &library_; }
+  ITypeLib* Get() const { return library_; }
 
  private:
   ITypeLib* library_ = nullptr;
@@ -45,29 +45,29 @@ TEST(TypeLibLayoutTest, RegistrationWritesTheTableAndUnregistrationRemovesIt) {
   const std::string folder = ProgramFolder();
   const std::string path = folder + "\\Kelvaron.DLL";
   Library library;
-  ASSERT_EQ(LoadTypeLib(Wide(path).c_str(), library.out()), S_OK) << path;
+  ASSERT_EQ(LoadTypeLib(Wide(path).c_str(), library.Out()), S_OK) << path;
   TLIBATTR* attributes = nullptr;
-  ASSERT_EQ(library.get()->GetLibAttr(&attributes), S_OK);
+  ASSERT_EQ(library.Get()->GetLibAttr(&attributes), S_OK);
   char flags[8];
   std::snprintf(flags, sizeof flags, "%x", attributes->wLibFlags);
-  library.get()->ReleaseTLibAttr(attributes);
+  library.Get()->ReleaseTLibAttr(attributes);
 
   // A registration left by an earlier run goes first.
   static_cast<void>(UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32));
   ASSERT_TRUE(fakes::ReadTypeLibLayout(Registry()).empty());
   Library none;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, none.out()), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, none.Out()), TYPE_E_LIBNOTREGISTERED);
 
-  ASSERT_EQ(RegisterTypeLib(library.get(), Wide(path).c_str(), nullptr), S_OK);
+  ASSERT_EQ(RegisterTypeLib(library.Get(), Wide(path).c_str(), nullptr), S_OK);
   EXPECT_EQ(fakes::ReadTypeLibLayout(Registry()),
             fakes::ExpectedTypeLibLayout({path, folder, flags}));
   Library loaded;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0x409, loaded.out()), S_OK);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0x409, loaded.Out()), S_OK);
 
   ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32), S_OK);
   EXPECT_TRUE(fakes::ReadTypeLibLayout(Registry()).empty());
   Library gone;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, gone.out()), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, gone.Out()), TYPE_E_LIBNOTREGISTERED);
 }
 
 }  // namespace

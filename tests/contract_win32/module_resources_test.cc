@@ -18,7 +18,7 @@ class DataModule {
   ~DataModule() {
     if (module_ != nullptr) ::FreeLibrary(module_);
   }
-  HMODULE get() const { return module_; }
+  HMODULE Get() const { return module_; }
 
  private:
   HMODULE module_;
@@ -34,10 +34,10 @@ std::string_view ResourceBytes(HMODULE module, LPCSTR type, WORD id, WORD langua
 
 TEST(ModuleResources, CarriesTheRegistryScriptByteForByteUnderUsEnglish) {
   DataModule module;
-  ASSERT_NE(module.get(), nullptr) << ModulePath();
-  EXPECT_EQ(ResourceBytes(module.get(), "REGISTRY", 101, 0x0409), fakes::kServerRegistryScript);
-  EXPECT_EQ(ResourceBytes(module.get(), "REGISTRY", 101, 0x0407), std::string_view{});
-  const std::string_view library = ResourceBytes(module.get(), "TYPELIB", 1, 0x0409);
+  ASSERT_NE(module.Get(), nullptr) << ModulePath();
+  EXPECT_EQ(ResourceBytes(module.Get(), "REGISTRY", 101, 0x0409), fakes::kServerRegistryScript);
+  EXPECT_EQ(ResourceBytes(module.Get(), "REGISTRY", 101, 0x0407), std::string_view{});
+  const std::string_view library = ResourceBytes(module.Get(), "TYPELIB", 1, 0x0409);
   ASSERT_GE(library.size(), 4u);
   EXPECT_EQ(library.substr(0, 4), "MSFT");
 }

@@ -27,7 +27,7 @@ struct Released {
   ~Released() {
     if (p != nullptr) p->Release();
   }
-  T** out() { return &p; }
+  T** Out() { return &p; }
   T* operator->() { return p; }
 };
 
@@ -43,14 +43,14 @@ std::string Narrow(BSTR text) {
 class TypeLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(::LoadTypeLib(Wide(ModulePath()).c_str(), library.out()), S_OK) << ModulePath();
+    ASSERT_EQ(::LoadTypeLib(Wide(ModulePath()).c_str(), library_.Out()), S_OK) << ModulePath();
   }
-  Released<ITypeLib> library;
+  Released<ITypeLib> library_;
 };
 
 TEST_F(TypeLibraryTest, LibraryAttributesAndTwoTypesCoclassFirst) {
   TLIBATTR* attributes = nullptr;
-  ASSERT_EQ(library->GetLibAttr(&attributes), S_OK);
+  ASSERT_EQ(library_->GetLibAttr(&attributes), S_OK);
   EXPECT_TRUE(IsEqualGUID(attributes->guid, kLibraryId));
   EXPECT_EQ(attributes->wMajorVerNum, 1);
   EXPECT_EQ(attributes->wMinorVerNum, 0);
@@ -58,27 +58,27 @@ TEST_F(TypeLibraryTest, LibraryAttributesAndTwoTypesCoclassFirst) {
   EXPECT_EQ(attributes->syskind, SYS_WIN32);
   // The file holds no library flags; Wine's loader reports 0x8 (LIBFLAG_FHASDISKIMAGE).
   EXPECT_EQ(attributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE, 0);
-  library->ReleaseTLibAttr(attributes);
+  library_->ReleaseTLibAttr(attributes);
 
   BSTR name = nullptr, help = nullptr, file = nullptr;
   DWORD context = 1;
-  ASSERT_EQ(library->GetDocumentation(-1, &name, &help, &context, &file), S_OK);
+  ASSERT_EQ(library_->GetDocumentation(-1, &name, &help, &context, &file), S_OK);
   EXPECT_EQ(Narrow(name), "KELVARONLib");
   EXPECT_EQ(Narrow(help), "Kelvaron 1.0 Type Library");
   EXPECT_EQ(Narrow(file), "");
   EXPECT_EQ(context, 0u);
 
-  ASSERT_EQ(library->GetTypeInfoCount(), 2u);
+  ASSERT_EQ(library_->GetTypeInfoCount(), 2u);
   TYPEKIND kind;
-  ASSERT_EQ(library->GetTypeInfoType(0, &kind), S_OK);
+  ASSERT_EQ(library_->GetTypeInfoType(0, &kind), S_OK);
   EXPECT_EQ(kind, TKIND_COCLASS);
-  ASSERT_EQ(library->GetTypeInfoType(1, &kind), S_OK);
+  ASSERT_EQ(library_->GetTypeInfoType(1, &kind), S_OK);
   EXPECT_EQ(kind, TKIND_DISPATCH);
 }
 
 TEST_F(TypeLibraryTest, TheCoclassCanBeCreatedAndDefaultsToIPrograms) {
   Released<ITypeInfo> coclass;
-  ASSERT_EQ(library->GetTypeInfoOfGuid(kClassId, coclass.out()), S_OK);
+  ASSERT_EQ(library_->GetTypeInfoOfGuid(kClassId, coclass.Out()), S_OK);
   TYPEATTR* attributes = nullptr;
   ASSERT_EQ(coclass->GetTypeAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
@@ -94,7 +94,7 @@ TEST_F(TypeLibraryTest, TheCoclassCanBeCreatedAndDefaultsToIPrograms) {
   HREFTYPE reference = 0;
   ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &reference), S_OK);
   Released<ITypeInfo> implemented;
-  ASSERT_EQ(coclass->GetRefTypeInfo(reference, implemented.out()), S_OK);
+  ASSERT_EQ(coclass->GetRefTypeInfo(reference, implemented.Out()), S_OK);
   ASSERT_EQ(implemented->GetTypeAttr(&attributes), S_OK);
   EXPECT_TRUE(IsEqualGUID(attributes->guid, kInterfaceId));
   implemented->ReleaseTypeAttr(attributes);
@@ -141,7 +141,7 @@ VARTYPE Describe(const TYPEDESC& type) {
 
 TEST_F(TypeLibraryTest, TheInterfaceViewHoldsTheSevenMethodsAsGiven) {
   Released<ITypeInfo> dispatch;
-  ASSERT_EQ(library->GetTypeInfoOfGuid(kInterfaceId, dispatch.out()), S_OK);
+  ASSERT_EQ(library_->GetTypeInfoOfGuid(kInterfaceId, dispatch.Out()), S_OK);
   TYPEATTR* attributes = nullptr;
   ASSERT_EQ(dispatch->GetTypeAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->typekind, TKIND_DISPATCH);
@@ -163,7 +163,7 @@ TEST_F(TypeLibraryTest, TheInterfaceViewHoldsTheSevenMethodsAsGiven) {
   HREFTYPE reference = 0;
   ASSERT_EQ(dispatch->GetRefTypeOfImplType(-1, &reference), S_OK);
   Released<ITypeInfo> view;
-  ASSERT_EQ(dispatch->GetRefTypeInfo(reference, view.out()), S_OK);
+  ASSERT_EQ(dispatch->GetRefTypeInfo(reference, view.Out()), S_OK);
   ASSERT_EQ(view->GetTypeAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->typekind, TKIND_INTERFACE);
   EXPECT_EQ(attributes->cFuncs, 7);

@@ -39,11 +39,11 @@ HRESULT KELVARON_STDCALL CountedObject::GetIDsOfNames(const IID&, LPOLESTR*, UIN
 HRESULT KELVARON_STDCALL CountedObject::Invoke(DISPID dispIdMember, const IID&, LCID, WORD wFlags,
                                                DISPPARAMS* pDispParams, VARIANT* pVarResult,
                                                EXCEPINFO*, UINT*) {
-  if (dispIdMember != DISPID_VALUE || (wFlags & DISPATCH_PROPERTYGET) == 0) {
+  if (dispIdMember != DISPID_VALUE || (wFlags & kDispatchPropertyget) == 0) {
     return DISP_E_MEMBERNOTFOUND;
   }
   if (pDispParams == nullptr || pDispParams->cArgs != 0) return DISP_E_BADPARAMCOUNT;
-  ++value_reads_;
+  ++valueReads_;
   if (failure_ != 0) return failure_;
   if (pVarResult == nullptr) return S_OK;
   VariantInit(pVarResult);

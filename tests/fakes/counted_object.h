@@ -21,7 +21,7 @@ class CountedObject final : public IDispatch {
 
   // The references besides the test's own one.
   ULONG References() const { return references_ - 1; }
-  int ValueReads() const { return value_reads_; }
+  int ValueReads() const { return valueReads_; }
   // What the value property gives (a copy of it), or the failure it gives.
   void SetValue(const VARIANT& value);
   void FailValue(HRESULT failure) { failure_ = failure; }
@@ -39,7 +39,7 @@ class CountedObject final : public IDispatch {
 
  private:
   ULONG references_ = 1;
-  int value_reads_ = 0;
+  int valueReads_ = 0;
   HRESULT failure_ = 0;
   VARIANT value_;
 };

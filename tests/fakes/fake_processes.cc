@@ -46,7 +46,7 @@ HANDLE FakeProcesses::CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessI
   }
   Handle snapshot{};
   if (th32ProcessID == 0 || (dwFlags & TH32CS_SNAPHEAPLIST) == 0) {
-    snapshot.kind = Handle::ProcessSnapshot;
+    snapshot.kind = Handle::kProcessSnapshot;
     snapshot.picture = processes;
   } else {
     const FakeProcess* process = Find(th32ProcessID);
@@ -55,7 +55,7 @@ HANDLE FakeProcesses::CreateToolhelp32Snapshot(DWORD dwFlags, DWORD th32ProcessI
       lastError = error;
       return INVALID_HANDLE_VALUE;
     }
-    snapshot.kind = Handle::HeapSnapshot;
+    snapshot.kind = Handle::kHeapSnapshot;
     snapshot.processId = th32ProcessID;
     if (process->heapListReadable) snapshot.picture.push_back(*process);
   }
@@ -83,14 +83,14 @@ BOOL FakeProcesses::DeliverProcess(Handle& snapshot, PROCESSENTRY32* entry) {
 }
 
 BOOL FakeProcesses::Process32First(HANDLE hSnapshot, PROCESSENTRY32* lppe) {
-  Handle* snapshot = Lookup(hSnapshot, Handle::ProcessSnapshot);
+  Handle* snapshot = Lookup(hSnapshot, Handle::kProcessSnapshot);
   if (snapshot == nullptr) return Fail(ERROR_INVALID_HANDLE);
   snapshot->position = 0;
   return DeliverProcess(*snapshot, lppe);
 }
 
 BOOL FakeProcesses::Process32Next(HANDLE hSnapshot, PROCESSENTRY32* lppe) {
-  Handle* snapshot = Lookup(hSnapshot, Handle::ProcessSnapshot);
+  Handle* snapshot = Lookup(hSnapshot, Handle::kProcessSnapshot);
   if (snapshot == nullptr) return Fail(ERROR_INVALID_HANDLE);
   return DeliverProcess(*snapshot, lppe);
 }
@@ -105,14 +105,14 @@ BOOL FakeProcesses::DeliverHeap(Handle& snapshot, HEAPLIST32* list) {
 }
 
 BOOL FakeProcesses::Heap32ListFirst(HANDLE hSnapshot, HEAPLIST32* lphl) {
-  Handle* snapshot = Lookup(hSnapshot, Handle::HeapSnapshot);
+  Handle* snapshot = Lookup(hSnapshot, Handle::kHeapSnapshot);
   if (snapshot == nullptr) return 0;
   snapshot->position = 0;
   return DeliverHeap(*snapshot, lphl);
 }
 
 BOOL FakeProcesses::Heap32ListNext(HANDLE hSnapshot, HEAPLIST32* lphl) {
-  Handle* snapshot = Lookup(hSnapshot, Handle::HeapSnapshot);
+  Handle* snapshot = Lookup(hSnapshot, Handle::kHeapSnapshot);
   if (snapshot == nullptr) return 0;
   return DeliverHeap(*snapshot, lphl);
 }
@@ -168,13 +168,13 @@ HANDLE FakeProcesses::OpenProcess(DWORD dwDesiredAccess, BOOL, DWORD dwProcessId
     return nullptr;
   }
   Handle handle{};
-  handle.kind = Handle::Process;
+  handle.kind = Handle::kProcess;
   handle.processId = dwProcessId;
   return Add(std::move(handle));
 }
 
 BOOL FakeProcesses::TerminateProcess(HANDLE hProcess, UINT uExitCode) {
-  Handle* handle = Lookup(hProcess, Handle::Process);
+  Handle* handle = Lookup(hProcess, Handle::kProcess);
   if (handle == nullptr) return 0;
   const FakeProcess* process = Find(handle->processId);
   if (process == nullptr || !process->terminable) return 0;
@@ -185,12 +185,12 @@ BOOL FakeProcesses::TerminateProcess(HANDLE hProcess, UINT uExitCode) {
 }
 
 BOOL FakeProcesses::ProcessStillRunning(HANDLE hProcess) {
-  Handle* handle = Lookup(hProcess, Handle::Process);
+  Handle* handle = Lookup(hProcess, Handle::kProcess);
   return handle != nullptr && Find(handle->processId) != nullptr;
 }
 
 BOOL FakeProcesses::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
-  Handle* handle = Lookup(hProcess, Handle::Process);
+  Handle* handle = Lookup(hProcess, Handle::kProcess);
   if (handle == nullptr) return Fail(ERROR_INVALID_HANDLE);
   const FakeProcess* process = Find(handle->processId);
   if (process == nullptr) return Fail(ERROR_INVALID_PARAMETER);

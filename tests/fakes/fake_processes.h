@@ -87,7 +87,7 @@ class FakeProcesses : public ProcessServices {
 
  private:
   struct Handle {
-    enum Kind { ProcessSnapshot, HeapSnapshot, Process } kind;
+    enum Kind { kProcessSnapshot, kHeapSnapshot, kProcess } kind;
     std::vector<FakeProcess> picture;  // snapshot of the processes when taken
     DWORD processId = 0;
     std::size_t position = 0;

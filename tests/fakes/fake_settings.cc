@@ -8,10 +8,10 @@ SettingState FakeSettings::ReadPassPhraseSetting(char* buffer, DWORD bufferSize)
   ++reads;
   if (bufferSize > 0) buffer[0] = '\0';
   if (failure) return *failure;
-  if (!value) return SettingState::Absent;
-  if (value->size() + 1 > bufferSize) return SettingState::Unusable;
+  if (!value) return SettingState::kAbsent;
+  if (value->size() + 1 > bufferSize) return SettingState::kUnusable;
   std::memcpy(buffer, value->c_str(), value->size() + 1);
-  return SettingState::Present;
+  return SettingState::kPresent;
 }
 
 HRESULT FakeSettings::WritePassPhraseSetting(LPCSTR text) {

@@ -29,7 +29,7 @@ class FakeStrings : public AutomationStrings {
 class TestBstr {
  public:
   explicit TestBstr(std::u16string text);
-  BSTR get() { return reinterpret_cast<BSTR>(storage_.data() + 2); }
+  BSTR Get() { return reinterpret_cast<BSTR>(storage_.data() + 2); }
 
  private:
   std::u16string storage_;

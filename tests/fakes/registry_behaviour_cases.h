@@ -30,15 +30,15 @@ using namespace kelvaron::platform;
 // Deletes root\path and everything under it, deepest keys first.
 inline void DeleteRegistryTree(RegistryServices& registry, HKEY root, const std::string& path) {
   ScopedKey key(registry);
-  if (registry.RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, key.receive()) != 0) return;
+  if (registry.RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, key.Receive()) != 0) return;
   for (;;) {
     char name[256];
     DWORD size = sizeof name;
-    if (registry.RegEnumKeyExA(key.get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) !=
+    if (registry.RegEnumKeyExA(key.Get(), 0, name, &size, nullptr, nullptr, nullptr, nullptr) !=
         ERROR_SUCCESS) {
       break;
     }
-    DeleteRegistryTree(registry, key.get(), name);
+    DeleteRegistryTree(registry, key.Get(), name);
   }
   static_cast<void>(registry.RegDeleteKeyA(root, path.c_str()));
 }
@@ -53,30 +53,30 @@ class RegistryBehaviour : public ::testing::Test {
  protected:
   void SetUp() override {
     scratchPath_ = "Software\\KelvaronTest-" + UniqueScratchName();
-    ASSERT_EQ(registry.RegCreateKeyExA(HKEY_CURRENT_USER, scratchPath_.c_str(), 0, nullptr, 0,
-                                       KEY_ALL_ACCESS, nullptr, scratch_.receive(), nullptr),
+    ASSERT_EQ(registry_.RegCreateKeyExA(HKEY_CURRENT_USER, scratchPath_.c_str(), 0, nullptr, 0,
+                                        KEY_ALL_ACCESS, nullptr, scratch_.Receive(), nullptr),
               ERROR_SUCCESS);
   }
   void TearDown() override {
-    scratch_.receive();  // closes it
-    DeleteRegistryTree(registry, HKEY_CURRENT_USER, scratchPath_);
-    ScopedKey gone(registry);
-    EXPECT_EQ(registry.RegOpenKeyExA(HKEY_CURRENT_USER, scratchPath_.c_str(), 0, KEY_READ,
-                                     gone.receive()),
+    scratch_.Receive();  // closes it
+    DeleteRegistryTree(registry_, HKEY_CURRENT_USER, scratchPath_);
+    ScopedKey gone(registry_);
+    EXPECT_EQ(registry_.RegOpenKeyExA(HKEY_CURRENT_USER, scratchPath_.c_str(), 0, KEY_READ,
+                                      gone.Receive()),
               ERROR_FILE_NOT_FOUND);
   }
 
-  HKEY scratch() const { return scratch_.get(); }
+  HKEY Scratch() const { return scratch_.Get(); }
 
   LONG Create(const char* path, HKEY under = nullptr) {
-    ScopedKey key(registry);
-    return registry.RegCreateKeyExA(under != nullptr ? under : scratch(), path, 0, nullptr, 0,
-                                    KEY_ALL_ACCESS, nullptr, key.receive(), nullptr);
+    ScopedKey key(registry_);
+    return registry_.RegCreateKeyExA(under != nullptr ? under : Scratch(), path, 0, nullptr, 0,
+                                     KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr);
   }
 
   LONG Put(HKEY key, const char* name, DWORD type, const std::string& bytes) {
-    return registry.RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
-                                   static_cast<DWORD>(bytes.size()));
+    return registry_.RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
+                                    static_cast<DWORD>(bytes.size()));
   }
 
   // The names of key's sub-keys, or of its values, in the registry's order.
@@ -86,7 +86,7 @@ class RegistryBehaviour : public ::testing::Test {
       char name[256];
       DWORD size = sizeof name;
       const LONG got =
-          registry.RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+          registry_.RegEnumKeyExA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
       if (got != ERROR_SUCCESS) {
         EXPECT_EQ(got, ERROR_NO_MORE_ITEMS);
         break;
@@ -102,7 +102,7 @@ class RegistryBehaviour : public ::testing::Test {
       char name[256];
       DWORD size = sizeof name;
       const LONG got =
-          registry.RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
+          registry_.RegEnumValueA(key, i, name, &size, nullptr, nullptr, nullptr, nullptr);
       if (got != ERROR_SUCCESS) {
         EXPECT_EQ(got, ERROR_NO_MORE_ITEMS);
         break;
@@ -120,25 +120,25 @@ class RegistryBehaviour : public ::testing::Test {
   Stored Query(HKEY key, const char* name) {
     Stored stored{0, 0xFFFF, std::string(256, '#')};
     DWORD size = static_cast<DWORD>(stored.bytes.size());
-    stored.result = registry.RegQueryValueExA(key, name, nullptr, &stored.type,
-                                              reinterpret_cast<BYTE*>(stored.bytes.data()), &size);
+    stored.result = registry_.RegQueryValueExA(key, name, nullptr, &stored.type,
+                                               reinterpret_cast<BYTE*>(stored.bytes.data()), &size);
     stored.bytes.resize(stored.result == ERROR_SUCCESS ? size : 0);
     return stored;
   }
 
-  Backend backend;
-  RegistryServices& registry = backend.registry();
+  Backend backend_;
+  RegistryServices& registry_ = backend_.Registry();
 
  private:
   std::string scratchPath_;
-  ScopedKey scratch_{registry};
+  ScopedKey scratch_{registry_};
 };
 
 TYPED_TEST_SUITE_P(RegistryBehaviour);
 
 // How paths are taken, step by step on one tree: X\Y\Z is there first.
 TYPED_TEST_P(RegistryBehaviour, ResolvesPathsAsThePlatformDoes) {
-  enum class Call { Open, Create, Delete };
+  enum class Call { kOpen, kCreate, kDelete };
   struct Step {
     Call call;
     const char* path;
@@ -149,75 +149,75 @@ TYPED_TEST_P(RegistryBehaviour, ResolvesPathsAsThePlatformDoes) {
   constexpr DWORD kOld = REG_OPENED_EXISTING_KEY;
   const std::string longestName(255, 'n');
   const Step steps[] = {
-      {Call::Open, "X", ERROR_SUCCESS, 0},
-      {Call::Open, "x\\Y\\z", ERROR_SUCCESS, 0},
-      {Call::Open, "X\\Y\\Z\\", ERROR_SUCCESS, 0},
-      {Call::Open, "X\\\\Y", ERROR_SUCCESS, 0},
-      {Call::Open, "", ERROR_SUCCESS, 0},
-      {Call::Open, nullptr, ERROR_SUCCESS, 0},
-      {Call::Open, "Missing", ERROR_FILE_NOT_FOUND, 0},
-      {Call::Open, "Missing\\Deeper", ERROR_FILE_NOT_FOUND, 0},
-      {Call::Open, "X\\Missing", ERROR_FILE_NOT_FOUND, 0},
-      {Call::Open, "\\X", ERROR_BAD_PATHNAME, 0},
-      {Call::Open, "\\", ERROR_BAD_PATHNAME, 0},
-      {Call::Create, "\\Lead", ERROR_BAD_PATHNAME, 0},
-      {Call::Create, "x\\y", ERROR_SUCCESS, kOld},
-      {Call::Create, "X\\Y\\Z\\W", ERROR_SUCCESS, kNew},
-      {Call::Create, "New\\Deep\\Key", ERROR_SUCCESS, kNew},
-      {Call::Create, "NEW\\deep", ERROR_SUCCESS, kOld},
-      {Call::Create, "Trail\\", ERROR_SUCCESS, kNew},
-      {Call::Create, "a/b *?.", ERROR_SUCCESS, kNew},
-      {Call::Open, "A/B *?.", ERROR_SUCCESS, 0},
-      {Call::Create, longestName.c_str(), ERROR_SUCCESS, kNew},
-      {Call::Delete, "\\X", ERROR_BAD_PATHNAME, 0},
-      {Call::Delete, nullptr, ERROR_INVALID_PARAMETER, 0},
-      {Call::Delete, "Missing", ERROR_FILE_NOT_FOUND, 0},
-      {Call::Delete, "Missing\\Deeper", ERROR_FILE_NOT_FOUND, 0},
-      {Call::Delete, "X", ERROR_ACCESS_DENIED, 0},
-      {Call::Delete, "X\\Y\\Z", ERROR_ACCESS_DENIED, 0},
-      {Call::Delete, "x\\y\\z\\w\\", ERROR_SUCCESS, 0},
-      {Call::Open, "X\\Y\\Z\\W", ERROR_FILE_NOT_FOUND, 0},
-      {Call::Delete, "X\\Y\\Z", ERROR_SUCCESS, 0},
-      {Call::Open, "X\\Y", ERROR_SUCCESS, 0},
+      {Call::kOpen, "X", ERROR_SUCCESS, 0},
+      {Call::kOpen, "x\\Y\\z", ERROR_SUCCESS, 0},
+      {Call::kOpen, "X\\Y\\Z\\", ERROR_SUCCESS, 0},
+      {Call::kOpen, "X\\\\Y", ERROR_SUCCESS, 0},
+      {Call::kOpen, "", ERROR_SUCCESS, 0},
+      {Call::kOpen, nullptr, ERROR_SUCCESS, 0},
+      {Call::kOpen, "Missing", ERROR_FILE_NOT_FOUND, 0},
+      {Call::kOpen, "Missing\\Deeper", ERROR_FILE_NOT_FOUND, 0},
+      {Call::kOpen, "X\\Missing", ERROR_FILE_NOT_FOUND, 0},
+      {Call::kOpen, "\\X", ERROR_BAD_PATHNAME, 0},
+      {Call::kOpen, "\\", ERROR_BAD_PATHNAME, 0},
+      {Call::kCreate, "\\Lead", ERROR_BAD_PATHNAME, 0},
+      {Call::kCreate, "x\\y", ERROR_SUCCESS, kOld},
+      {Call::kCreate, "X\\Y\\Z\\W", ERROR_SUCCESS, kNew},
+      {Call::kCreate, "New\\Deep\\Key", ERROR_SUCCESS, kNew},
+      {Call::kCreate, "NEW\\deep", ERROR_SUCCESS, kOld},
+      {Call::kCreate, "Trail\\", ERROR_SUCCESS, kNew},
+      {Call::kCreate, "a/b *?.", ERROR_SUCCESS, kNew},
+      {Call::kOpen, "A/B *?.", ERROR_SUCCESS, 0},
+      {Call::kCreate, longestName.c_str(), ERROR_SUCCESS, kNew},
+      {Call::kDelete, "\\X", ERROR_BAD_PATHNAME, 0},
+      {Call::kDelete, nullptr, ERROR_INVALID_PARAMETER, 0},
+      {Call::kDelete, "Missing", ERROR_FILE_NOT_FOUND, 0},
+      {Call::kDelete, "Missing\\Deeper", ERROR_FILE_NOT_FOUND, 0},
+      {Call::kDelete, "X", ERROR_ACCESS_DENIED, 0},
+      {Call::kDelete, "X\\Y\\Z", ERROR_ACCESS_DENIED, 0},
+      {Call::kDelete, "x\\y\\z\\w\\", ERROR_SUCCESS, 0},
+      {Call::kOpen, "X\\Y\\Z\\W", ERROR_FILE_NOT_FOUND, 0},
+      {Call::kDelete, "X\\Y\\Z", ERROR_SUCCESS, 0},
+      {Call::kOpen, "X\\Y", ERROR_SUCCESS, 0},
   };
   ASSERT_EQ(this->Create("X\\Y\\Z"), ERROR_SUCCESS);
   int number = 0;
   for (const Step& step : steps) {
     SCOPED_TRACE("step " + std::to_string(number++) + ": " +
                  (step.path != nullptr ? step.path : "(null)"));
-    RegistryServices& registry = this->registry;
+    RegistryServices& registry = this->registry_;
     HKEY opened = reinterpret_cast<HKEY>(std::uintptr_t{0x7770});
     DWORD disposition = 0;
     LONG result = 0;
     switch (step.call) {
-      case Call::Open:
-        result = registry.RegOpenKeyExA(this->scratch(), step.path, 0, KEY_READ, &opened);
+      case Call::kOpen:
+        result = registry.RegOpenKeyExA(this->Scratch(), step.path, 0, KEY_READ, &opened);
         break;
-      case Call::Create:
-        result = registry.RegCreateKeyExA(this->scratch(), step.path, 0, nullptr, 0, KEY_ALL_ACCESS,
+      case Call::kCreate:
+        result = registry.RegCreateKeyExA(this->Scratch(), step.path, 0, nullptr, 0, KEY_ALL_ACCESS,
                                           nullptr, &opened, &disposition);
         break;
-      case Call::Delete:
-        result = registry.RegDeleteKeyA(this->scratch(), step.path);
+      case Call::kDelete:
+        result = registry.RegDeleteKeyA(this->Scratch(), step.path);
         opened = nullptr;
         break;
     }
     EXPECT_EQ(result, step.result);
-    if (step.call == Call::Create && result == ERROR_SUCCESS) {
+    if (step.call == Call::kCreate && result == ERROR_SUCCESS) {
       EXPECT_EQ(disposition, step.disposition);
     }
     if (result != ERROR_SUCCESS) {
       // A failed opening leaves no handle behind.
       EXPECT_EQ(opened, nullptr);
     } else if (opened != nullptr) {
-      EXPECT_NE(opened, this->scratch());
+      EXPECT_NE(opened, this->Scratch());
       EXPECT_EQ(registry.RegCloseKey(opened), ERROR_SUCCESS);
     }
   }
 }
 
 TYPED_TEST_P(RegistryBehaviour, KeepsRootKeysInPlace) {
-  RegistryServices& registry = this->registry;
+  RegistryServices& registry = this->registry_;
   HKEY opened = nullptr;
   ASSERT_EQ(registry.RegOpenKeyExA(HKEY_CURRENT_USER, "", 0, KEY_READ, &opened), ERROR_SUCCESS);
   EXPECT_EQ(opened, HKEY_CURRENT_USER);
@@ -228,7 +228,7 @@ TYPED_TEST_P(RegistryBehaviour, KeepsRootKeysInPlace) {
   EXPECT_EQ(registry.RegDeleteKeyA(HKEY_CURRENT_USER, ""), ERROR_ACCESS_DENIED);
   ScopedKey software(registry);
   EXPECT_EQ(registry.RegCreateKeyExA(HKEY_CURRENT_USER, "Software", 0, nullptr, 0, KEY_READ,
-                                     nullptr, software.receive(), nullptr),
+                                     nullptr, software.Receive(), nullptr),
             ERROR_SUCCESS);
   const HKEY notHandles[] = {nullptr, reinterpret_cast<HKEY>(std::uintptr_t{0x7FFF0000})};
   for (HKEY bad : notHandles) {
@@ -241,34 +241,34 @@ TYPED_TEST_P(RegistryBehaviour, KeepsRootKeysInPlace) {
     EXPECT_EQ(registry.RegFlushKey(bad), ERROR_INVALID_HANDLE);
   }
   EXPECT_EQ(registry.RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
-  EXPECT_EQ(registry.RegFlushKey(this->scratch()), ERROR_SUCCESS);
+  EXPECT_EQ(registry.RegFlushKey(this->Scratch()), ERROR_SUCCESS);
 }
 
 TYPED_TEST_P(RegistryBehaviour, MatchesNamesWithoutCaseAndKeepsTheirs) {
-  RegistryServices& registry = this->registry;
+  RegistryServices& registry = this->registry_;
   DWORD disposition = 0;
   ScopedKey key(registry);
-  ASSERT_EQ(registry.RegCreateKeyExA(this->scratch(), "CaseKey", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                     nullptr, key.receive(), &disposition),
+  ASSERT_EQ(registry.RegCreateKeyExA(this->Scratch(), "CaseKey", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                     nullptr, key.Receive(), &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
   ScopedKey again(registry);
-  ASSERT_EQ(registry.RegCreateKeyExA(this->scratch(), "CASEKEY", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                     nullptr, again.receive(), &disposition),
+  ASSERT_EQ(registry.RegCreateKeyExA(this->Scratch(), "CASEKEY", 0, nullptr, 0, KEY_ALL_ACCESS,
+                                     nullptr, again.Receive(), &disposition),
             ERROR_SUCCESS);
   EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
-  EXPECT_EQ(this->SubKeyNames(this->scratch()), std::vector<std::string>{"CaseKey"});
+  EXPECT_EQ(this->SubKeyNames(this->Scratch()), std::vector<std::string>{"CaseKey"});
 
-  ASSERT_EQ(this->Put(key.get(), "Value", REG_SZ, std::string("text", 5)), ERROR_SUCCESS);
-  ASSERT_EQ(this->Put(again.get(), "VALUE", REG_DWORD, std::string("\x01\x02\x03\x04", 4)),
+  ASSERT_EQ(this->Put(key.Get(), "Value", REG_SZ, std::string("text", 5)), ERROR_SUCCESS);
+  ASSERT_EQ(this->Put(again.Get(), "VALUE", REG_DWORD, std::string("\x01\x02\x03\x04", 4)),
             ERROR_SUCCESS);
-  EXPECT_EQ(this->ValueNames(key.get()), std::vector<std::string>{"Value"});
-  const auto stored = this->Query(key.get(), "vALUE");
+  EXPECT_EQ(this->ValueNames(key.Get()), std::vector<std::string>{"Value"});
+  const auto stored = this->Query(key.Get(), "vALUE");
   EXPECT_EQ(stored.result, ERROR_SUCCESS);
   EXPECT_EQ(stored.type, REG_DWORD);
   EXPECT_EQ(stored.bytes, std::string("\x01\x02\x03\x04", 4));
-  EXPECT_EQ(registry.RegDeleteValueA(again.get(), "value"), ERROR_SUCCESS);
-  EXPECT_EQ(this->ValueNames(key.get()), std::vector<std::string>{});
+  EXPECT_EQ(registry.RegDeleteValueA(again.Get(), "value"), ERROR_SUCCESS);
+  EXPECT_EQ(this->ValueNames(key.Get()), std::vector<std::string>{});
 }
 
 TYPED_TEST_P(RegistryBehaviour, ListsSubKeysAndValuesByNameWithoutCase) {
@@ -278,16 +278,16 @@ TYPED_TEST_P(RegistryBehaviour, ListsSubKeysAndValuesByNameWithoutCase) {
                                           "Ab", "b", "B2", "c",  "Zed", "~"};
   for (const char* name : names) {
     ASSERT_EQ(this->Create(name), ERROR_SUCCESS);
-    ASSERT_EQ(this->Put(this->scratch(), name, REG_BINARY, "v"), ERROR_SUCCESS);
+    ASSERT_EQ(this->Put(this->Scratch(), name, REG_BINARY, "v"), ERROR_SUCCESS);
   }
-  EXPECT_EQ(this->SubKeyNames(this->scratch()), order);
-  EXPECT_EQ(this->ValueNames(this->scratch()), order);
+  EXPECT_EQ(this->SubKeyNames(this->Scratch()), order);
+  EXPECT_EQ(this->ValueNames(this->Scratch()), order);
   // Deleting and adding keeps the order by name.
-  ASSERT_EQ(this->registry.RegDeleteKeyA(this->scratch(), "A"), ERROR_SUCCESS);
+  ASSERT_EQ(this->registry_.RegDeleteKeyA(this->Scratch(), "A"), ERROR_SUCCESS);
   ASSERT_EQ(this->Create("a"), ERROR_SUCCESS);
   std::vector<std::string> renamed = order;
   renamed[5] = "a";
-  EXPECT_EQ(this->SubKeyNames(this->scratch()), renamed);
+  EXPECT_EQ(this->SubKeyNames(this->Scratch()), renamed);
 }
 
 TYPED_TEST_P(RegistryBehaviour, KeepsEachValuesTypeAndBytes) {
@@ -311,46 +311,46 @@ TYPED_TEST_P(RegistryBehaviour, KeepsEachValuesTypeAndBytes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_EQ(this->Put(this->scratch(), c.name, c.type, c.bytes), ERROR_SUCCESS);
-    const auto stored = this->Query(this->scratch(), c.name);
+    ASSERT_EQ(this->Put(this->Scratch(), c.name, c.type, c.bytes), ERROR_SUCCESS);
+    const auto stored = this->Query(this->Scratch(), c.name);
     EXPECT_EQ(stored.result, ERROR_SUCCESS);
     EXPECT_EQ(stored.type, c.type);
     EXPECT_EQ(stored.bytes, c.bytes);
   }
   // Writing again changes the type as well as the bytes.
-  ASSERT_EQ(this->Put(this->scratch(), "STRING", REG_BINARY, "\x09"), ERROR_SUCCESS);
-  const auto changed = this->Query(this->scratch(), "string");
+  ASSERT_EQ(this->Put(this->Scratch(), "STRING", REG_BINARY, "\x09"), ERROR_SUCCESS);
+  const auto changed = this->Query(this->Scratch(), "string");
   EXPECT_EQ(changed.type, REG_BINARY);
   EXPECT_EQ(changed.bytes, "\x09");
 
-  RegistryServices& registry = this->registry;
-  EXPECT_EQ(registry.RegSetValueExA(this->scratch(), "no data", 0, REG_BINARY, nullptr, 3),
+  RegistryServices& registry = this->registry_;
+  EXPECT_EQ(registry.RegSetValueExA(this->Scratch(), "no data", 0, REG_BINARY, nullptr, 3),
             ERROR_NOACCESS);
-  EXPECT_EQ(this->Query(this->scratch(), "no data").result, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(this->Query(this->Scratch(), "no data").result, ERROR_FILE_NOT_FOUND);
   const std::string longest(16383, 'v');
-  EXPECT_EQ(this->Put(this->scratch(), longest.c_str(), REG_BINARY, "x"), ERROR_SUCCESS);
-  EXPECT_EQ(this->Put(this->scratch(), (longest + "v").c_str(), REG_BINARY, "x"),
+  EXPECT_EQ(this->Put(this->Scratch(), longest.c_str(), REG_BINARY, "x"), ERROR_SUCCESS);
+  EXPECT_EQ(this->Put(this->Scratch(), (longest + "v").c_str(), REG_BINARY, "x"),
             ERROR_INVALID_PARAMETER);
-  EXPECT_EQ(registry.RegDeleteValueA(this->scratch(), "missing"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(registry.RegDeleteValueA(this->Scratch(), "missing"), ERROR_FILE_NOT_FOUND);
 }
 
 TYPED_TEST_P(RegistryBehaviour, GivesTheDefaultValueTheEmptyName) {
-  RegistryServices& registry = this->registry;
-  ASSERT_EQ(this->Put(this->scratch(), nullptr, REG_SZ, std::string("first", 6)), ERROR_SUCCESS);
-  EXPECT_EQ(this->Query(this->scratch(), "").bytes, std::string("first", 6));
-  ASSERT_EQ(this->Put(this->scratch(), "", REG_SZ, std::string("second", 7)), ERROR_SUCCESS);
-  EXPECT_EQ(this->Query(this->scratch(), nullptr).bytes, std::string("second", 7));
-  ASSERT_EQ(this->Put(this->scratch(), "named", REG_SZ, std::string("x", 2)), ERROR_SUCCESS);
-  EXPECT_EQ(this->ValueNames(this->scratch()), (std::vector<std::string>{"", "named"}));
-  EXPECT_EQ(registry.RegDeleteValueA(this->scratch(), nullptr), ERROR_SUCCESS);
-  EXPECT_EQ(registry.RegDeleteValueA(this->scratch(), ""), ERROR_FILE_NOT_FOUND);
-  EXPECT_EQ(this->ValueNames(this->scratch()), std::vector<std::string>{"named"});
+  RegistryServices& registry = this->registry_;
+  ASSERT_EQ(this->Put(this->Scratch(), nullptr, REG_SZ, std::string("first", 6)), ERROR_SUCCESS);
+  EXPECT_EQ(this->Query(this->Scratch(), "").bytes, std::string("first", 6));
+  ASSERT_EQ(this->Put(this->Scratch(), "", REG_SZ, std::string("second", 7)), ERROR_SUCCESS);
+  EXPECT_EQ(this->Query(this->Scratch(), nullptr).bytes, std::string("second", 7));
+  ASSERT_EQ(this->Put(this->Scratch(), "named", REG_SZ, std::string("x", 2)), ERROR_SUCCESS);
+  EXPECT_EQ(this->ValueNames(this->Scratch()), (std::vector<std::string>{"", "named"}));
+  EXPECT_EQ(registry.RegDeleteValueA(this->Scratch(), nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(registry.RegDeleteValueA(this->Scratch(), ""), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(this->ValueNames(this->Scratch()), std::vector<std::string>{"named"});
 }
 
 TYPED_TEST_P(RegistryBehaviour, TellsSizesWhenBuffersAreTooSmall) {
-  RegistryServices& registry = this->registry;
+  RegistryServices& registry = this->registry_;
   const std::string data = "0123456789A";  // 11 bytes
-  ASSERT_EQ(this->Put(this->scratch(), "abcdef", REG_BINARY, data), ERROR_SUCCESS);
+  ASSERT_EQ(this->Put(this->Scratch(), "abcdef", REG_BINARY, data), ERROR_SUCCESS);
   ASSERT_EQ(this->Create("subkey"), ERROR_SUCCESS);
 
   // RegQueryValueExA: the size with no buffer, ERROR_MORE_DATA and the size
@@ -372,7 +372,7 @@ TYPED_TEST_P(RegistryBehaviour, TellsSizesWhenBuffersAreTooSmall) {
     std::memset(buffer, '#', sizeof buffer);
     DWORD size = q.size;
     DWORD type = 0;
-    EXPECT_EQ(registry.RegQueryValueExA(this->scratch(), "abcdef", nullptr, &type,
+    EXPECT_EQ(registry.RegQueryValueExA(this->Scratch(), "abcdef", nullptr, &type,
                                         q.buffer ? buffer : nullptr, &size),
               q.result);
     EXPECT_EQ(size, q.sizeAfter);
@@ -383,16 +383,16 @@ TYPED_TEST_P(RegistryBehaviour, TellsSizesWhenBuffersAreTooSmall) {
   }
   BYTE buffer[64];
   DWORD reserved = 0;
-  EXPECT_EQ(registry.RegQueryValueExA(this->scratch(), "abcdef", nullptr, nullptr, buffer, nullptr),
+  EXPECT_EQ(registry.RegQueryValueExA(this->Scratch(), "abcdef", nullptr, nullptr, buffer, nullptr),
             ERROR_INVALID_PARAMETER);
   EXPECT_EQ(
-      registry.RegQueryValueExA(this->scratch(), "abcdef", &reserved, nullptr, nullptr, nullptr),
+      registry.RegQueryValueExA(this->Scratch(), "abcdef", &reserved, nullptr, nullptr, nullptr),
       ERROR_INVALID_PARAMETER);
   EXPECT_EQ(
-      registry.RegQueryValueExA(this->scratch(), "abcdef", nullptr, nullptr, nullptr, nullptr),
+      registry.RegQueryValueExA(this->Scratch(), "abcdef", nullptr, nullptr, nullptr, nullptr),
       ERROR_SUCCESS);
   EXPECT_EQ(
-      registry.RegQueryValueExA(this->scratch(), "missing", nullptr, nullptr, nullptr, nullptr),
+      registry.RegQueryValueExA(this->Scratch(), "missing", nullptr, nullptr, nullptr, nullptr),
       ERROR_FILE_NOT_FOUND);
 
   // RegEnumKeyExA: room for the NUL is needed; the length given back has
@@ -412,7 +412,7 @@ TYPED_TEST_P(RegistryBehaviour, TellsSizesWhenBuffersAreTooSmall) {
     char name[64] = {};
     DWORD room = n.room;
     EXPECT_EQ(
-        registry.RegEnumKeyExA(this->scratch(), 0, name, &room, nullptr, nullptr, nullptr, nullptr),
+        registry.RegEnumKeyExA(this->Scratch(), 0, name, &room, nullptr, nullptr, nullptr, nullptr),
         n.result);
     EXPECT_EQ(room, n.after);
     if (n.result == ERROR_SUCCESS) {
@@ -444,7 +444,7 @@ TYPED_TEST_P(RegistryBehaviour, TellsSizesWhenBuffersAreTooSmall) {
     DWORD nameRoom = v.nameRoom;
     DWORD dataRoom = v.dataRoom;
     DWORD type = 0;
-    EXPECT_EQ(registry.RegEnumValueA(this->scratch(), 0, name, &nameRoom, nullptr, &type,
+    EXPECT_EQ(registry.RegEnumValueA(this->Scratch(), 0, name, &nameRoom, nullptr, &type,
                                      v.buffer ? bytes : nullptr, &dataRoom),
               v.result);
     EXPECT_EQ(nameRoom, v.nameAfter);
@@ -460,41 +460,41 @@ TYPED_TEST_P(RegistryBehaviour, TellsSizesWhenBuffersAreTooSmall) {
   char name[64];
   DWORD room = sizeof name;
   EXPECT_EQ(
-      registry.RegEnumKeyExA(this->scratch(), 1, name, &room, nullptr, nullptr, nullptr, nullptr),
+      registry.RegEnumKeyExA(this->Scratch(), 1, name, &room, nullptr, nullptr, nullptr, nullptr),
       ERROR_NO_MORE_ITEMS);
   room = sizeof name;
   EXPECT_EQ(
-      registry.RegEnumValueA(this->scratch(), 1, name, &room, nullptr, nullptr, nullptr, nullptr),
+      registry.RegEnumValueA(this->Scratch(), 1, name, &room, nullptr, nullptr, nullptr, nullptr),
       ERROR_NO_MORE_ITEMS);
   room = sizeof name;
   EXPECT_EQ(
-      registry.RegEnumKeyExA(this->scratch(), 0, name, &room, &reserved, nullptr, nullptr, nullptr),
+      registry.RegEnumKeyExA(this->Scratch(), 0, name, &room, &reserved, nullptr, nullptr, nullptr),
       ERROR_INVALID_PARAMETER);
   room = sizeof name;
   EXPECT_EQ(
-      registry.RegEnumValueA(this->scratch(), 0, name, &room, &reserved, nullptr, nullptr, nullptr),
+      registry.RegEnumValueA(this->Scratch(), 0, name, &room, &reserved, nullptr, nullptr, nullptr),
       ERROR_INVALID_PARAMETER);
   EXPECT_EQ(
-      registry.RegEnumValueA(this->scratch(), 0, name, nullptr, nullptr, nullptr, nullptr, nullptr),
+      registry.RegEnumValueA(this->Scratch(), 0, name, nullptr, nullptr, nullptr, nullptr, nullptr),
       ERROR_INVALID_PARAMETER);
 }
 
 TYPED_TEST_P(RegistryBehaviour, SumsUpAKeyWithoutTheNuls) {
-  RegistryServices& registry = this->registry;
+  RegistryServices& registry = this->registry_;
   ScopedKey classy(registry);
   char className[] = "MyClass";
-  ASSERT_EQ(registry.RegCreateKeyExA(this->scratch(), "ClassKey", 0, className, 0, KEY_ALL_ACCESS,
-                                     nullptr, classy.receive(), nullptr),
+  ASSERT_EQ(registry.RegCreateKeyExA(this->Scratch(), "ClassKey", 0, className, 0, KEY_ALL_ACCESS,
+                                     nullptr, classy.Receive(), nullptr),
             ERROR_SUCCESS);
   ASSERT_EQ(this->Create("subkey"), ERROR_SUCCESS);
-  ASSERT_EQ(this->Put(this->scratch(), "abcdef", REG_BINARY, std::string(11, 'x')), ERROR_SUCCESS);
-  ASSERT_EQ(this->Put(this->scratch(), "b", REG_BINARY, std::string(22, 'y')), ERROR_SUCCESS);
+  ASSERT_EQ(this->Put(this->Scratch(), "abcdef", REG_BINARY, std::string(11, 'x')), ERROR_SUCCESS);
+  ASSERT_EQ(this->Put(this->Scratch(), "b", REG_BINARY, std::string(22, 'y')), ERROR_SUCCESS);
 
   DWORD subKeys = 0, longestSubKey = 0, longestClass = 0, values = 0, longestValueName = 0,
         longestValue = 0;
   char found[64] = "#";
   DWORD foundRoom = sizeof found;
-  ASSERT_EQ(registry.RegQueryInfoKeyA(this->scratch(), found, &foundRoom, nullptr, &subKeys,
+  ASSERT_EQ(registry.RegQueryInfoKeyA(this->Scratch(), found, &foundRoom, nullptr, &subKeys,
                                       &longestSubKey, &longestClass, &values, &longestValueName,
                                       &longestValue, nullptr, nullptr),
             ERROR_SUCCESS);
@@ -508,7 +508,7 @@ TYPED_TEST_P(RegistryBehaviour, SumsUpAKeyWithoutTheNuls) {
   EXPECT_EQ(longestValue, 22u);
 
   foundRoom = sizeof found;
-  ASSERT_EQ(registry.RegQueryInfoKeyA(classy.get(), found, &foundRoom, nullptr, &subKeys, nullptr,
+  ASSERT_EQ(registry.RegQueryInfoKeyA(classy.Get(), found, &foundRoom, nullptr, &subKeys, nullptr,
                                       nullptr, &values, nullptr, nullptr, nullptr, nullptr),
             ERROR_SUCCESS);
   EXPECT_STREQ(found, "MyClass");
@@ -516,7 +516,7 @@ TYPED_TEST_P(RegistryBehaviour, SumsUpAKeyWithoutTheNuls) {
   EXPECT_EQ(subKeys, 0u);
   EXPECT_EQ(values, 0u);
   foundRoom = 7;
-  EXPECT_EQ(registry.RegQueryInfoKeyA(classy.get(), found, &foundRoom, nullptr, nullptr, nullptr,
+  EXPECT_EQ(registry.RegQueryInfoKeyA(classy.Get(), found, &foundRoom, nullptr, nullptr, nullptr,
                                       nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
             ERROR_MORE_DATA);
 
@@ -525,7 +525,7 @@ TYPED_TEST_P(RegistryBehaviour, SumsUpAKeyWithoutTheNuls) {
   char classOf[64];
   DWORD classRoom = sizeof classOf;
   FILETIME written{};
-  ASSERT_EQ(registry.RegEnumKeyExA(this->scratch(), 0, name, &nameRoom, nullptr, classOf,
+  ASSERT_EQ(registry.RegEnumKeyExA(this->Scratch(), 0, name, &nameRoom, nullptr, classOf,
                                    &classRoom, &written),
             ERROR_SUCCESS);
   EXPECT_STREQ(name, "ClassKey");
@@ -535,32 +535,32 @@ TYPED_TEST_P(RegistryBehaviour, SumsUpAKeyWithoutTheNuls) {
 }
 
 TYPED_TEST_P(RegistryBehaviour, RefusesToDeleteAKeyThatHasSubKeys) {
-  RegistryServices& registry = this->registry;
+  RegistryServices& registry = this->registry_;
   ASSERT_EQ(this->Create("Parent\\Child"), ERROR_SUCCESS);
   ScopedKey parent(registry);
-  ASSERT_EQ(registry.RegOpenKeyExA(this->scratch(), "Parent", 0, KEY_ALL_ACCESS, parent.receive()),
+  ASSERT_EQ(registry.RegOpenKeyExA(this->Scratch(), "Parent", 0, KEY_ALL_ACCESS, parent.Receive()),
             ERROR_SUCCESS);
-  ASSERT_EQ(this->Put(parent.get(), "kept", REG_SZ, std::string("yes", 4)), ERROR_SUCCESS);
-  EXPECT_EQ(registry.RegDeleteKeyA(this->scratch(), "Parent"), ERROR_ACCESS_DENIED);
-  EXPECT_EQ(registry.RegDeleteKeyA(parent.get(), ""), ERROR_ACCESS_DENIED);
+  ASSERT_EQ(this->Put(parent.Get(), "kept", REG_SZ, std::string("yes", 4)), ERROR_SUCCESS);
+  EXPECT_EQ(registry.RegDeleteKeyA(this->Scratch(), "Parent"), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(registry.RegDeleteKeyA(parent.Get(), ""), ERROR_ACCESS_DENIED);
   // Nothing of it went.
-  EXPECT_EQ(this->Query(parent.get(), "kept").result, ERROR_SUCCESS);
-  EXPECT_EQ(this->SubKeyNames(parent.get()), std::vector<std::string>{"Child"});
-  EXPECT_EQ(registry.RegDeleteKeyA(parent.get(), "Child"), ERROR_SUCCESS);
-  EXPECT_EQ(registry.RegDeleteKeyA(this->scratch(), "parent"), ERROR_SUCCESS);
+  EXPECT_EQ(this->Query(parent.Get(), "kept").result, ERROR_SUCCESS);
+  EXPECT_EQ(this->SubKeyNames(parent.Get()), std::vector<std::string>{"Child"});
+  EXPECT_EQ(registry.RegDeleteKeyA(parent.Get(), "Child"), ERROR_SUCCESS);
+  EXPECT_EQ(registry.RegDeleteKeyA(this->Scratch(), "parent"), ERROR_SUCCESS);
   ScopedKey gone(registry);
-  EXPECT_EQ(registry.RegOpenKeyExA(this->scratch(), "Parent", 0, KEY_READ, gone.receive()),
+  EXPECT_EQ(registry.RegOpenKeyExA(this->Scratch(), "Parent", 0, KEY_READ, gone.Receive()),
             ERROR_FILE_NOT_FOUND);
 }
 
 TYPED_TEST_P(RegistryBehaviour, AnswersKeyDeletedOnHandlesOfDeletedKeys) {
-  RegistryServices& registry = this->registry;
+  RegistryServices& registry = this->registry_;
   HKEY stale = nullptr;
-  ASSERT_EQ(registry.RegCreateKeyExA(this->scratch(), "Doomed", 0, nullptr, 0, KEY_ALL_ACCESS,
+  ASSERT_EQ(registry.RegCreateKeyExA(this->Scratch(), "Doomed", 0, nullptr, 0, KEY_ALL_ACCESS,
                                      nullptr, &stale, nullptr),
             ERROR_SUCCESS);
   ASSERT_EQ(this->Put(stale, "v", REG_SZ, std::string("a", 2)), ERROR_SUCCESS);
-  ASSERT_EQ(registry.RegDeleteKeyA(this->scratch(), "Doomed"), ERROR_SUCCESS);
+  ASSERT_EQ(registry.RegDeleteKeyA(this->Scratch(), "Doomed"), ERROR_SUCCESS);
   // A key of the same name made afterwards is another key.
   ASSERT_EQ(this->Create("Doomed"), ERROR_SUCCESS);
 
@@ -597,12 +597,12 @@ TYPED_TEST_P(RegistryBehaviour, AnswersKeyDeletedOnHandlesOfDeletedKeys) {
 
   // A key may delete itself through its own handle.
   HKEY self = nullptr;
-  ASSERT_EQ(registry.RegOpenKeyExA(this->scratch(), "Doomed", 0, KEY_ALL_ACCESS, &self),
+  ASSERT_EQ(registry.RegOpenKeyExA(this->Scratch(), "Doomed", 0, KEY_ALL_ACCESS, &self),
             ERROR_SUCCESS);
   EXPECT_EQ(registry.RegDeleteKeyA(self, ""), ERROR_SUCCESS);
   EXPECT_EQ(this->Put(self, "v", REG_SZ, std::string("c", 2)), ERROR_KEY_DELETED);
   EXPECT_EQ(registry.RegCloseKey(self), ERROR_SUCCESS);
-  EXPECT_EQ(this->SubKeyNames(this->scratch()), std::vector<std::string>{});
+  EXPECT_EQ(this->SubKeyNames(this->Scratch()), std::vector<std::string>{});
 }
 
 TYPED_TEST_P(RegistryBehaviour, GetsValuesOfTheTypesAsked) {
@@ -626,7 +626,7 @@ TYPED_TEST_P(RegistryBehaviour, GetsValuesOfTheTypesAsked) {
       {"multi", REG_MULTI_SZ, std::string("a\0b\0\0", 5)},
   };
   for (const Stored& s : stored) {
-    ASSERT_EQ(this->Put(this->scratch(), s.name, s.type, s.bytes), ERROR_SUCCESS);
+    ASSERT_EQ(this->Put(this->Scratch(), s.name, s.type, s.bytes), ERROR_SUCCESS);
   }
   const std::string expanded("hello\\x", 8);
   const std::string raw = stored[7].bytes;
@@ -668,14 +668,14 @@ TYPED_TEST_P(RegistryBehaviour, GetsValuesOfTheTypesAsked) {
       {"missing", RRF_RT_ANY, ERROR_FILE_NOT_FOUND, 0, ""},
       {"missing", RRF_RT_REG_EXPAND_SZ, ERROR_INVALID_PARAMETER, 0, ""},
   };
-  RegistryServices& registry = this->registry;
+  RegistryServices& registry = this->registry_;
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " with flags " + std::to_string(c.flags));
     char buffer[64];
     DWORD size = sizeof buffer;
     DWORD type = 0xFFFF;
     EXPECT_EQ(
-        registry.RegGetValueA(this->scratch(), nullptr, c.name, c.flags, &type, buffer, &size),
+        registry.RegGetValueA(this->Scratch(), nullptr, c.name, c.flags, &type, buffer, &size),
         c.result);
     if (c.result != ERROR_SUCCESS) continue;
     EXPECT_EQ(type, c.type);
@@ -686,31 +686,31 @@ TYPED_TEST_P(RegistryBehaviour, GetsValuesOfTheTypesAsked) {
   // cleared when the call fails.
   DWORD size = 0;
   EXPECT_EQ(
-      registry.RegGetValueA(this->scratch(), nullptr, "exp", RRF_RT_ANY, nullptr, nullptr, &size),
+      registry.RegGetValueA(this->Scratch(), nullptr, "exp", RRF_RT_ANY, nullptr, nullptr, &size),
       ERROR_SUCCESS);
   EXPECT_EQ(size, expanded.size());
   char buffer[8] = "#######";
   size = 3;
   EXPECT_EQ(
-      registry.RegGetValueA(this->scratch(), nullptr, "sz", RRF_RT_ANY, nullptr, buffer, &size),
+      registry.RegGetValueA(this->Scratch(), nullptr, "sz", RRF_RT_ANY, nullptr, buffer, &size),
       ERROR_MORE_DATA);
   EXPECT_EQ(size, 5u);
   size = 3;
-  EXPECT_EQ(registry.RegGetValueA(this->scratch(), nullptr, "sz", RRF_RT_ANY | RRF_ZEROONFAILURE,
+  EXPECT_EQ(registry.RegGetValueA(this->Scratch(), nullptr, "sz", RRF_RT_ANY | RRF_ZEROONFAILURE,
                                   nullptr, buffer, &size),
             ERROR_MORE_DATA);
   EXPECT_EQ(std::string(buffer, 4), std::string("\0\0\0#", 4));
   EXPECT_EQ(
-      registry.RegGetValueA(this->scratch(), nullptr, "sz", RRF_RT_ANY, nullptr, buffer, nullptr),
+      registry.RegGetValueA(this->Scratch(), nullptr, "sz", RRF_RT_ANY, nullptr, buffer, nullptr),
       ERROR_INVALID_PARAMETER);
 
   // Through a sub-key path.
   ASSERT_EQ(this->Create("Below\\Deeper"), ERROR_SUCCESS);
   ScopedKey deeper(registry);
   ASSERT_EQ(
-      registry.RegOpenKeyExA(this->scratch(), "Below\\Deeper", 0, KEY_ALL_ACCESS, deeper.receive()),
+      registry.RegOpenKeyExA(this->Scratch(), "Below\\Deeper", 0, KEY_ALL_ACCESS, deeper.Receive()),
       ERROR_SUCCESS);
-  ASSERT_EQ(this->Put(deeper.get(), "dw", REG_DWORD, four), ERROR_SUCCESS);
+  ASSERT_EQ(this->Put(deeper.Get(), "dw", REG_DWORD, four), ERROR_SUCCESS);
   const std::pair<const char*, LONG> paths[] = {
       {"below\\deeper", ERROR_SUCCESS},
       {"Below\\Missing", ERROR_FILE_NOT_FOUND},
@@ -719,7 +719,7 @@ TYPED_TEST_P(RegistryBehaviour, GetsValuesOfTheTypesAsked) {
   for (const auto& [path, result] : paths) {
     size = sizeof buffer;
     EXPECT_EQ(
-        registry.RegGetValueA(this->scratch(), path, "dw", RRF_RT_DWORD, nullptr, buffer, &size),
+        registry.RegGetValueA(this->Scratch(), path, "dw", RRF_RT_DWORD, nullptr, buffer, &size),
         result)
         << path;
   }

@@ -23,7 +23,7 @@ template <typename Backend>
 class RegistryFiles : public ::testing::Test {
  protected:
   void TearDown() override {
-    EXPECT_EQ(tools::DeleteRegistryTree(registry, HKEY_CURRENT_USER, path), ERROR_SUCCESS);
+    EXPECT_EQ(tools::DeleteRegistryTree(registry_, HKEY_CURRENT_USER, path_), ERROR_SUCCESS);
   }
 
   // The export of the scratch key's tree; "" when it fails.
@@ -31,7 +31,7 @@ class RegistryFiles : public ::testing::Test {
     std::string text, error;
     tools::ExportNotes notes;
     const LONG result =
-        tools::ExportRegistry(registry, "HKEY_CURRENT_USER\\" + path, text, notes, error);
+        tools::ExportRegistry(registry_, "HKEY_CURRENT_USER\\" + path_, text, notes, error);
     EXPECT_EQ(result, ERROR_SUCCESS) << error;
     EXPECT_EQ(notes.denied + notes.unwritable + notes.notPortable, "");
     return result == ERROR_SUCCESS ? text : "";
@@ -44,19 +44,19 @@ class RegistryFiles : public ::testing::Test {
       ADD_FAILURE() << error;
       return ERROR_INVALID_DATA;
     }
-    return tools::ApplyRegChanges(registry, changes, error);
+    return tools::ApplyRegChanges(registry_, changes, error);
   }
 
-  Backend backend;
-  RegistryServices& registry = backend.registry();
-  const std::string path = "Software\\KelvaronTest-" + UniqueScratchName();
-  const std::string section = "[HKEY_CURRENT_USER\\" + path;
+  Backend backend_;
+  RegistryServices& registry_ = backend_.Registry();
+  const std::string path_ = "Software\\KelvaronTest-" + UniqueScratchName();
+  const std::string section_ = "[HKEY_CURRENT_USER\\" + path_;
 };
 
 TYPED_TEST_SUITE_P(RegistryFiles);
 
 TYPED_TEST_P(RegistryFiles, GivesTheSameExportAfterAnExportIsImported) {
-  const std::string& s = this->section;
+  const std::string& s = this->section_;
   const std::string file =
       std::string(tools::kRegFileHeader) + "\r\n\r\n" + s +
       "]\r\n"
@@ -96,24 +96,24 @@ TYPED_TEST_P(RegistryFiles, GivesTheSameExportAfterAnExportIsImported) {
       {"None", REG_NONE, ""},
       {"Short", REG_DWORD, "\x01\x02"},
   };
-  RegistryServices& registry = this->registry;
+  RegistryServices& registry = this->registry_;
   ScopedKey key(registry);
   ASSERT_EQ(
-      registry.RegOpenKeyExA(HKEY_CURRENT_USER, this->path.c_str(), 0, KEY_READ, key.receive()),
+      registry.RegOpenKeyExA(HKEY_CURRENT_USER, this->path_.c_str(), 0, KEY_READ, key.Receive()),
       ERROR_SUCCESS);
   for (const Expected& v : values) {
     SCOPED_TRACE(v.name);
     char buffer[64];
     DWORD size = sizeof buffer;
     DWORD type = 0;
-    ASSERT_EQ(registry.RegQueryValueExA(key.get(), v.name, nullptr, &type,
+    ASSERT_EQ(registry.RegQueryValueExA(key.Get(), v.name, nullptr, &type,
                                         reinterpret_cast<BYTE*>(buffer), &size),
               ERROR_SUCCESS);
     EXPECT_EQ(type, v.type);
     EXPECT_EQ(std::string(buffer, size), v.bytes);
   }
   ScopedKey gone(registry);
-  EXPECT_EQ(registry.RegOpenKeyExA(key.get(), "Gone", 0, KEY_READ, gone.receive()),
+  EXPECT_EQ(registry.RegOpenKeyExA(key.Get(), "Gone", 0, KEY_READ, gone.Receive()),
             ERROR_FILE_NOT_FOUND);
 
   const std::string first = this->Export();
@@ -123,13 +123,13 @@ TYPED_TEST_P(RegistryFiles, GivesTheSameExportAfterAnExportIsImported) {
   EXPECT_NE(first.find("\"Count\"=dword:0000002a\n"), std::string::npos) << first;
   EXPECT_NE(first.find(s + "\\a\\Deep]\n\n"), std::string::npos) << first;
 
-  ASSERT_EQ(tools::DeleteRegistryTree(registry, HKEY_CURRENT_USER, this->path), ERROR_SUCCESS);
+  ASSERT_EQ(tools::DeleteRegistryTree(registry, HKEY_CURRENT_USER, this->path_), ERROR_SUCCESS);
   ASSERT_EQ(this->Import(first), ERROR_SUCCESS);
   EXPECT_EQ(this->Export(), first);
 }
 
 TYPED_TEST_P(RegistryFiles, ChangesNothingForAFileNotOfTheFormat) {
-  const std::string& s = this->section;
+  const std::string& s = this->section_;
   const std::string header = std::string(tools::kRegFileHeader) + "\n\n";
   ASSERT_EQ(this->Import(header + s + "]\n\"kept\"=\"yes\"\n"), ERROR_SUCCESS);
   const std::string before = this->Export();

@@ -35,7 +35,7 @@ std::vector<std::string> SubKeys(RegistryServices& registry, HKEY key) {
 void ReadTree(RegistryServices& registry, HKEY root, const std::string& path,
               std::vector<RegistryRow>& rows) {
   ScopedKey key(registry);
-  if (registry.RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.receive()) != ERROR_SUCCESS) {
+  if (registry.RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
     return;
   }
   rows.push_back(RegistryRow{path, std::nullopt, 0, {}});
@@ -45,14 +45,14 @@ void ReadTree(RegistryServices& registry, HKEY root, const std::string& path,
     std::string data(4096, '\0');
     DWORD dataSize = static_cast<DWORD>(data.size());
     DWORD type = 0;
-    if (registry.RegEnumValueA(key.get(), index, name, &nameSize, nullptr, &type,
+    if (registry.RegEnumValueA(key.Get(), index, name, &nameSize, nullptr, &type,
                                reinterpret_cast<BYTE*>(data.data()), &dataSize) != ERROR_SUCCESS) {
       break;
     }
     data.resize(dataSize);
     rows.push_back(RegistryRow{path, std::string(name, nameSize), type, data});
   }
-  for (const std::string& child : SubKeys(registry, key.get())) {
+  for (const std::string& child : SubKeys(registry, key.Get())) {
     ReadTree(registry, root, path + "\\" + child, rows);
   }
 }
@@ -97,10 +97,10 @@ std::vector<RegistryRow> ReadRegistryRows(RegistryServices& registry, HKEY root,
 void DeleteRegistryKeyTree(RegistryServices& registry, HKEY root, const std::string& path) {
   {
     ScopedKey key(registry);
-    if (registry.RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.receive()) != ERROR_SUCCESS) {
+    if (registry.RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.Receive()) != ERROR_SUCCESS) {
       return;
     }
-    for (const std::string& child : SubKeys(registry, key.get())) {
+    for (const std::string& child : SubKeys(registry, key.Get())) {
       DeleteRegistryKeyTree(registry, root, path + "\\" + child);
     }
   }

@@ -16,7 +16,7 @@ TEST_P(VariantConversion, GivesThePlatformsResult) {
   MadeVariant source(c.source);
   VARIANT destination;
   VariantInit(&destination);
-  const HRESULT hr = VariantChangeType(&destination, source.get(), c.flags, c.target);
+  const HRESULT hr = VariantChangeType(&destination, source.Get(), c.flags, c.target);
   EXPECT_EQ(Outcome(hr, destination), ExpectedOutcome(c.result, c.converted));
   if (hr != S_OK) {
     EXPECT_EQ(destination.vt, VT_EMPTY) << "a failure leaves the destination as it was";
@@ -26,13 +26,13 @@ TEST_P(VariantConversion, GivesThePlatformsResult) {
 
 TEST(VariantConvertedInPlace, BecomesTheNewTypeOrStaysAsItWas) {
   MadeVariant text(Text(u"12"));
-  ASSERT_EQ(VariantChangeType(text.get(), text.get(), 0, VT_I4), S_OK);
-  EXPECT_EQ(Describe(*text.get()), "VT_I4 12");
-  ASSERT_EQ(VariantChangeType(text.get(), text.get(), 0, VT_BSTR), S_OK);
-  EXPECT_EQ(Describe(*text.get()), "VT_BSTR \"12\"");
+  ASSERT_EQ(VariantChangeType(text.Get(), text.Get(), 0, VT_I4), S_OK);
+  EXPECT_EQ(Describe(*text.Get()), "VT_I4 12");
+  ASSERT_EQ(VariantChangeType(text.Get(), text.Get(), 0, VT_BSTR), S_OK);
+  EXPECT_EQ(Describe(*text.Get()), "VT_BSTR \"12\"");
   MadeVariant word(Text(u"abc"));
-  EXPECT_EQ(VariantChangeType(word.get(), word.get(), 0, VT_I4), DISP_E_TYPEMISMATCH);
-  EXPECT_EQ(Describe(*word.get()), "VT_BSTR \"abc\"");
+  EXPECT_EQ(VariantChangeType(word.Get(), word.Get(), 0, VT_I4), DISP_E_TYPEMISMATCH);
+  EXPECT_EQ(Describe(*word.Get()), "VT_BSTR \"abc\"");
 }
 
 TEST(VariantConversionThatFails, LeavesTheDestinationAsItWas) {
@@ -41,15 +41,15 @@ TEST(VariantConversionThatFails, LeavesTheDestinationAsItWas) {
   const VARTYPE targets[] = {VT_I4, VT_I2, VT_I4};
   for (int i = 0; i < 3; ++i) {
     MadeVariant source(sources[i]);
-    EXPECT_NE(VariantChangeType(destination.get(), source.get(), 0, targets[i]), S_OK);
-    EXPECT_EQ(Describe(*destination.get()), "VT_BSTR \"old\"") << Describe(sources[i]);
+    EXPECT_NE(VariantChangeType(destination.Get(), source.Get(), 0, targets[i]), S_OK);
+    EXPECT_EQ(Describe(*destination.Get()), "VT_BSTR \"old\"") << Describe(sources[i]);
   }
   // A destination that cannot be cleared is not replaced.
   MadeVariant source(I4(9));
   VARIANT bad;
   VariantInit(&bad);
   bad.vt = 0x7F;
-  EXPECT_EQ(VariantChangeType(&bad, source.get(), 0, VT_BSTR), DISP_E_BADVARTYPE);
+  EXPECT_EQ(VariantChangeType(&bad, source.Get(), 0, VT_BSTR), DISP_E_BADVARTYPE);
   EXPECT_EQ(bad.vt, 0x7F);
 }
 
@@ -59,10 +59,10 @@ TEST(VariantConversionInALocale, ReadsAndWritesUsEnglishAsLocaleZero) {
   for (LCID locale : {0x0u, 0x409u}) {
     VARIANT result;
     VariantInit(&result);
-    ASSERT_EQ(VariantChangeTypeEx(&result, number.get(), locale, 0, VT_BSTR), S_OK);
+    ASSERT_EQ(VariantChangeTypeEx(&result, number.Get(), locale, 0, VT_BSTR), S_OK);
     EXPECT_EQ(Describe(result), "VT_BSTR \"1.5\"") << locale;
     VariantClear(&result);
-    ASSERT_EQ(VariantChangeTypeEx(&result, text.get(), locale, 0, VT_R8), S_OK);
+    ASSERT_EQ(VariantChangeTypeEx(&result, text.Get(), locale, 0, VT_R8), S_OK);
     EXPECT_EQ(Describe(result), Describe(R8(1000.5))) << locale;
   }
 }
@@ -71,7 +71,7 @@ TEST(VariantConversionInALocale, ReadsAndWritesUsEnglishAsLocaleZero) {
 TEST(VariantOfAnObject, ConvertsThroughItsValueProperty) {
   CountedObject object;
   MadeVariant value(Text(u"42"));
-  object.SetValue(*value.get());
+  object.SetValue(*value.Get());
   VARIANT source;
   VariantInit(&source);
   source.vt = VT_DISPATCH;
@@ -110,9 +110,9 @@ TEST(VariantOfAnObject, IsAMismatchWhenItsValuePropertyFails) {
     source.vt = VT_DISPATCH;
     source.pdispVal = &object;
     MadeVariant destination(Text(u"old"));
-    EXPECT_EQ(VariantChangeType(destination.get(), &source, 0, VT_I4), DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(VariantChangeType(destination.Get(), &source, 0, VT_I4), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(object.ValueReads(), 1);
-    EXPECT_EQ(Describe(*destination.get()), "VT_BSTR \"old\"");
+    EXPECT_EQ(Describe(*destination.Get()), "VT_BSTR \"old\"");
     EXPECT_EQ(object.References(), 0u);
   }
 }
@@ -120,7 +120,7 @@ TEST(VariantOfAnObject, IsAMismatchWhenItsValuePropertyFails) {
 TEST(VariantOfAnObject, ReadsOnWhenItsValueIsAnotherObject) {
   CountedObject inner;
   MadeVariant number(I4(5));
-  inner.SetValue(*number.get());
+  inner.SetValue(*number.Get());
   CountedObject outer;
   VARIANT held;
   VariantInit(&held);
@@ -137,7 +137,7 @@ TEST(VariantOfAnObject, ReadsOnWhenItsValueIsAnotherObject) {
   // Only outer's own value still refers to inner.
   EXPECT_EQ(inner.References(), 1u);
   MadeVariant nothing(Empty());
-  outer.SetValue(*nothing.get());
+  outer.SetValue(*nothing.Get());
   EXPECT_EQ(inner.References(), 0u);
 }
 

@@ -14,29 +14,29 @@ namespace kelvaron::fakes {
 TEST_P(VariantClearing, EmptiesTheVariantsOfEveryType) {
   const LifetimeCase& c = GetParam();
   MadeVariant variant(c.value);
-  const std::string before = Describe(*variant.get());
-  const HRESULT hr = VariantClear(variant.get());
+  const std::string before = Describe(*variant.Get());
+  const HRESULT hr = VariantClear(variant.Get());
   EXPECT_EQ(ResultName(hr), ResultName(c.result)) << before;
   // A failure leaves the variant as it was.
-  EXPECT_EQ(Describe(*variant.get()), hr == S_OK ? "VT_EMPTY" : before);
-  if (hr != S_OK) VariantInit(variant.get());
+  EXPECT_EQ(Describe(*variant.Get()), hr == S_OK ? "VT_EMPTY" : before);
+  if (hr != S_OK) VariantInit(variant.Get());
 }
 
 TEST_P(VariantCopying, CopiesIntoTheDestinationOrLeavesIt) {
   const LifetimeCase& c = GetParam();
   MadeVariant source(c.value);
   MadeVariant destination(Text(u"old"));
-  const HRESULT hr = VariantCopy(destination.get(), source.get());
-  EXPECT_EQ(Outcome(hr, *destination.get()), ExpectedOutcome(c.result, c.copy));
+  const HRESULT hr = VariantCopy(destination.Get(), source.Get());
+  EXPECT_EQ(Outcome(hr, *destination.Get()), ExpectedOutcome(c.result, c.copy));
   if (hr != S_OK) {
-    EXPECT_EQ(Describe(*destination.get()), "VT_BSTR \"old\"");
+    EXPECT_EQ(Describe(*destination.Get()), "VT_BSTR \"old\"");
   }
   if (hr == S_OK && c.value.vt == VT_BSTR) {
-    EXPECT_NE(destination.get()->bstrVal, source.get()->bstrVal) << "a string of its own";
+    EXPECT_NE(destination.Get()->bstrVal, source.Get()->bstrVal) << "a string of its own";
   }
   if (hr == S_OK && c.value.reference != Value::Reference::kNone) {
-    EXPECT_EQ(destination.get()->byref, source.get()->byref) << "the same reference";
-    VariantInit(destination.get());
+    EXPECT_EQ(destination.Get()->byref, source.Get()->byref) << "the same reference";
+    VariantInit(destination.Get());
   }
 }
 
@@ -78,10 +78,10 @@ TEST(VariantOfAnObject, CopyingAddsAReference) {
 
 TEST(VariantCopiedOntoItself, StaysAsItWas) {
   MadeVariant variant(Text(u"same"));
-  const BSTR before = variant.get()->bstrVal;
-  EXPECT_EQ(VariantCopy(variant.get(), variant.get()), S_OK);
-  EXPECT_EQ(variant.get()->bstrVal, before);
-  EXPECT_EQ(Describe(*variant.get()), "VT_BSTR \"same\"");
+  const BSTR before = variant.Get()->bstrVal;
+  EXPECT_EQ(VariantCopy(variant.Get(), variant.Get()), S_OK);
+  EXPECT_EQ(variant.Get()->bstrVal, before);
+  EXPECT_EQ(Describe(*variant.Get()), "VT_BSTR \"same\"");
 }
 
 TEST(VariantCopiedOntoABadType, LeavesTheDestination) {
@@ -89,7 +89,7 @@ TEST(VariantCopiedOntoABadType, LeavesTheDestination) {
   VARIANT destination;
   VariantInit(&destination);
   destination.vt = 0x7F;
-  EXPECT_EQ(VariantCopy(&destination, source.get()), DISP_E_BADVARTYPE);
+  EXPECT_EQ(VariantCopy(&destination, source.Get()), DISP_E_BADVARTYPE);
   EXPECT_EQ(destination.vt, 0x7F);
 }
 

@@ -21,10 +21,9 @@ void Fill(const Value& value, VARIANT* variant) {
       variant->dblVal = value.real;
       break;
     case VT_BSTR:
-      variant->bstrVal =
-          value.text_is_null
-              ? nullptr
-              : SysAllocStringLen(value.text.data(), static_cast<UINT>(value.text.size()));
+      variant->bstrVal = value.textIsNull ? nullptr
+                                          : SysAllocStringLen(value.text.data(),
+                                                              static_cast<UINT>(value.text.size()));
       break;
     default:
       // Integers, booleans and codes as their low bits, in the value's place.
@@ -156,7 +155,7 @@ std::string Describe(const VARIANT& variant) {
 
 std::string Describe(const Value& value) {
   MadeVariant made(value);
-  return Describe(*made.get());
+  return Describe(*made.Get());
 }
 
 std::string ResultName(HRESULT hr) {

@@ -36,7 +36,7 @@ struct Value {
   double real = 0;
   // VT_BSTR: the units (a null string when there are none and text_is_null).
   std::u16string_view text;
-  bool text_is_null = false;
+  bool textIsNull = false;
   Reference reference = Reference::kNone;
 };
 
@@ -80,7 +80,7 @@ constexpr Value Text(std::u16string_view text) {
 }
 constexpr Value NullText() {
   Value value = Bits(VT_BSTR, 0);
-  value.text_is_null = true;
+  value.textIsNull = true;
   return value;
 }
 // Only a type tag (the value's bytes 0): for objects and arrays that are
@@ -103,7 +103,7 @@ class MadeVariant {
   MadeVariant(const MadeVariant&) = delete;
   MadeVariant& operator=(const MadeVariant&) = delete;
 
-  VARIANT* get() { return &variant_; }
+  VARIANT* Get() { return &variant_; }
 
  private:
   VARIANT variant_;

@@ -73,7 +73,7 @@ Arg Bool(bool value) {
 Arg Str(const char16_t* text) {
   Arg arg = Plain(platform::VT_BSTR);
   arg.text = text;
-  arg.is_text = true;
+  arg.isText = true;
   return arg;
 }
 
@@ -105,7 +105,7 @@ CallArguments::CallArguments(std::initializer_list<Arg> rgvarg)
 CallArguments::CallArguments(const std::vector<Arg>& rgvarg) {
   for (const Arg& arg : rgvarg) {
     VARIANT value = arg.value;
-    if (arg.is_text) {
+    if (arg.isText) {
       value.bstrVal = arg.text == nullptr ? nullptr : platform::SysAllocString(arg.text);
       strings_.push_back(value.bstrVal);
     }

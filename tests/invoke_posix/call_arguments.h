@@ -20,7 +20,7 @@ struct Arg {
   // For a string: its text, which is allocated for the call; nullptr gives a
   // null string.
   const char16_t* text = nullptr;
-  bool is_text = false;
+  bool isText = false;
   Passing passing = Passing::kValue;
 };
 
@@ -56,9 +56,9 @@ class CallArguments {
   ~CallArguments();
 
   // Positional arguments only.
-  platform::DISPPARAMS* params() { return &params_; }
+  platform::DISPPARAMS* Params() { return &params_; }
   // The string allocated for rgvarg[index], which must be a string.
-  platform::BSTR string(std::size_t index) const { return rgvarg_[index].bstrVal; }
+  platform::BSTR String(std::size_t index) const { return rgvarg_[index].bstrVal; }
 
  private:
   std::vector<VARIANT> rgvarg_;

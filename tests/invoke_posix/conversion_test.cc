@@ -35,7 +35,7 @@ using invoke_test::UI4;
 
 class InvokeConversionTest : public ::testing::TestWithParam<Form> {
  protected:
-  ProgramsTypes types;
+  ProgramsTypes types_;
 };
 
 TEST_P(InvokeConversionTest, ToLongInEitherPlace) {
@@ -97,17 +97,17 @@ TEST_P(InvokeConversionTest, ToLongInEitherPlace) {
       SCOPED_TRACE(std::string(c.name) + " as " + place.name);
       CallArguments args(place.index == 1 ? std::vector<Arg>{I4(1), c.arg}
                                           : std::vector<Arg>{c.arg, I4(3)});
-      Outcome outcome = Call(types.form(GetParam()), 2, DISPATCH_METHOD, args);
+      Outcome outcome = Call(types_.Form(GetParam()), 2, kDispatchMethod, args);
       EXPECT_EQ(outcome.hr, c.hr);
       if (c.hr == S_OK) {
         const std::string value = std::to_string(c.value);
         EXPECT_EQ(outcome.calls,
                   std::vector<std::string>{place.index == 1 ? "GetItemKelvaron(" + value + ", 1)"
                                                             : "GetItemKelvaron(3, " + value + ")"});
-        EXPECT_EQ(outcome.arg_err, kUntouched);
+        EXPECT_EQ(outcome.argErr, kUntouched);
       } else {
         EXPECT_TRUE(outcome.calls.empty());
-        EXPECT_EQ(outcome.arg_err, place.index);
+        EXPECT_EQ(outcome.argErr, place.index);
         EXPECT_EQ(outcome.result, "empty");
       }
     }
@@ -142,14 +142,14 @@ TEST_P(InvokeConversionTest, ToStringsThatAreFreedAfterTheCall) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CallArguments args{c.arg};
-    Outcome outcome = Call(types.form(GetParam()), 6, DISPATCH_METHOD, args);
+    Outcome outcome = Call(types_.Form(GetParam()), 6, kDispatchMethod, args);
     EXPECT_EQ(outcome.hr, c.hr);
     if (c.hr == S_OK) {
       EXPECT_EQ(outcome.calls, std::vector<std::string>{c.call});
-      EXPECT_EQ(outcome.arg_err, kUntouched);
+      EXPECT_EQ(outcome.argErr, kUntouched);
     } else {
       EXPECT_TRUE(outcome.calls.empty());
-      EXPECT_EQ(outcome.arg_err, 0u);
+      EXPECT_EQ(outcome.argErr, 0u);
     }
   }
 }
@@ -159,7 +159,7 @@ TEST_P(InvokeConversionTest, TheFirstArgumentInDeclarationOrderThatFailsIsReport
     const char* name;
     std::vector<Arg> rgvarg;
     HRESULT hr;
-    UINT arg_err;
+    UINT argErr;
   };
   const Case cases[] = {
       {"Index no number, Flags too large", {R8(1e20), Str(u"abc")}, DISP_E_TYPEMISMATCH, 1},
@@ -169,9 +169,9 @@ TEST_P(InvokeConversionTest, TheFirstArgumentInDeclarationOrderThatFailsIsReport
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     CallArguments args(c.rgvarg);
-    Outcome outcome = Call(types.form(GetParam()), 2, DISPATCH_METHOD, args);
+    Outcome outcome = Call(types_.Form(GetParam()), 2, kDispatchMethod, args);
     EXPECT_EQ(outcome.hr, c.hr);
-    EXPECT_EQ(outcome.arg_err, c.arg_err);
+    EXPECT_EQ(outcome.argErr, c.argErr);
     EXPECT_TRUE(outcome.calls.empty());
   }
 }
@@ -179,8 +179,8 @@ TEST_P(InvokeConversionTest, TheFirstArgumentInDeclarationOrderThatFailsIsReport
 TEST_P(InvokeConversionTest, WithoutAPlaceForTheIndexTheFailureStillComesBack) {
   CallArguments args{I4(1), Str(u"abc")};
   invoke_test::CallOptions options;
-  options.with_arg_err = false;
-  Outcome outcome = Call(types.form(GetParam()), 2, DISPATCH_METHOD, args, options);
+  options.withArgErr = false;
+  Outcome outcome = Call(types_.Form(GetParam()), 2, kDispatchMethod, args, options);
   EXPECT_EQ(outcome.hr, DISP_E_TYPEMISMATCH);
   EXPECT_TRUE(outcome.calls.empty());
 }

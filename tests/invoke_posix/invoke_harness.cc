@@ -54,15 +54,15 @@ ProgramsTypes::~ProgramsTypes() {
 Outcome Call(ITypeInfo* type, MEMBERID memid, WORD flags, CallArguments& args,
              const CallOptions& options) {
   ProgramsDouble object;
-  object.next_result = options.method_result;
-  object.writes_out = options.writes_out;
+  object.nextResult = options.methodResult;
+  object.writesOut = options.writesOut;
   platform::VARIANT result{};
   platform::EXCEPINFO exception;
   std::memset(&exception, kPattern, sizeof(exception));
   Outcome outcome;
   outcome.hr =
-      type->Invoke(&object, memid, flags, args.params(), options.with_result ? &result : nullptr,
-                   &exception, options.with_arg_err ? &outcome.arg_err : nullptr);
+      type->Invoke(&object, memid, flags, args.Params(), options.withResult ? &result : nullptr,
+                   &exception, options.withArgErr ? &outcome.argErr : nullptr);
   const auto* bytes = reinterpret_cast<const unsigned char*>(&exception);
   for (std::size_t i = 0; i < sizeof(exception); ++i) {
     if (bytes[i] != kPattern) {

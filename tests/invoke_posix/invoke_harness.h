@@ -35,9 +35,9 @@ class ProgramsTypes {
   ProgramsTypes& operator=(const ProgramsTypes&) = delete;
   ~ProgramsTypes();
 
-  ITypeInfo* form(Form form) const { return form == Form::kDispatch ? dispatch_ : interface_; }
+  ITypeInfo* Form(Form form) const { return form == Form::kDispatch ? dispatch_ : interface_; }
   // IDispatch, which the interface form derives from.
-  ITypeInfo* base() const { return base_; }
+  ITypeInfo* Base() const { return base_; }
 
  private:
   platform::ITypeLib* library_ = nullptr;
@@ -48,11 +48,11 @@ class ProgramsTypes {
 
 struct CallOptions {
   // What every method of the test object returns.
-  HRESULT method_result = platform::S_OK;
+  HRESULT methodResult = platform::S_OK;
   // When false, the methods leave their out parameters alone.
-  bool writes_out = true;
-  bool with_result = true;
-  bool with_arg_err = true;
+  bool writesOut = true;
+  bool withResult = true;
+  bool withArgErr = true;
 };
 
 // What *puArgErr holds when Invoke did not write it.
@@ -60,7 +60,7 @@ inline constexpr UINT kUntouched = 0xDEADBEEF;
 
 struct Outcome {
   HRESULT hr = platform::S_OK;
-  UINT arg_err = kUntouched;
+  UINT argErr = kUntouched;
   // The result variant as Describe gives it.
   std::string result;
   std::vector<std::string> calls;

@@ -25,7 +25,7 @@ using invoke_test::Str;
 
 class InvokeMethodsTest : public ::testing::TestWithParam<Form> {
  protected:
-  ProgramsTypes types;
+  ProgramsTypes types_;
 };
 
 TEST_P(InvokeMethodsTest, EachMethodGetsItsArgumentsInDeclarationOrder) {
@@ -45,15 +45,15 @@ TEST_P(InvokeMethodsTest, EachMethodGetsItsArgumentsInDeclarationOrder) {
       {6, {Str(u"notepad.exe")}, "TerminateProgram(\"notepad.exe\")", "empty"},
       {7, {Str(u"Quiet mode")}, "SetInteraction(\"Quiet mode\")", "empty"},
   };
-  for (WORD flags : {DISPATCH_METHOD, WORD{DISPATCH_METHOD | DISPATCH_PROPERTYGET}}) {
+  for (WORD flags : {kDispatchMethod, WORD{kDispatchMethod | kDispatchPropertyget}}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.call) + " with flags " + std::to_string(flags));
       CallArguments args(c.rgvarg);
-      Outcome outcome = Call(types.form(GetParam()), c.memid, flags, args);
+      Outcome outcome = Call(types_.Form(GetParam()), c.memid, flags, args);
       EXPECT_EQ(outcome.hr, S_OK);
       EXPECT_EQ(outcome.calls, std::vector<std::string>{c.call});
       EXPECT_EQ(outcome.result, c.result);
-      EXPECT_EQ(outcome.arg_err, kUntouched);
+      EXPECT_EQ(outcome.argErr, kUntouched);
     }
   }
 }
@@ -63,12 +63,12 @@ TEST_P(InvokeMethodsTest, AStringArgumentArrivesAsTheCallerMadeIt) {
     SCOPED_TRACE(memid);
     CallArguments args{Str(u"calc.exe")};
     invoke_test::ProgramsDouble object;
-    UINT arg_err = kUntouched;
+    UINT argErr = kUntouched;
     ASSERT_EQ(
-        types.form(GetParam())
-            ->Invoke(&object, memid, DISPATCH_METHOD, args.params(), nullptr, nullptr, &arg_err),
+        types_.Form(GetParam())
+            ->Invoke(&object, memid, kDispatchMethod, args.Params(), nullptr, nullptr, &argErr),
         S_OK);
-    EXPECT_EQ(object.last_string, args.string(0));
+    EXPECT_EQ(object.lastString, args.String(0));
   }
 }
 

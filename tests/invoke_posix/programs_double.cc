@@ -69,45 +69,45 @@ HRESULT ProgramsDouble::Invoke(platform::DISPID, const platform::IID&, platform:
 
 HRESULT ProgramsDouble::GetNumberOfItems(LONG* Count) {
   Note("GetNumberOfItems()");
-  if (writes_out) *Count = kItems;
-  return next_result;
+  if (writesOut) *Count = kItems;
+  return nextResult;
 }
 
 HRESULT ProgramsDouble::GetItemKelvaron(LONG Index, LONG Flags, LONG* Usage) {
   Note("GetItemKelvaron(" + std::to_string(Index) + ", " + std::to_string(Flags) + ")");
-  if (writes_out) *Usage = Mix(Index, 100, Flags);
-  return next_result;
+  if (writesOut) *Usage = Mix(Index, 100, Flags);
+  return nextResult;
 }
 
 HRESULT ProgramsDouble::Refresh() {
   Note("Refresh()");
-  return next_result;
+  return nextResult;
 }
 
 HRESULT ProgramsDouble::GetName(LONG Index, BSTR* Name) {
   Note("GetName(" + std::to_string(Index) + ")");
   const std::string text = "program" + std::to_string(Index);
   const std::u16string wide(text.begin(), text.end());
-  if (writes_out) *Name = platform::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
-  return next_result;
+  if (writesOut) *Name = platform::SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  return nextResult;
 }
 
 HRESULT ProgramsDouble::GetItemMemAvail(LONG Index, LONG Flags, LONG* Alloc) {
   Note("GetItemMemAvail(" + std::to_string(Index) + ", " + std::to_string(Flags) + ")");
-  if (writes_out) *Alloc = Mix(Index, 1000, Flags);
-  return next_result;
+  if (writesOut) *Alloc = Mix(Index, 1000, Flags);
+  return nextResult;
 }
 
 HRESULT ProgramsDouble::TerminateProgram(BSTR Name) {
   Note("TerminateProgram(" + Quoted(Name) + ")");
-  last_string = Name;
-  return next_result;
+  lastString = Name;
+  return nextResult;
 }
 
 HRESULT ProgramsDouble::SetInteraction(BSTR Interaction) {
   Note("SetInteraction(" + Quoted(Interaction) + ")");
-  last_string = Interaction;
-  return next_result;
+  lastString = Interaction;
+  return nextResult;
 }
 
 }  // namespace kelvaron::invoke_test

@@ -53,10 +53,10 @@ class ProgramsDouble : public platform::IDispatch {
   // string as null.
   std::vector<std::string> calls;
   // The last string that a method was given, as it came.
-  BSTR last_string = nullptr;
-  HRESULT next_result = platform::S_OK;
+  BSTR lastString = nullptr;
+  HRESULT nextResult = platform::S_OK;
   // When false, the methods leave their out parameters alone.
-  bool writes_out = true;
+  bool writesOut = true;
 
  private:
   void Note(const std::string& call) { calls.push_back(call); }

@@ -26,7 +26,7 @@ using invoke_test::Str;
 
 class InvokeRefusalTest : public ::testing::TestWithParam<Form> {
  protected:
-  ProgramsTypes types;
+  ProgramsTypes types_;
 };
 
 TEST_P(InvokeRefusalTest, MembersThatAreNotThereAndTheInheritedOnes) {
@@ -36,7 +36,7 @@ TEST_P(InvokeRefusalTest, MembersThatAreNotThereAndTheInheritedOnes) {
   for (MEMBERID memid : members) {
     SCOPED_TRACE(memid);
     CallArguments args{};
-    Outcome outcome = Call(types.form(GetParam()), memid, DISPATCH_METHOD, args);
+    Outcome outcome = Call(types_.Form(GetParam()), memid, kDispatchMethod, args);
     EXPECT_EQ(outcome.hr, DISP_E_MEMBERNOTFOUND);
     EXPECT_TRUE(outcome.calls.empty());
     EXPECT_EQ(outcome.result, "empty");
@@ -49,13 +49,13 @@ TEST_P(InvokeRefusalTest, OnlyFlagsWithDispatchMethodReachAMethod) {
     bool reaches;
   };
   const Case cases[] = {
-      {DISPATCH_METHOD, true},
-      {DISPATCH_METHOD | DISPATCH_PROPERTYGET, true},
-      {DISPATCH_METHOD | DISPATCH_PROPERTYPUT, true},
-      {DISPATCH_PROPERTYGET, false},
-      {DISPATCH_PROPERTYPUT, false},
-      {DISPATCH_PROPERTYPUTREF, false},
-      {DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, false},
+      {kDispatchMethod, true},
+      {kDispatchMethod | kDispatchPropertyget, true},
+      {kDispatchMethod | kDispatchPropertyput, true},
+      {kDispatchPropertyget, false},
+      {kDispatchPropertyput, false},
+      {kDispatchPropertyputref, false},
+      {kDispatchPropertyget | kDispatchPropertyput, false},
       {0, false},
       {0x10, false},
   };
@@ -63,7 +63,7 @@ TEST_P(InvokeRefusalTest, OnlyFlagsWithDispatchMethodReachAMethod) {
     for (MEMBERID memid : {1, 3}) {
       SCOPED_TRACE("flags " + std::to_string(c.flags) + ", member " + std::to_string(memid));
       CallArguments args{};
-      Outcome outcome = Call(types.form(GetParam()), memid, c.flags, args);
+      Outcome outcome = Call(types_.Form(GetParam()), memid, c.flags, args);
       EXPECT_EQ(outcome.hr, c.reaches ? S_OK : DISP_E_MEMBERNOTFOUND);
       EXPECT_EQ(outcome.calls.size(), c.reaches ? 1u : 0u);
     }
@@ -90,19 +90,19 @@ TEST_P(InvokeRefusalTest, MissingAndExtraArguments) {
     SCOPED_TRACE("member " + std::to_string(c.memid) + " with " + std::to_string(c.rgvarg.size()) +
                  " arguments");
     CallArguments args(c.rgvarg);
-    Outcome outcome = Call(types.form(GetParam()), c.memid, DISPATCH_METHOD, args);
+    Outcome outcome = Call(types_.Form(GetParam()), c.memid, kDispatchMethod, args);
     EXPECT_EQ(outcome.hr, DISP_E_BADPARAMCOUNT);
     EXPECT_TRUE(outcome.calls.empty());
-    EXPECT_EQ(outcome.arg_err, kUntouched);
+    EXPECT_EQ(outcome.argErr, kUntouched);
   }
 }
 
 TEST_P(InvokeRefusalTest, ArgumentsAreConvertedInOrderBeforeTheyAreCounted) {
   // Index cannot be converted, and Flags is missing: Index fails first.
   CallArguments args{Str(u"abc")};
-  Outcome outcome = Call(types.form(GetParam()), 2, DISPATCH_METHOD, args);
+  Outcome outcome = Call(types_.Form(GetParam()), 2, kDispatchMethod, args);
   EXPECT_EQ(outcome.hr, DISP_E_TYPEMISMATCH);
-  EXPECT_EQ(outcome.arg_err, 0u);
+  EXPECT_EQ(outcome.argErr, 0u);
   EXPECT_TRUE(outcome.calls.empty());
 }
 
@@ -124,31 +124,31 @@ TEST_P(InvokeRefusalTest, NamedArguments) {
   for (const Case& c : cases) {
     SCOPED_TRACE("member " + std::to_string(c.memid) + ", named " + std::to_string(c.named));
     CallArguments args(c.rgvarg);
-    args.params()->rgdispidNamedArgs = names;
-    args.params()->cNamedArgs = c.named;
-    Outcome outcome = Call(types.form(GetParam()), c.memid, DISPATCH_METHOD, args);
+    args.Params()->rgdispidNamedArgs = names;
+    args.Params()->cNamedArgs = c.named;
+    Outcome outcome = Call(types_.Form(GetParam()), c.memid, kDispatchMethod, args);
     EXPECT_EQ(outcome.hr, c.hr);
     EXPECT_TRUE(outcome.calls.empty());
   }
 }
 
 TEST_P(InvokeRefusalTest, NoParametersNoArgumentsOrNoInstance) {
-  ITypeInfo* type = types.form(GetParam());
+  ITypeInfo* type = types_.Form(GetParam());
   ProgramsDouble object;
   VARIANT result{};
-  UINT arg_err = kUntouched;
-  EXPECT_EQ(type->Invoke(&object, 1, DISPATCH_METHOD, nullptr, &result, nullptr, &arg_err),
+  UINT argErr = kUntouched;
+  EXPECT_EQ(type->Invoke(&object, 1, kDispatchMethod, nullptr, &result, nullptr, &argErr),
             E_INVALIDARG);
-  DISPPARAMS counted_but_not_given{nullptr, nullptr, 1, 0};
+  DISPPARAMS countedButNotGiven{nullptr, nullptr, 1, 0};
   EXPECT_EQ(
-      type->Invoke(&object, 4, DISPATCH_METHOD, &counted_but_not_given, &result, nullptr, &arg_err),
+      type->Invoke(&object, 4, kDispatchMethod, &countedButNotGiven, &result, nullptr, &argErr),
       E_INVALIDARG);
   DISPPARAMS none{nullptr, nullptr, 0, 0};
-  EXPECT_EQ(type->Invoke(nullptr, 1, DISPATCH_METHOD, &none, &result, nullptr, &arg_err),
+  EXPECT_EQ(type->Invoke(nullptr, 1, kDispatchMethod, &none, &result, nullptr, &argErr),
             E_INVALIDARG);
   EXPECT_TRUE(object.calls.empty());
   EXPECT_EQ(result.vt, VT_EMPTY);
-  EXPECT_EQ(arg_err, kUntouched);
+  EXPECT_EQ(argErr, kUntouched);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothForms, InvokeRefusalTest,
@@ -159,7 +159,7 @@ TEST(InvokeShapeTest, AFunctionOfAnotherShapeIsNotCalled) {
   // IDispatch's own functions take [out] pointers that are no retval, and
   // GUIDs and structures by reference.
   ProgramsTypes types;
-  ASSERT_NE(types.base(), nullptr);
+  ASSERT_NE(types.Base(), nullptr);
   struct Case {
     MEMBERID memid;
     std::vector<Arg> rgvarg;
@@ -171,7 +171,7 @@ TEST(InvokeShapeTest, AFunctionOfAnotherShapeIsNotCalled) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.memid);
     CallArguments args(c.rgvarg);
-    Outcome outcome = Call(types.base(), c.memid, DISPATCH_METHOD, args);
+    Outcome outcome = Call(types.Base(), c.memid, kDispatchMethod, args);
     EXPECT_EQ(outcome.hr, E_NOTIMPL);
     EXPECT_TRUE(outcome.calls.empty());
   }

@@ -26,7 +26,7 @@ using invoke_test::ProgramsTypes;
 
 class InvokeResultTest : public ::testing::TestWithParam<Form> {
  protected:
-  ProgramsTypes types;
+  ProgramsTypes types_;
 };
 
 TEST_P(InvokeResultTest, TheMethodsResult) {
@@ -34,8 +34,8 @@ TEST_P(InvokeResultTest, TheMethodsResult) {
     const char* name;
     MEMBERID memid;
     std::vector<Arg> rgvarg;
-    HRESULT method_result;
-    bool writes_out;
+    HRESULT methodResult;
+    bool writesOut;
     HRESULT hr;
     // Whatever the method left in its [out, retval] parameter, also when it
     // failed, as on the platform.
@@ -54,10 +54,10 @@ TEST_P(InvokeResultTest, TheMethodsResult) {
     SCOPED_TRACE(c.name);
     CallArguments args(c.rgvarg);
     CallOptions options;
-    options.method_result = c.method_result;
-    options.writes_out = c.writes_out;
+    options.methodResult = c.methodResult;
+    options.writesOut = c.writesOut;
     // Call checks that the EXCEPINFO comes back as it went.
-    Outcome outcome = Call(types.form(GetParam()), c.memid, DISPATCH_METHOD, args, options);
+    Outcome outcome = Call(types_.Form(GetParam()), c.memid, kDispatchMethod, args, options);
     EXPECT_EQ(outcome.hr, c.hr);
     EXPECT_EQ(outcome.calls.size(), 1u);
     EXPECT_EQ(outcome.result, c.result);
@@ -68,8 +68,8 @@ TEST_P(InvokeResultTest, TheNamesStringBelongsToTheCaller) {
   CallArguments args{I4(7)};
   ProgramsDouble object;
   VARIANT result{};
-  ASSERT_EQ(types.form(GetParam())
-                ->Invoke(&object, 4, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args.params(), &result,
+  ASSERT_EQ(types_.Form(GetParam())
+                ->Invoke(&object, 4, kDispatchMethod | kDispatchPropertyget, args.Params(), &result,
                          nullptr, nullptr),
             S_OK);
   ASSERT_EQ(result.vt, VT_BSTR);
@@ -89,8 +89,8 @@ TEST_P(InvokeResultTest, WithoutAResultTheValueIsDropped) {
     SCOPED_TRACE(c.memid);
     CallArguments args(c.rgvarg);
     CallOptions options;
-    options.with_result = false;
-    Outcome outcome = Call(types.form(GetParam()), c.memid, DISPATCH_METHOD, args, options);
+    options.withResult = false;
+    Outcome outcome = Call(types_.Form(GetParam()), c.memid, kDispatchMethod, args, options);
     EXPECT_EQ(outcome.hr, S_OK);
     EXPECT_EQ(outcome.calls.size(), 1u);
   }
@@ -122,8 +122,8 @@ TEST_P(InvokeResultTest, AResultIsWrittenOnlyByAValue) {
     result.vt = VT_I4;
     result.lVal = 77;
     EXPECT_EQ(
-        types.form(GetParam())
-            ->Invoke(&object, c.memid, DISPATCH_METHOD, args.params(), &result, nullptr, nullptr),
+        types_.Form(GetParam())
+            ->Invoke(&object, c.memid, kDispatchMethod, args.Params(), &result, nullptr, nullptr),
         c.hr);
     EXPECT_EQ(invoke_test::Describe(&result), c.result);
   }

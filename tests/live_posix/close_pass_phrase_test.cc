@@ -58,10 +58,10 @@ TEST(ClosePassPhrase, SaysWhenTheSettingLocksSilentModeAndWhy) {
       ScopedKey key(Registry());
       ASSERT_EQ(
           Registry().RegCreateKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Kelvaron\\Programs", 0, nullptr,
-                                     0, KEY_SET_VALUE, nullptr, key.receive(), nullptr),
+                                     0, KEY_SET_VALUE, nullptr, key.Receive(), nullptr),
           ERROR_SUCCESS);
       const DWORD number = 1;
-      ASSERT_EQ(Registry().RegSetValueExA(key.get(), "SilentModePassPhrase", 0, REG_DWORD,
+      ASSERT_EQ(Registry().RegSetValueExA(key.Get(), "SilentModePassPhrase", 0, REG_DWORD,
                                           reinterpret_cast<const BYTE*>(&number), sizeof number),
                 ERROR_SUCCESS);
     }

@@ -126,7 +126,7 @@ TEST(KelvaronCommand, ClosingASleeperInSilentModeEndsIt) {
   const std::string name = kelvaron::live::UniqueName("kvcmd");
   kelvaron::live::CopiedSleeper program(name);
   kelvaron::live::ChildProcess child = program.Start();
-  ASSERT_GT(child.pid(), 0);
+  ASSERT_GT(child.Pid(), 0);
   const Outcome closed =
       RunKelvaron("close " + name + " --pass-phrase-stdin", "Quiet mode for batch jobs\n");
   EXPECT_EQ(closed.status, 0) << closed.output;
@@ -195,7 +195,7 @@ TEST(KelvaronCommand, TheListShowsControlCharactersInNamesAsEscapes) {
   for (const Case& c : cases) {
     programs.push_back(std::make_unique<kelvaron::live::CopiedSleeper>(c.name));
     children.push_back(programs.back()->Start());
-    ASSERT_GT(children.back().pid(), 0);
+    ASSERT_GT(children.back().Pid(), 0);
   }
   const Outcome table = RunKelvaron("list");
   ASSERT_EQ(table.status, 0) << table.output;
@@ -231,8 +231,8 @@ TEST(KelvaronCommand, CloseSaysHowManyRanBeforeAndAreLeft) {
   kelvaron::live::CopiedSleeper program(name);
   kelvaron::live::ChildProcess first = program.Start();
   kelvaron::live::ChildProcess second = program.Start();
-  ASSERT_GT(first.pid(), 0);
-  ASSERT_GT(second.pid(), 0);
+  ASSERT_GT(first.Pid(), 0);
+  ASSERT_GT(second.Pid(), 0);
 
   // No terminal and no phrase: each question counts as No.
   const Outcome declined = kelvaron::test_support::RunCommand(
@@ -260,7 +260,7 @@ using kelvaron::testing_support::ScratchFolder;
 
 TEST(KelvaronStoreMessages, EveryCommandNamesAStoreThatCannotBeOpened) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string notAStore = folder.File("notes.txt");
   std::ofstream(notAStore) << "no store\n";
   const std::string script = folder.File("a.rgs");
@@ -329,7 +329,7 @@ TEST(KelvaronStoreMessages, AStoreItsUserMayNotWriteIsReadAndRegisterSaysWhyItFa
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchFolder folder;
-    ASSERT_FALSE(folder.path().empty());
+    ASSERT_FALSE(folder.Path().empty());
     const std::string path = folder.File("registry.db");
     const std::string store = "KELVARON_REGISTRY='" + path + "' ";
     const Outcome registered =
@@ -340,7 +340,7 @@ TEST(KelvaronStoreMessages, AStoreItsUserMayNotWriteIsReadAndRegisterSaysWhyItFa
       ASSERT_EQ(last.RegFlushKey(kelvaron::platform::HKEY_CLASSES_ROOT), 0);
     }
     ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-    ASSERT_EQ(chmod(folder.path().c_str(), c.folderMode), 0);
+    ASSERT_EQ(chmod(folder.Path().c_str(), c.folderMode), 0);
     if (c.closeLog) {
       struct stat log {};
       ASSERT_NE(stat((path + "-wal").c_str(), &log), 0) << "the log is gone";
@@ -365,7 +365,7 @@ TEST(KelvaronStoreMessages, AStoreItsUserMayNotWriteIsReadAndRegisterSaysWhyItFa
                                   " can be read but not written: ERROR_ACCESS_DENIED (5)"),
               std::string::npos)
         << refused.output;
-    chmod(folder.path().c_str(), 0700);
+    chmod(folder.Path().c_str(), 0700);
   }
 }
 
@@ -419,7 +419,7 @@ TEST(KelvaronCommand, ClosingItsOwnNameEndsTheOthersAndNotItself) {
   ASSERT_EQ(symlink(KELVARON_TOOL_PATH, command.c_str()), 0);
   kelvaron::live::CopiedSleeper program(name);
   kelvaron::live::ChildProcess child = program.Start();
-  ASSERT_GT(child.pid(), 0);
+  ASSERT_GT(child.Pid(), 0);
   const Outcome closed = kelvaron::test_support::RunCommand(
       command + " close " + name + " --pass-phrase-stdin 2>&1", "Quiet mode for batch jobs\n");
   std::error_code error;

@@ -41,8 +41,8 @@ TEST(LiveSurvey, ListsItsOwnProcessAndAChildWithItsFiguresThenClosesTheChildSile
     SCOPED_TRACE(name);
     CopiedSleeper program(name);
     ChildProcess child = program.Start();
-    ASSERT_GT(child.pid(), 0);
-    const auto pid = static_cast<DWORD>(child.pid());
+    ASSERT_GT(child.Pid(), 0);
+    const auto pid = static_cast<DWORD>(child.Pid());
     survey::Programs programs;
     ASSERT_EQ(programs.Refresh(), S_OK);
 
@@ -60,14 +60,14 @@ TEST(LiveSurvey, ListsItsOwnProcessAndAChildWithItsFiguresThenClosesTheChildSile
     EXPECT_GE(static_cast<DWORD>(total), static_cast<DWORD>(used));
 
     OwnedAutomationString phrase(tools::MakeAutomationString("Quiet mode for batch jobs"));
-    ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
+    ASSERT_EQ(programs.SetInteraction(phrase.Get()), S_OK);
     OwnedAutomationString text(tools::MakeAutomationString(name));
-    EXPECT_EQ(programs.TerminateProgram(text.get()), S_OK);
+    EXPECT_EQ(programs.TerminateProgram(text.Get()), S_OK);
     EXPECT_EQ(EndingSignal(child), SIGKILL);
 
     ASSERT_EQ(programs.Refresh(), S_OK);
     EXPECT_EQ(IndexOf(programs, pid), -1);
-    EXPECT_EQ(programs.TerminateProgram(text.get()), E_FAIL) << "nothing of that name is left";
+    EXPECT_EQ(programs.TerminateProgram(text.Get()), E_FAIL) << "nothing of that name is left";
   }
 }
 
@@ -75,14 +75,14 @@ TEST(LiveSurvey, AProgramThatEndedSinceTheRefreshIsSkipped) {
   const std::string name = UniqueName("kvgone");
   CopiedSleeper program(name);
   ChildProcess child = program.Start();
-  ASSERT_GT(child.pid(), 0);
+  ASSERT_GT(child.Pid(), 0);
   survey::Programs programs;
   ASSERT_EQ(programs.Refresh(), S_OK);
   child.KillAndReap();
   OwnedAutomationString phrase(tools::MakeAutomationString("Quiet mode for batch jobs"));
-  ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
+  ASSERT_EQ(programs.SetInteraction(phrase.Get()), S_OK);
   OwnedAutomationString text(tools::MakeAutomationString(name));
-  EXPECT_EQ(programs.TerminateProgram(text.get()), E_FAIL);
+  EXPECT_EQ(programs.TerminateProgram(text.Get()), E_FAIL);
 }
 
 }  // namespace

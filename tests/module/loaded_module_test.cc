@@ -47,16 +47,16 @@ const auto* const kRegistryFile =
 class LoadedModuleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    module = Modules().LoadLibraryA(kModule);
-    ASSERT_NE(module, nullptr) << kModule;
-    getClassObject = Export<DllGetClassObjectFunction>("DllGetClassObject");
-    canUnloadNow = Export<DllCanUnloadNowFunction>("DllCanUnloadNow");
-    ASSERT_NE(getClassObject, nullptr);
-    ASSERT_NE(canUnloadNow, nullptr);
+    module_ = Modules().LoadLibraryA(kModule);
+    ASSERT_NE(module_, nullptr) << kModule;
+    getClassObject_ = Export<DllGetClassObjectFunction>("DllGetClassObject");
+    canUnloadNow_ = Export<DllCanUnloadNowFunction>("DllCanUnloadNow");
+    ASSERT_NE(getClassObject_, nullptr);
+    ASSERT_NE(canUnloadNow_, nullptr);
   }
   void TearDown() override {
-    if (module != nullptr) {
-      EXPECT_NE(Modules().FreeLibrary(module), 0);
+    if (module_ != nullptr) {
+      EXPECT_NE(Modules().FreeLibrary(module_), 0);
     }
   }
 
@@ -65,13 +65,13 @@ class LoadedModuleTest : public ::testing::Test {
   template <typename Function>
   Function Export(const char* name) {
     return reinterpret_cast<Function>(
-        reinterpret_cast<void (*)()>(Modules().GetProcAddress(module, name)));
+        reinterpret_cast<void (*)()>(Modules().GetProcAddress(module_, name)));
   }
 
   // Registers the type library that the module carries, from its own file.
   void RegisterTypeLibrary() {
     char path[1024] = {};
-    ASSERT_GT(Modules().GetModuleFileNameA(module, path, sizeof path), 0u);
+    ASSERT_GT(Modules().GetModuleFileNameA(module_, path, sizeof path), 0u);
     std::u16string wide(path, path + std::char_traits<char>::length(path));
     ITypeLib* library = nullptr;
     ASSERT_EQ(LoadTypeLib(wide.c_str(), &library), S_OK);
@@ -79,25 +79,25 @@ class LoadedModuleTest : public ::testing::Test {
     library->Release();
   }
 
-  HMODULE module = nullptr;
-  DllGetClassObjectFunction getClassObject = nullptr;
-  DllCanUnloadNowFunction canUnloadNow = nullptr;
+  HMODULE module_ = nullptr;
+  DllGetClassObjectFunction getClassObject_ = nullptr;
+  DllCanUnloadNowFunction canUnloadNow_ = nullptr;
 };
 
 TEST_F(LoadedModuleTest, ClientStepsThroughTheExports) {
-  EXPECT_EQ(canUnloadNow(), S_OK);
+  EXPECT_EQ(canUnloadNow_(), S_OK);
   void* out = &out;
-  EXPECT_EQ(getClassObject(IID_IPrograms, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
+  EXPECT_EQ(getClassObject_(IID_IPrograms, IID_IClassFactory, &out), CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(out, nullptr);
-  ASSERT_EQ(getClassObject(CLSID_Programs, IID_IClassFactory, &out), S_OK);
+  ASSERT_EQ(getClassObject_(CLSID_Programs, IID_IClassFactory, &out), S_OK);
   auto* factory = static_cast<IClassFactory*>(out);
-  EXPECT_EQ(canUnloadNow(), S_FALSE);
+  EXPECT_EQ(canUnloadNow_(), S_FALSE);
 
   void* object = nullptr;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IPrograms, &object), S_OK);
   EXPECT_EQ(factory->Release(), 1u);
   auto* programs = static_cast<IPrograms*>(object);
-  EXPECT_EQ(canUnloadNow(), S_FALSE);
+  EXPECT_EQ(canUnloadNow_(), S_FALSE);
 
   EXPECT_EQ(programs->Refresh(), S_OK);
   LONG count = 0;
@@ -105,13 +105,13 @@ TEST_F(LoadedModuleTest, ClientStepsThroughTheExports) {
   EXPECT_GT(count, 0) << "at least this test program runs";
 
   EXPECT_EQ(programs->Release(), 0u);
-  EXPECT_EQ(canUnloadNow(), S_OK);
+  EXPECT_EQ(canUnloadNow_(), S_OK);
 }
 
 TEST_F(LoadedModuleTest, LateBoundCallsByNameAndByMemberId) {
   RegisterTypeLibrary();
   void* out = nullptr;
-  ASSERT_EQ(getClassObject(CLSID_Programs, IID_IClassFactory, &out), S_OK);
+  ASSERT_EQ(getClassObject_(CLSID_Programs, IID_IClassFactory, &out), S_OK);
   auto* factory = static_cast<IClassFactory*>(out);
   void* object = nullptr;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IDispatch, &object), S_OK);
@@ -127,23 +127,23 @@ TEST_F(LoadedModuleTest, LateBoundCallsByNameAndByMemberId) {
 
   DISPPARAMS none{};
   EXPECT_EQ(
-      dispatch->Invoke(ids[0], kNoInterface, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+      dispatch->Invoke(ids[0], kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
       S_OK);
   VARIANT result;
   VariantInit(&result);
-  ASSERT_EQ(dispatch->Invoke(ids[1], kNoInterface, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &none,
+  ASSERT_EQ(dispatch->Invoke(ids[1], kNoInterface, 0, kDispatchMethod | kDispatchPropertyget, &none,
                              &result, nullptr, nullptr),
             S_OK);
   EXPECT_EQ(result.vt, VT_I4);
   EXPECT_GT(result.lVal, 0);
-  EXPECT_EQ(dispatch->Invoke(8, kNoInterface, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+  EXPECT_EQ(dispatch->Invoke(8, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
             DISP_E_MEMBERNOTFOUND);
 
   ITypeInfo* info = nullptr;
   ASSERT_EQ(dispatch->GetTypeInfo(7, 0, &info), S_OK);
   info->Release();
   EXPECT_EQ(dispatch->Release(), 0u);
-  EXPECT_EQ(canUnloadNow(), S_OK);
+  EXPECT_EQ(canUnloadNow_(), S_OK);
 }
 
 #if !defined(_WIN32)
@@ -161,8 +161,8 @@ int OpenDescriptors() {
 // unloads it again and again keeps no more descriptors than it started with.
 TEST_F(LoadedModuleTest, EachUnloadGivesBackWhatTheModulesPlatformLayerHeld) {
   RegisterTypeLibrary();
-  ASSERT_NE(Modules().FreeLibrary(module), 0);
-  module = nullptr;
+  ASSERT_NE(Modules().FreeLibrary(module_), 0);
+  module_ = nullptr;
   const int before = OpenDescriptors();
   for (int round = 0; round < 5; ++round) {
     HMODULE loaded = Modules().LoadLibraryA(kModule);
@@ -181,7 +181,7 @@ TEST_F(LoadedModuleTest, EachUnloadGivesBackWhatTheModulesPlatformLayerHeld) {
     DISPID id = 0;
     EXPECT_EQ(dispatch->GetIDsOfNames(IID{}, names, 1, 0, &id), S_OK);
     DISPPARAMS none{};
-    EXPECT_EQ(dispatch->Invoke(id, IID{}, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+    EXPECT_EQ(dispatch->Invoke(id, IID{}, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
               S_OK);
     dispatch->Release();
     ASSERT_NE(Modules().FreeLibrary(loaded), 0);

@@ -99,10 +99,10 @@ TEST(ByteView, RangesHoldOnlyWhatLiesInside) {
     const std::optional<std::string_view> text = view.Text(c.offset, c.length);
     ASSERT_EQ(text.has_value(), c.inside);
     if (!c.inside) continue;
-    EXPECT_EQ(slice->size(), c.length);
+    EXPECT_EQ(slice->Size(), c.length);
     EXPECT_EQ(text->size(), c.length);
     if (c.length != 0) {
-      EXPECT_EQ(slice->data(), kEight + c.offset);
+      EXPECT_EQ(slice->Data(), kEight + c.offset);
       EXPECT_EQ(static_cast<const void*>(text->data()), kEight + c.offset);
     }
   }

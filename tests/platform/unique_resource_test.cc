@@ -25,13 +25,13 @@ TEST(UniqueResource, ClosesWhatItHoldsOnceAndNeverTheInvalidValue) {
     EXPECT_FALSE(none);
     Owned held(LogClose{&closed}, 3);
     EXPECT_TRUE(held);
-    EXPECT_EQ(held.get(), 3);
-    held.reset(4);  // 3 goes
+    EXPECT_EQ(held.Get(), 3);
+    held.Reset(4);  // 3 goes
     EXPECT_EQ(closed, std::vector<int>{3});
-    *held.receive() = 5;  // 4 goes before the new one is written
+    *held.Receive() = 5;  // 4 goes before the new one is written
     EXPECT_EQ(closed, (std::vector<int>{3, 4}));
     Owned handedOn(LogClose{&closed}, 6);
-    EXPECT_EQ(handedOn.release(), 6);
+    EXPECT_EQ(handedOn.Release(), 6);
     EXPECT_FALSE(handedOn);
   }
   // 5 goes with its owner; 6 was handed on and the empty ones close nothing.
@@ -44,11 +44,11 @@ TEST(UniqueResource, AMoveTakesTheHandleAndClosesWhatTheTargetHeld) {
     Owned first(LogClose{&closed}, 1);
     Owned second(std::move(first));
     EXPECT_FALSE(first);  // NOLINT(bugprone-use-after-move): a move leaves none
-    EXPECT_EQ(second.get(), 1);
+    EXPECT_EQ(second.Get(), 1);
     Owned third(LogClose{&closed}, 2);
     third = std::move(second);
     EXPECT_EQ(closed, std::vector<int>{2});
-    EXPECT_EQ(third.get(), 1);
+    EXPECT_EQ(third.Get(), 1);
   }
   EXPECT_EQ(closed, (std::vector<int>{2, 1}));
 }

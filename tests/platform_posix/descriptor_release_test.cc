@@ -52,8 +52,8 @@ TEST(DescriptorReleaseTest, SnapshotsAndProcessHandlesCloseTheirDescriptors) {
   ASSERT_GT(before, 0);
   for (int round = 0; round < 5; ++round) {
     ChildProcess victim = ChildProcess::Idle("kvfdvictim");
-    ASSERT_GT(victim.pid(), 0);
-    WalkEverything(services, static_cast<DWORD>(victim.pid()));
+    ASSERT_GT(victim.Pid(), 0);
+    WalkEverything(services, static_cast<DWORD>(victim.Pid()));
   }
   EXPECT_EQ(OpenDescriptorCount(), before);
   EXPECT_EQ(services.OpenHandles(), 0u);

@@ -43,11 +43,11 @@ std::vector<std::uint8_t> Copy(Bytes bytes) { return {bytes.begin(), bytes.end()
 
 class ElfSectionTest : public ::testing::TestWithParam<bool> {
  protected:
-  bool wide() const { return GetParam(); }
+  bool Wide() const { return GetParam(); }
 };
 
 TEST_P(ElfSectionTest, FindsTheSectionByItsWholeName) {
-  BuiltElf elf = SampleFile(wide());
+  BuiltElf elf = SampleFile(Wide());
   ElfSection found = FindElfSection(elf.bytes, ".kelvaron_res");
   ASSERT_EQ(found.status, ElfStatus::kFound);
   EXPECT_EQ(Copy(found.bytes), kContents);
@@ -60,12 +60,12 @@ TEST_P(ElfSectionTest, FindsTheSectionByItsWholeName) {
 TEST_P(ElfSectionTest, ReadsCountsKeptInSectionZero) {
   // Files with very many sections keep the count in section 0's size and
   // the name table's index in its link.
-  BuiltElf elf = SampleFile(wide());
-  const auto& places = FieldPlaces(wide());
+  BuiltElf elf = SampleFile(Wide());
+  const auto& places = FieldPlaces(Wide());
   Poke16(elf.bytes, places.sectionCount, 0);
   Poke16(elf.bytes, places.nameSectionIndex, 0xFFFF);
-  PokeWord(elf.bytes, elf.HeaderField(0, places.sizeInHeader, wide()), 6, wide());
-  Poke32(elf.bytes, elf.HeaderField(0, places.linkInHeader, wide()), 1);
+  PokeWord(elf.bytes, elf.HeaderField(0, places.sizeInHeader, Wide()), 6, Wide());
+  Poke32(elf.bytes, elf.HeaderField(0, places.linkInHeader, Wide()), 1);
   ElfSection found = FindElfSection(elf.bytes, ".kelvaron_res");
   ASSERT_EQ(found.status, ElfStatus::kFound);
   EXPECT_EQ(Copy(found.bytes), kContents);
@@ -172,8 +172,8 @@ const Corruption kCorruptions[] = {
 TEST_P(ElfSectionTest, TurnsAwayEveryCorruption) {
   for (const Corruption& corruption : kCorruptions) {
     SCOPED_TRACE(corruption.fault);
-    BuiltElf elf = SampleFile(wide());
-    corruption.apply(elf, wide());
+    BuiltElf elf = SampleFile(Wide());
+    corruption.apply(elf, Wide());
     ElfSection found = FindElfSection(elf.bytes, ".kelvaron_res");
     EXPECT_EQ(found.status, corruption.expected);
     EXPECT_TRUE(found.bytes.empty());
@@ -183,9 +183,9 @@ TEST_P(ElfSectionTest, TurnsAwayEveryCorruption) {
 // Cut short anywhere, the file gives the section only while it still holds
 // the section and every header and name up to it, and otherwise a fault.
 TEST_P(ElfSectionTest, EveryPrefixIsReadOrTurnedAway) {
-  const std::size_t fileHeader = wide() ? 64 : 52;
+  const std::size_t fileHeader = Wide() ? 64 : 52;
   // With the table at the end, as linkers place it, any cut loses some of it.
-  BuiltElf tableLast = SampleFile(wide());
+  BuiltElf tableLast = SampleFile(Wide());
   for (std::size_t length = 0; length < tableLast.bytes.size(); ++length) {
     SCOPED_TRACE(length);
     ElfSection found = FindElfSection(Bytes(tableLast.bytes.data(), length), ".kelvaron_res");
@@ -194,8 +194,8 @@ TEST_P(ElfSectionTest, EveryPrefixIsReadOrTurnedAway) {
                                                   : ElfStatus::kBadSectionTable);
   }
   // With the table first, a cut falls in the names or in the section too.
-  BuiltElf tableFirst = SampleFile(wide(), true);
-  const std::size_t tableEnd = tableFirst.sectionTable + 6 * FieldPlaces(wide()).headerSize;
+  BuiltElf tableFirst = SampleFile(Wide(), true);
+  const std::size_t tableEnd = tableFirst.sectionTable + 6 * FieldPlaces(Wide()).headerSize;
   const std::size_t namesEnd = tableFirst.contentOffsets[2];
   const std::size_t soughtEnd = tableFirst.contentOffsets[kSoughtIndex] + kContents.size();
   for (std::size_t length = fileHeader; length <= tableFirst.bytes.size(); ++length) {
@@ -227,7 +227,7 @@ TEST(ElfSectionTest, ShortOrForeignFilesAreNoElf) {
 // objcopy to a shared object that the system's compiler made.
 TEST(ElfSectionTest, FindsTheSectionThatObjcopyAdds) {
   test_support::ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   ASSERT_TRUE(
       test_support::CompileSharedObject("int answer(void) { return 42; }\n", folder / "plain.so"));
   std::vector<std::uint8_t> res = test_support::TextBytes("not even a .res file, just bytes\n");

@@ -34,9 +34,9 @@ TEST(HandleTableTest, HandlesAreDistinctAndNeverTheFailureValues) {
     EXPECT_NE(handle, INVALID_HANDLE_VALUE);
     EXPECT_TRUE(seen.insert(handle).second);
   }
-  EXPECT_EQ(table.size(), 1000u);
+  EXPECT_EQ(table.Size(), 1000u);
   for (HANDLE handle : seen) EXPECT_TRUE(table.Close(handle));
-  EXPECT_EQ(table.size(), 0u);
+  EXPECT_EQ(table.Size(), 0u);
 }
 
 TEST(HandleTableTest, CloseDestroysTheObjectOnceAndOnlyOnce) {

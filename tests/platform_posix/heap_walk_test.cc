@@ -72,17 +72,17 @@ class OwnHeap {
         ::mmap(nullptr, (kPages + 2) * page_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (area == MAP_FAILED) return;
     area_ = static_cast<char*>(area);
-    if (::mprotect(start(), kPages * page_, PROT_READ | PROT_WRITE) != 0) return;
-    for (std::size_t i = 0; i < kTouched; ++i) start()[i * page_] = 1;
+    if (::mprotect(Start(), kPages * page_, PROT_READ | PROT_WRITE) != 0) return;
+    for (std::size_t i = 0; i < kTouched; ++i) Start()[i * page_] = 1;
     ready_ = true;
   }
   ~OwnHeap() {
     if (area_ != nullptr) ::munmap(area_, (kPages + 2) * page_);
   }
-  bool ready() const { return ready_; }
-  char* start() const { return area_ + page_; }
-  ULONG_PTR id() const { return reinterpret_cast<ULONG_PTR>(start()); }
-  std::size_t page() const { return page_; }
+  bool Ready() const { return ready_; }
+  char* Start() const { return area_ + page_; }
+  ULONG_PTR Id() const { return reinterpret_cast<ULONG_PTR>(Start()); }
+  std::size_t Page() const { return page_; }
 
  private:
   std::size_t page_;
@@ -106,7 +106,7 @@ TEST_F(HeapWalkTest, OwnHeapsHaveUsedBytesWithinTheirSize) {
 
 TEST_F(HeapWalkTest, AMappingIsOneHeapOfTouchedAndFreeBlocks) {
   OwnHeap heap;
-  ASSERT_TRUE(heap.ready());
+  ASSERT_TRUE(heap.Ready());
   HANDLE snapshot = services_.CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, 0);
   ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);
   HEAPLIST32 list{};
@@ -114,23 +114,23 @@ TEST_F(HeapWalkTest, AMappingIsOneHeapOfTouchedAndFreeBlocks) {
   bool listed = false;
   for (BOOL more = services_.Heap32ListFirst(snapshot, &list); more;
        more = services_.Heap32ListNext(snapshot, &list)) {
-    listed = listed || list.th32HeapID == heap.id();
+    listed = listed || list.th32HeapID == heap.Id();
   }
   EXPECT_TRUE(listed);
   auto self = static_cast<DWORD>(::getpid());
-  std::vector<WalkedBlock> blocks = WalkBlocks(services_, self, heap.id());
+  std::vector<WalkedBlock> blocks = WalkBlocks(services_, self, heap.Id());
   ASSERT_EQ(blocks.size(), 2u);
-  const SIZE_T used = OwnHeap::kTouched * heap.page();
-  EXPECT_EQ(blocks[0].address, heap.id());
+  const SIZE_T used = OwnHeap::kTouched * heap.Page();
+  EXPECT_EQ(blocks[0].address, heap.Id());
   EXPECT_EQ(blocks[0].size, used);
   EXPECT_EQ(blocks[0].flags, LF32_FIXED);
-  EXPECT_EQ(blocks[1].address, heap.id() + used);
-  EXPECT_EQ(blocks[1].size, OwnHeap::kPages * heap.page() - used);
+  EXPECT_EQ(blocks[1].address, heap.Id() + used);
+  EXPECT_EQ(blocks[1].size, OwnHeap::kPages * heap.Page() - used);
   EXPECT_EQ(blocks[1].flags, LF32_FREE);
   EXPECT_TRUE(services_.CloseHandle(snapshot));
 
   // With no snapshot of the process left, the walk reads its map afresh.
-  std::vector<WalkedBlock> again = WalkBlocks(services_, self, heap.id());
+  std::vector<WalkedBlock> again = WalkBlocks(services_, self, heap.Id());
   ASSERT_EQ(again.size(), 2u);
   EXPECT_EQ(again[0].size, used);
 }
@@ -138,27 +138,27 @@ TEST_F(HeapWalkTest, AMappingIsOneHeapOfTouchedAndFreeBlocks) {
 TEST_F(HeapWalkTest, TheWalkUsesTheHeapsTheSnapshotRead) {
   // Pages touched after the snapshot read the map do not show in its walk.
   OwnHeap heap;
-  ASSERT_TRUE(heap.ready());
+  ASSERT_TRUE(heap.Ready());
   HANDLE snapshot = services_.CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, 0);
   ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);
   HEAPLIST32 list{};
   list.dwSize = sizeof list;
   ASSERT_TRUE(services_.Heap32ListFirst(snapshot, &list));
-  heap.start()[OwnHeap::kTouched * heap.page()] = 1;
+  heap.Start()[OwnHeap::kTouched * heap.Page()] = 1;
   auto self = static_cast<DWORD>(::getpid());
-  std::vector<WalkedBlock> blocks = WalkBlocks(services_, self, heap.id());
+  std::vector<WalkedBlock> blocks = WalkBlocks(services_, self, heap.Id());
   ASSERT_FALSE(blocks.empty());
-  EXPECT_EQ(blocks[0].size, OwnHeap::kTouched * heap.page());
+  EXPECT_EQ(blocks[0].size, OwnHeap::kTouched * heap.Page());
   EXPECT_TRUE(services_.CloseHandle(snapshot));
-  blocks = WalkBlocks(services_, self, heap.id());
+  blocks = WalkBlocks(services_, self, heap.Id());
   ASSERT_FALSE(blocks.empty());
-  EXPECT_EQ(blocks[0].size, (OwnHeap::kTouched + 1) * heap.page());
+  EXPECT_EQ(blocks[0].size, (OwnHeap::kTouched + 1) * heap.Page());
 }
 
 TEST_F(HeapWalkTest, AChildProcessHasHeaps) {
   ChildProcess child = ChildProcess::Idle("kvheaps");
-  ASSERT_GT(child.pid(), 0);
-  HeapTotals totals = WalkHeaps(services_, static_cast<DWORD>(child.pid()));
+  ASSERT_GT(child.Pid(), 0);
+  HeapTotals totals = WalkHeaps(services_, static_cast<DWORD>(child.Pid()));
   EXPECT_GT(totals.heaps, 0u);
   EXPECT_LE(totals.used, totals.total);
 }
@@ -201,7 +201,7 @@ TEST_F(HeapWalkTest, AnUnknownHeapHasNoBlocks) {
 
 TEST_F(HeapWalkTest, RefusesRecordsTooSmall) {
   OwnHeap heap;
-  ASSERT_TRUE(heap.ready());
+  ASSERT_TRUE(heap.Ready());
   HANDLE snapshot = services_.CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, 0);
   ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);
   HEAPLIST32 list{};
@@ -215,10 +215,10 @@ TEST_F(HeapWalkTest, RefusesRecordsTooSmall) {
 
   HEAPENTRY32 entry{};
   entry.dwSize = sizeof entry - 1;
-  EXPECT_FALSE(services_.Heap32First(&entry, 0, heap.id()));
-  EXPECT_FALSE(services_.Heap32First(nullptr, 0, heap.id()));
+  EXPECT_FALSE(services_.Heap32First(&entry, 0, heap.Id()));
+  EXPECT_FALSE(services_.Heap32First(nullptr, 0, heap.Id()));
   entry.dwSize = sizeof entry;
-  ASSERT_TRUE(services_.Heap32First(&entry, 0, heap.id()));
+  ASSERT_TRUE(services_.Heap32First(&entry, 0, heap.Id()));
   entry.dwSize = 0;
   EXPECT_FALSE(services_.Heap32Next(&entry));
   EXPECT_FALSE(services_.Heap32Next(nullptr));

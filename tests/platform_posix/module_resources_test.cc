@@ -27,13 +27,13 @@ const std::filesystem::path kResources = std::filesystem::path(KELVARON_SOURCE_D
 class CompiledResources : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(folder_.path().empty());
+    ASSERT_FALSE(folder_.Path().empty());
     for (const char* name :
          {"Kelvaron.idl", "base.idl", "stdole.idl", "Kelvaron.registry", "Kelvaron.rc"}) {
       std::filesystem::copy_file(kResources / name, folder_ / name);
     }
     ASSERT_TRUE(test_support::Run(
-        "cd " + Quoted(folder_.path()) +
+        "cd " + Quoted(folder_.Path()) +
         " && i686-w64-mingw32-widl --nostdinc -I. -m32 -t -o stdole2.tlb stdole.idl"
         " && i686-w64-mingw32-widl --nostdinc -I. -L. -m32 -t -o Kelvaron.tlb"
         " Kelvaron.idl"
@@ -102,7 +102,7 @@ TEST_F(CompiledResources, TheResFileHoldsTheScriptAndTheTypeLibrary) {
     EXPECT_EQ(record.language, kPreferredLanguage);
     ++count;
   }
-  EXPECT_EQ(reader.status(), ResStatus::kOk);
+  EXPECT_EQ(reader.Status(), ResStatus::kOk);
   EXPECT_EQ(count, 3);
 }
 

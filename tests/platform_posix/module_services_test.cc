@@ -63,7 +63,7 @@ class ModuleFiles {
 
  private:
   ModuleFiles() {
-    folder = scratch_.path().string();
+    folder = scratch_.Path().string();
     plain = folder + "/plain.so";
     carrying = folder + "/carrying.so";
     corrupt = folder + "/corrupt.so";
@@ -95,19 +95,19 @@ std::vector<std::uint8_t> ResourceBytes(ModuleServices& modules, HMODULE module,
 class ModuleServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(files.made) << "the compiler or objcopy failed";
-    modules.SetLastError(0);
+    ASSERT_TRUE(files_.made) << "the compiler or objcopy failed";
+    modules_.SetLastError(0);
   }
 
   // Fails with the error expected, and sets no other.
   void ExpectLoadFails(LPCSTR path, HANDLE reserved, DWORD flags, LONG error) {
-    modules.SetLastError(0);
-    EXPECT_EQ(modules.LoadLibraryExA(path, reserved, flags), nullptr);
-    EXPECT_EQ(modules.GetLastError(), Code(error));
+    modules_.SetLastError(0);
+    EXPECT_EQ(modules_.LoadLibraryExA(path, reserved, flags), nullptr);
+    EXPECT_EQ(modules_.GetLastError(), Code(error));
   }
 
-  const ModuleFiles& files = ModuleFiles::Get();
-  LinuxModuleServices modules;
+  const ModuleFiles& files_ = ModuleFiles::Get();
+  LinuxModuleServices modules_;
 };
 
 struct Wanted {
@@ -154,23 +154,23 @@ void ExpectResources(ModuleServices& modules, HMODULE module) {
 
 TEST_F(ModuleServicesTest, ReadsTheResourcesOfAFileReadAsData) {
   HMODULE module =
-      modules.LoadLibraryExA(files.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_NE(module, nullptr) << modules.GetLastError();
-  ExpectResources(modules, module);
+      modules_.LoadLibraryExA(files_.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr) << modules_.GetLastError();
+  ExpectResources(modules_, module);
   // No code of it was loaded.
-  EXPECT_EQ(::dlopen(files.carrying.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
-  EXPECT_EQ(modules.GetProcAddress(module, "kelvaron_test_answer"), nullptr);
-  EXPECT_EQ(modules.GetLastError(), Code(ERROR_PROC_NOT_FOUND));
-  EXPECT_EQ(modules.OpenDataFiles(), 1u);
-  EXPECT_NE(modules.FreeLibrary(module), 0);
-  EXPECT_EQ(modules.OpenDataFiles(), 0u);
+  EXPECT_EQ(::dlopen(files_.carrying.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_EQ(modules_.GetProcAddress(module, "kelvaron_test_answer"), nullptr);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_PROC_NOT_FOUND));
+  EXPECT_EQ(modules_.OpenDataFiles(), 1u);
+  EXPECT_NE(modules_.FreeLibrary(module), 0);
+  EXPECT_EQ(modules_.OpenDataFiles(), 0u);
 }
 
 TEST_F(ModuleServicesTest, ReadsTheResourcesOfALoadedModule) {
-  HMODULE module = modules.LoadLibraryA(files.carrying.c_str());
+  HMODULE module = modules_.LoadLibraryA(files_.carrying.c_str());
   ASSERT_NE(module, nullptr) << ::dlerror();
-  ExpectResources(modules, module);
-  auto answer = ProcAs<int (*)()>(modules.GetProcAddress(module, "kelvaron_test_answer"));
+  ExpectResources(modules_, module);
+  auto answer = ProcAs<int (*)()>(modules_.GetProcAddress(module, "kelvaron_test_answer"));
   ASSERT_NE(answer, nullptr);
   EXPECT_EQ(answer(), 42);
 
@@ -178,49 +178,49 @@ TEST_F(ModuleServicesTest, ReadsTheResourcesOfALoadedModule) {
   // that takes no reference: one FreeLibrary unloads it.
   EXPECT_EQ(ModuleOfAddress(reinterpret_cast<const void*>(answer)), module);
   const void* marker =
-      reinterpret_cast<const void*>(modules.GetProcAddress(module, "kelvaron_test_marker"));
+      reinterpret_cast<const void*>(modules_.GetProcAddress(module, "kelvaron_test_marker"));
   ASSERT_NE(marker, nullptr);
   EXPECT_EQ(ModuleOfAddress(marker), module);
 
-  HRSRC script = modules.FindResourceA(module, IntResource(101), "REGISTRY");
-  EXPECT_EQ(modules.FindResourceA(module, IntResource(101), "REGISTRY"), script);
-  EXPECT_NE(modules.FreeLibrary(module), 0);
-  EXPECT_EQ(::dlopen(files.carrying.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  HRSRC script = modules_.FindResourceA(module, IntResource(101), "REGISTRY");
+  EXPECT_EQ(modules_.FindResourceA(module, IntResource(101), "REGISTRY"), script);
+  EXPECT_NE(modules_.FreeLibrary(module), 0);
+  EXPECT_EQ(::dlopen(files_.carrying.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
   // Once the module is unloaded its handle names nothing.
-  modules.SetLastError(0);
-  EXPECT_EQ(modules.FindResourceA(module, IntResource(101), "REGISTRY"), nullptr);
-  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
-  EXPECT_EQ(modules.FreeLibrary(module), 0);
-  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
+  modules_.SetLastError(0);
+  EXPECT_EQ(modules_.FindResourceA(module, IntResource(101), "REGISTRY"), nullptr);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(modules_.FreeLibrary(module), 0);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_INVALID_HANDLE));
 }
 
 TEST_F(ModuleServicesTest, EachLoadTakesAReference) {
-  HMODULE first = modules.LoadLibraryA(files.carrying.c_str());
-  HMODULE second = modules.LoadLibraryExA(files.carrying.c_str(), nullptr, 0);
+  HMODULE first = modules_.LoadLibraryA(files_.carrying.c_str());
+  HMODULE second = modules_.LoadLibraryExA(files_.carrying.c_str(), nullptr, 0);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(second, first);
-  EXPECT_NE(modules.FreeLibrary(first), 0);
-  EXPECT_NE(modules.FindResourceA(second, IntResource(1), "TYPELIB"), nullptr);
-  EXPECT_NE(modules.FreeLibrary(second), 0);
-  EXPECT_EQ(::dlopen(files.carrying.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
+  EXPECT_NE(modules_.FreeLibrary(first), 0);
+  EXPECT_NE(modules_.FindResourceA(second, IntResource(1), "TYPELIB"), nullptr);
+  EXPECT_NE(modules_.FreeLibrary(second), 0);
+  EXPECT_EQ(::dlopen(files_.carrying.c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr);
 }
 
 TEST_F(ModuleServicesTest, ModulesWithoutResourcesSaySo) {
-  HMODULE plain = modules.LoadLibraryA(files.plain.c_str());
+  HMODULE plain = modules_.LoadLibraryA(files_.plain.c_str());
   ASSERT_NE(plain, nullptr);
   for (HMODULE module : {plain, static_cast<HMODULE>(nullptr), ProgramHandle()}) {
-    modules.SetLastError(0);
-    EXPECT_EQ(modules.FindResourceA(module, IntResource(101), "REGISTRY"), nullptr);
-    EXPECT_EQ(modules.GetLastError(), Code(ERROR_RESOURCE_DATA_NOT_FOUND));
+    modules_.SetLastError(0);
+    EXPECT_EQ(modules_.FindResourceA(module, IntResource(101), "REGISTRY"), nullptr);
+    EXPECT_EQ(modules_.GetLastError(), Code(ERROR_RESOURCE_DATA_NOT_FOUND));
   }
-  EXPECT_NE(modules.FreeLibrary(plain), 0);
+  EXPECT_NE(modules_.FreeLibrary(plain), 0);
 
-  HMODULE corrupt = modules.LoadLibraryA(files.corrupt.c_str());
+  HMODULE corrupt = modules_.LoadLibraryA(files_.corrupt.c_str());
   ASSERT_NE(corrupt, nullptr);
-  modules.SetLastError(0);
-  EXPECT_EQ(modules.FindResourceA(corrupt, IntResource(101), "REGISTRY"), nullptr);
-  EXPECT_EQ(modules.GetLastError(), Code(ERROR_BAD_EXE_FORMAT));
-  EXPECT_NE(modules.FreeLibrary(corrupt), 0);
+  modules_.SetLastError(0);
+  EXPECT_EQ(modules_.FindResourceA(corrupt, IntResource(101), "REGISTRY"), nullptr);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_BAD_EXE_FORMAT));
+  EXPECT_NE(modules_.FreeLibrary(corrupt), 0);
 }
 
 TEST_F(ModuleServicesTest, FilesThatCannotBeReadAsModules) {
@@ -228,13 +228,13 @@ TEST_F(ModuleServicesTest, FilesThatCannotBeReadAsModules) {
     std::string path;
     LONG error;
   } cases[] = {
-      {files.folder + "/missing.so", ERROR_FILE_NOT_FOUND},
-      {files.folder + "/missing/x.so", ERROR_PATH_NOT_FOUND},
-      {files.text + "/x.so", ERROR_PATH_NOT_FOUND},
-      {files.folder, ERROR_ACCESS_DENIED},
-      {files.text, ERROR_BAD_EXE_FORMAT},
-      {files.plain, ERROR_BAD_EXE_FORMAT},
-      {files.corrupt, ERROR_BAD_EXE_FORMAT},
+      {files_.folder + "/missing.so", ERROR_FILE_NOT_FOUND},
+      {files_.folder + "/missing/x.so", ERROR_PATH_NOT_FOUND},
+      {files_.text + "/x.so", ERROR_PATH_NOT_FOUND},
+      {files_.folder, ERROR_ACCESS_DENIED},
+      {files_.text, ERROR_BAD_EXE_FORMAT},
+      {files_.plain, ERROR_BAD_EXE_FORMAT},
+      {files_.corrupt, ERROR_BAD_EXE_FORMAT},
       {"/dev/null", ERROR_BAD_EXE_FORMAT},
       {"", ERROR_FILE_NOT_FOUND},
   };
@@ -242,77 +242,79 @@ TEST_F(ModuleServicesTest, FilesThatCannotBeReadAsModules) {
     SCOPED_TRACE(sample.path);
     ExpectLoadFails(sample.path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE, sample.error);
   }
-  EXPECT_EQ(modules.OpenDataFiles(), 0u);
+  EXPECT_EQ(modules_.OpenDataFiles(), 0u);
 }
 
 TEST_F(ModuleServicesTest, ArgumentsThatAreNotValid) {
   int somewhere = 0;
   ExpectLoadFails(nullptr, nullptr, LOAD_LIBRARY_AS_DATAFILE, ERROR_INVALID_PARAMETER);
-  ExpectLoadFails(files.carrying.c_str(), &somewhere, LOAD_LIBRARY_AS_DATAFILE,
+  ExpectLoadFails(files_.carrying.c_str(), &somewhere, LOAD_LIBRARY_AS_DATAFILE,
                   ERROR_INVALID_PARAMETER);
-  ExpectLoadFails(files.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | 0x100,
+  ExpectLoadFails(files_.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | 0x100,
                   ERROR_INVALID_PARAMETER);
-  modules.SetLastError(0);
-  EXPECT_EQ(modules.LoadLibraryA(nullptr), nullptr);
-  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_PARAMETER));
+  modules_.SetLastError(0);
+  EXPECT_EQ(modules_.LoadLibraryA(nullptr), nullptr);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_INVALID_PARAMETER));
 }
 
 TEST_F(ModuleServicesTest, ModulesThatCannotBeLoaded) {
-  for (const std::string& path : {files.folder + "/missing.so", files.text, std::string("")}) {
+  for (const std::string& path : {files_.folder + "/missing.so", files_.text, std::string("")}) {
     SCOPED_TRACE(path);
-    modules.SetLastError(0);
-    EXPECT_EQ(modules.LoadLibraryA(path.c_str()), nullptr);
-    EXPECT_EQ(modules.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
+    modules_.SetLastError(0);
+    EXPECT_EQ(modules_.LoadLibraryA(path.c_str()), nullptr);
+    EXPECT_EQ(modules_.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
   }
 }
 
 TEST_F(ModuleServicesTest, HandlesThatNameNoModule) {
-  HMODULE freed = modules.LoadLibraryExA(files.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE freed =
+      modules_.LoadLibraryExA(files_.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(freed, nullptr);
-  ASSERT_NE(modules.FreeLibrary(freed), 0);
+  ASSERT_NE(modules_.FreeLibrary(freed), 0);
   int local = 0;
   const HMODULE handles[] = {freed, reinterpret_cast<HMODULE>(0x1235), &local,
                              reinterpret_cast<HMODULE>(0x10000)};
   for (HMODULE handle : handles) {
     SCOPED_TRACE(handle);
-    modules.SetLastError(0);
-    EXPECT_EQ(modules.FindResourceA(handle, IntResource(101), "REGISTRY"), nullptr);
-    EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
-    EXPECT_EQ(modules.FreeLibrary(handle), 0);
-    EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
+    modules_.SetLastError(0);
+    EXPECT_EQ(modules_.FindResourceA(handle, IntResource(101), "REGISTRY"), nullptr);
+    EXPECT_EQ(modules_.GetLastError(), Code(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(modules_.FreeLibrary(handle), 0);
+    EXPECT_EQ(modules_.GetLastError(), Code(ERROR_INVALID_HANDLE));
     char name[MAX_PATH] = "untouched";
-    EXPECT_EQ(modules.GetModuleFileNameA(handle, name, MAX_PATH), 0u);
-    EXPECT_EQ(modules.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
+    EXPECT_EQ(modules_.GetModuleFileNameA(handle, name, MAX_PATH), 0u);
+    EXPECT_EQ(modules_.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
     EXPECT_STREQ(name, "untouched");
   }
-  EXPECT_EQ(modules.FreeLibrary(nullptr), 0);
-  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
-  EXPECT_EQ(modules.GetProcAddress(&local, "kelvaron_test_answer"), nullptr);
-  EXPECT_EQ(modules.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
+  EXPECT_EQ(modules_.FreeLibrary(nullptr), 0);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(modules_.GetProcAddress(&local, "kelvaron_test_answer"), nullptr);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
 }
 
 TEST_F(ModuleServicesTest, ResourceHandlesOfOneModuleAreNoneOfAnother) {
-  HMODULE first = modules.LoadLibraryExA(files.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE first =
+      modules_.LoadLibraryExA(files_.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   HMODULE second =
-      modules.LoadLibraryExA(files.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+      modules_.LoadLibraryExA(files_.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_NE(first, second);
-  HRSRC found = modules.FindResourceA(first, IntResource(101), "REGISTRY");
+  HRSRC found = modules_.FindResourceA(first, IntResource(101), "REGISTRY");
   ASSERT_NE(found, nullptr);
   auto* inside = static_cast<std::uint8_t*>(found) + 1;
   for (HRSRC wrong : {static_cast<HRSRC>(nullptr), static_cast<HRSRC>(inside)}) {
-    modules.SetLastError(0);
-    EXPECT_EQ(modules.LoadResource(first, wrong), nullptr);
-    EXPECT_EQ(modules.SizeofResource(first, wrong), 0u);
-    EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
+    modules_.SetLastError(0);
+    EXPECT_EQ(modules_.LoadResource(first, wrong), nullptr);
+    EXPECT_EQ(modules_.SizeofResource(first, wrong), 0u);
+    EXPECT_EQ(modules_.GetLastError(), Code(ERROR_INVALID_HANDLE));
   }
-  EXPECT_EQ(modules.LoadResource(second, found), nullptr);
-  EXPECT_EQ(modules.SizeofResource(second, found), 0u);
-  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_HANDLE));
-  EXPECT_EQ(modules.LockResource(nullptr), nullptr);
-  EXPECT_NE(modules.FreeLibrary(first), 0);
-  EXPECT_NE(modules.FreeLibrary(second), 0);
+  EXPECT_EQ(modules_.LoadResource(second, found), nullptr);
+  EXPECT_EQ(modules_.SizeofResource(second, found), 0u);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_INVALID_HANDLE));
+  EXPECT_EQ(modules_.LockResource(nullptr), nullptr);
+  EXPECT_NE(modules_.FreeLibrary(first), 0);
+  EXPECT_NE(modules_.FreeLibrary(second), 0);
 }
 
 std::string ProgramLink() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
@@ -320,11 +322,11 @@ std::string ProgramLink() { return std::filesystem::read_symlink("/proc/self/exe
 TEST_F(ModuleServicesTest, NamesTheFilesOfModules) {
   // Loaded by a relative path, named by the full one.
   std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(files.folder);
-  HMODULE data = modules.LoadLibraryExA("./sub/../carrying.so", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  std::filesystem::current_path(files_.folder);
+  HMODULE data = modules_.LoadLibraryExA("./sub/../carrying.so", nullptr, LOAD_LIBRARY_AS_DATAFILE);
   EXPECT_EQ(data, nullptr);  // sub is not there
-  data = modules.LoadLibraryExA("carrying.so", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  HMODULE loaded = modules.LoadLibraryA("./carrying.so");
+  data = modules_.LoadLibraryExA("carrying.so", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE loaded = modules_.LoadLibraryA("./carrying.so");
   std::filesystem::current_path(before);
   ASSERT_NE(data, nullptr);
   ASSERT_NE(loaded, nullptr);
@@ -332,18 +334,18 @@ TEST_F(ModuleServicesTest, NamesTheFilesOfModules) {
   const struct {
     HMODULE module;
     std::string path;
-  } cases[] = {{data, files.carrying},
-               {loaded, files.carrying},
+  } cases[] = {{data, files_.carrying},
+               {loaded, files_.carrying},
                {nullptr, ProgramLink()},
                {ProgramHandle(), ProgramLink()}};
   for (const auto& sample : cases) {
     SCOPED_TRACE(sample.path);
     char name[MAX_PATH * 4] = {};
-    EXPECT_EQ(modules.GetModuleFileNameA(sample.module, name, sizeof name), sample.path.size());
+    EXPECT_EQ(modules_.GetModuleFileNameA(sample.module, name, sizeof name), sample.path.size());
     EXPECT_EQ(std::string(name), sample.path);
   }
-  EXPECT_NE(modules.FreeLibrary(data), 0);
-  EXPECT_NE(modules.FreeLibrary(loaded), 0);
+  EXPECT_NE(modules_.FreeLibrary(data), 0);
+  EXPECT_NE(modules_.FreeLibrary(loaded), 0);
 }
 
 TEST_F(ModuleServicesTest, CutsAModuleNameToTheBuffer) {
@@ -364,48 +366,48 @@ TEST_F(ModuleServicesTest, CutsAModuleNameToTheBuffer) {
   for (const auto& sample : cases) {
     SCOPED_TRACE(sample.size);
     std::vector<char> buffer(sample.size + 8, '#');
-    modules.SetLastError(0);
-    EXPECT_EQ(modules.GetModuleFileNameA(nullptr, buffer.data(), sample.size), sample.result);
-    EXPECT_EQ(modules.GetLastError(), sample.error);
+    modules_.SetLastError(0);
+    EXPECT_EQ(modules_.GetModuleFileNameA(nullptr, buffer.data(), sample.size), sample.result);
+    EXPECT_EQ(modules_.GetLastError(), sample.error);
     EXPECT_EQ(std::string(buffer.data()), sample.written);
     EXPECT_EQ(buffer[sample.size], '#');  // nothing past the buffer
   }
   char untouched = '#';
-  EXPECT_EQ(modules.GetModuleFileNameA(nullptr, &untouched, 0), 0u);
-  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INSUFFICIENT_BUFFER));
+  EXPECT_EQ(modules_.GetModuleFileNameA(nullptr, &untouched, 0), 0u);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_EQ(untouched, '#');
 }
 
 TEST_F(ModuleServicesTest, ShortPathsAreTheLongOnes) {
-  const std::string path = files.carrying;
+  const std::string path = files_.carrying;
   const DWORD length = static_cast<DWORD>(path.size());
   char buffer[MAX_PATH * 4];
   std::memset(buffer, '#', sizeof buffer);
-  EXPECT_EQ(modules.GetShortPathNameA(path.c_str(), nullptr, 0), length + 1);
-  EXPECT_EQ(modules.GetShortPathNameA(path.c_str(), buffer, length), length + 1);
+  EXPECT_EQ(modules_.GetShortPathNameA(path.c_str(), nullptr, 0), length + 1);
+  EXPECT_EQ(modules_.GetShortPathNameA(path.c_str(), buffer, length), length + 1);
   EXPECT_EQ(buffer[0], '#');
-  EXPECT_EQ(modules.GetShortPathNameA(path.c_str(), buffer, length + 1), length);
+  EXPECT_EQ(modules_.GetShortPathNameA(path.c_str(), buffer, length + 1), length);
   EXPECT_EQ(std::string(buffer), path);
   // The buffer may be the path itself.
-  EXPECT_EQ(modules.GetShortPathNameA(buffer, buffer, sizeof buffer), length);
+  EXPECT_EQ(modules_.GetShortPathNameA(buffer, buffer, sizeof buffer), length);
   EXPECT_EQ(std::string(buffer), path);
 
   const struct {
     std::string path;
     LONG error;
-  } missing[] = {{files.folder + "/missing.so", ERROR_FILE_NOT_FOUND},
-                 {files.folder + "/missing/x.so", ERROR_PATH_NOT_FOUND}};
+  } missing[] = {{files_.folder + "/missing.so", ERROR_FILE_NOT_FOUND},
+                 {files_.folder + "/missing/x.so", ERROR_PATH_NOT_FOUND}};
   for (const auto& sample : missing) {
-    modules.SetLastError(0);
-    EXPECT_EQ(modules.GetShortPathNameA(sample.path.c_str(), buffer, sizeof buffer), 0u);
-    EXPECT_EQ(modules.GetLastError(), Code(sample.error));
+    modules_.SetLastError(0);
+    EXPECT_EQ(modules_.GetShortPathNameA(sample.path.c_str(), buffer, sizeof buffer), 0u);
+    EXPECT_EQ(modules_.GetLastError(), Code(sample.error));
   }
-  EXPECT_EQ(modules.GetShortPathNameA(nullptr, buffer, sizeof buffer), 0u);
-  EXPECT_EQ(modules.GetLastError(), Code(ERROR_INVALID_PARAMETER));
+  EXPECT_EQ(modules_.GetShortPathNameA(nullptr, buffer, sizeof buffer), 0u);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_INVALID_PARAMETER));
 }
 
 TEST_F(ModuleServicesTest, ProceduresAreFoundByNameOnly) {
-  HMODULE module = modules.LoadLibraryA(files.plain.c_str());
+  HMODULE module = modules_.LoadLibraryA(files_.plain.c_str());
   ASSERT_NE(module, nullptr);
   const struct {
     LPCSTR name;
@@ -414,12 +416,12 @@ TEST_F(ModuleServicesTest, ProceduresAreFoundByNameOnly) {
                {IntResource(1), ERROR_PROC_NOT_FOUND},
                {nullptr, ERROR_PROC_NOT_FOUND}};
   for (const auto& sample : cases) {
-    modules.SetLastError(0);
-    EXPECT_EQ(modules.GetProcAddress(module, sample.name), nullptr);
-    EXPECT_EQ(modules.GetLastError(), Code(sample.error));
+    modules_.SetLastError(0);
+    EXPECT_EQ(modules_.GetProcAddress(module, sample.name), nullptr);
+    EXPECT_EQ(modules_.GetLastError(), Code(sample.error));
   }
-  EXPECT_NE(modules.GetProcAddress(module, "kelvaron_test_answer"), nullptr);
-  EXPECT_NE(modules.FreeLibrary(module), 0);
+  EXPECT_NE(modules_.GetProcAddress(module, "kelvaron_test_answer"), nullptr);
+  EXPECT_NE(modules_.FreeLibrary(module), 0);
 }
 
 int FunctionOfTheProgram() { return 7; }
@@ -427,45 +429,45 @@ int FunctionOfTheProgram() { return 7; }
 TEST_F(ModuleServicesTest, TheProgramNamesItself) {
   EXPECT_EQ(ModuleOfAddress(reinterpret_cast<const void*>(&FunctionOfTheProgram)), ProgramHandle());
   char name[MAX_PATH * 4] = {};
-  ASSERT_GT(modules.GetModuleFileNameA(ModuleOfAddress(&files), name, sizeof name), 0u);
+  ASSERT_GT(modules_.GetModuleFileNameA(ModuleOfAddress(&files_), name, sizeof name), 0u);
   EXPECT_EQ(std::string(name), ProgramLink());
   EXPECT_EQ(ModuleOfAddress(nullptr), nullptr);
-  EXPECT_EQ(modules.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
 }
 
 TEST_F(ModuleServicesTest, TheLastErrorIsEachThreadsOwn) {
-  modules.SetLastError(1234);
+  modules_.SetLastError(1234);
   DWORD seenByOther = 99;
   DWORD setByOther = 0;
   std::thread other([&] {
-    seenByOther = modules.GetLastError();
-    modules.LoadLibraryExA(files.text.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-    setByOther = modules.GetLastError();
+    seenByOther = modules_.GetLastError();
+    modules_.LoadLibraryExA(files_.text.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    setByOther = modules_.GetLastError();
   });
   other.join();
   EXPECT_EQ(seenByOther, 0u);
   EXPECT_EQ(setByOther, Code(ERROR_BAD_EXE_FORMAT));
-  EXPECT_EQ(modules.GetLastError(), 1234u);
+  EXPECT_EQ(modules_.GetLastError(), 1234u);
 }
 
 TEST_F(ModuleServicesTest, EveryPathGivesBackItsDescriptors) {
   int before = test_support::OpenDescriptorCount();
   for (int round = 0; round < 3; ++round) {
-    for (const std::string& path : {files.carrying, files.plain, files.corrupt, files.text,
-                                    files.folder, files.folder + "/missing.so"}) {
-      HMODULE module = modules.LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    for (const std::string& path : {files_.carrying, files_.plain, files_.corrupt, files_.text,
+                                    files_.folder, files_.folder + "/missing.so"}) {
+      HMODULE module = modules_.LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
       if (module != nullptr) {
-        modules.FindResourceA(module, IntResource(101), "REGISTRY");
-        modules.FreeLibrary(module);
+        modules_.FindResourceA(module, IntResource(101), "REGISTRY");
+        modules_.FreeLibrary(module);
       }
     }
-    HMODULE loaded = modules.LoadLibraryA(files.corrupt.c_str());
-    modules.FindResourceA(loaded, IntResource(101), "REGISTRY");
-    modules.FreeLibrary(loaded);
-    modules.FindResourceA(nullptr, IntResource(101), "REGISTRY");
+    HMODULE loaded = modules_.LoadLibraryA(files_.corrupt.c_str());
+    modules_.FindResourceA(loaded, IntResource(101), "REGISTRY");
+    modules_.FreeLibrary(loaded);
+    modules_.FindResourceA(nullptr, IntResource(101), "REGISTRY");
   }
   EXPECT_EQ(test_support::OpenDescriptorCount(), before);
-  EXPECT_EQ(modules.OpenDataFiles(), 0u);
+  EXPECT_EQ(modules_.OpenDataFiles(), 0u);
 }
 
 TEST(SystemModuleServicesTest, AreTheLinuxOnesAndInForce) {

@@ -59,8 +59,8 @@ TEST(ProcFilesTest, AKeptFileOfAProcessThatIsGoneIsDropped) {
   std::shared_ptr<ProcFiles> files = FilesKeeping(16);
   ASSERT_NE(files, nullptr);
   ChildProcess child = ChildProcess::Idle("kvkept");
-  ASSERT_GT(child.pid(), 0);
-  auto id = static_cast<DWORD>(child.pid());
+  ASSERT_GT(child.Pid(), 0);
+  auto id = static_cast<DWORD>(child.Pid());
   char name[MAX_PATH];
   ASSERT_EQ(files->ReadName(id, name), 0);
   EXPECT_STREQ(name, "kvkept");
@@ -119,9 +119,9 @@ TEST(ProcFilesTest, AProcessGoneWhileItsFileIsKeptIsPassedOver) {
   HANDLE held = services.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
   ChildProcess child = ChildProcess::Idle("kvshortlived");
-  ASSERT_GT(child.pid(), 0);
-  auto id = static_cast<DWORD>(child.pid());
-  ASSERT_EQ(NameOf(services, child.pid()), "kvshortlived");
+  ASSERT_GT(child.Pid(), 0);
+  auto id = static_cast<DWORD>(child.Pid());
+  ASSERT_EQ(NameOf(services, child.Pid()), "kvshortlived");
   HANDLE listedWhileAlive = services.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   ASSERT_NE(listedWhileAlive, INVALID_HANDLE_VALUE);
   child.KillAndReap();

@@ -22,8 +22,8 @@ class ProcessControlTest : public ::testing::Test {
 
 TEST_F(ProcessControlTest, TerminatesAChild) {
   ChildProcess child = ChildProcess::Idle("kvvictim");
-  ASSERT_GT(child.pid(), 0);
-  HANDLE process = services_.OpenProcess(PROCESS_TERMINATE, 0, static_cast<DWORD>(child.pid()));
+  ASSERT_GT(child.Pid(), 0);
+  HANDLE process = services_.OpenProcess(PROCESS_TERMINATE, 0, static_cast<DWORD>(child.Pid()));
   ASSERT_NE(process, nullptr);
   ASSERT_NE(process, INVALID_HANDLE_VALUE);
   EXPECT_TRUE(services_.ProcessStillRunning(process));
@@ -42,8 +42,8 @@ TEST_F(ProcessControlTest, NoHandleForAProcessThatIsNotThere) {
   EXPECT_EQ(services_.OpenProcess(PROCESS_TERMINATE, 0, 0), nullptr);
   EXPECT_EQ(services_.OpenProcess(PROCESS_TERMINATE, 0, 0xFFFFFFFFu), nullptr);
   ChildProcess child = ChildProcess::Idle("kvgone");
-  ASSERT_GT(child.pid(), 0);
-  auto id = static_cast<DWORD>(child.pid());
+  ASSERT_GT(child.Pid(), 0);
+  auto id = static_cast<DWORD>(child.Pid());
   child.KillAndReap();
   EXPECT_EQ(services_.OpenProcess(PROCESS_TERMINATE, 0, id), nullptr);
 }

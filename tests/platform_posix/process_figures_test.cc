@@ -42,7 +42,7 @@ class HeapHolder {
   HeapHolder(const HeapHolder&) = delete;
   HeapHolder& operator=(const HeapHolder&) = delete;
 
-  DWORD pid() const { return pid_ > 0 ? static_cast<DWORD>(pid_) : 0; }
+  DWORD Pid() const { return pid_ > 0 ? static_cast<DWORD>(pid_) : 0; }
 
  private:
   pid_t pid_ = -1;
@@ -75,15 +75,15 @@ TEST(ProcessFiguresTest, ProcessesOfOneNameShowEachTheirOwnFigures) {
   // Started in this order, so listed in the reverse one (ids ascending).
   HeapHolder small(8);
   HeapHolder large(40);
-  ASSERT_NE(small.pid(), 0u);
-  ASSERT_NE(large.pid(), 0u);
+  ASSERT_NE(small.Pid(), 0u);
+  ASSERT_NE(large.Pid(), 0u);
   survey::Programs programs;
   ASSERT_EQ(programs.Refresh(), S_OK);
-  const Listed first = Find(programs, small.pid());
-  const Listed second = Find(programs, large.pid());
+  const Listed first = Find(programs, small.Pid());
+  const Listed second = Find(programs, large.Pid());
   ASSERT_GE(first.index, 0);
   ASSERT_GE(second.index, 0);
-  if (small.pid() < large.pid()) {
+  if (small.Pid() < large.Pid()) {
     EXPECT_LT(second.index, first.index) << "the later process comes first in the list";
   }
   EXPECT_GE(first.usedBytes, 8 * kMegabyte);

@@ -63,7 +63,7 @@ Walk WalkToTheEnd(ProcessList& list) {
   for (bool more = list.First(entry); more; more = list.Next(entry)) {
     walk.names.emplace_back(entry.szExeFile);
   }
-  walk.error = list.error();
+  walk.error = list.Error();
   return walk;
 }
 

@@ -91,7 +91,7 @@ class ProgramFolder {
     std::error_code ignored;
     if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& Path() const { return path_; }
 
  private:
   std::filesystem::path path_;
@@ -106,12 +106,12 @@ class LiveProcessNameTest : public ::testing::Test {
 };
 
 TEST_F(LiveProcessNameTest, CompletesALongProgramFileName) {
-  ASSERT_FALSE(folder_.path().empty());
-  std::filesystem::path copy = folder_.path() / "kelvaron-long-name-sleeper";
+  ASSERT_FALSE(folder_.Path().empty());
+  std::filesystem::path copy = folder_.Path() / "kelvaron-long-name-sleeper";
   std::filesystem::copy_file(SleepProgram(), copy);
   ChildProcess child = ChildProcess::Exec(copy.string(), {"sleeper", "1000"});
-  ASSERT_GT(child.pid(), 0);
-  EXPECT_EQ(NameOf(services_, child.pid()), "kelvaron-long-name-sleeper");
+  ASSERT_GT(child.Pid(), 0);
+  EXPECT_EQ(NameOf(services_, child.Pid()), "kelvaron-long-name-sleeper");
   // Found by its full name, as the survey looks processes up.
   std::optional<DWORD> found;
   for (const auto& process : test_support::ListProcesses(services_)) {
@@ -120,45 +120,45 @@ TEST_F(LiveProcessNameTest, CompletesALongProgramFileName) {
       break;
     }
   }
-  EXPECT_EQ(found, static_cast<DWORD>(child.pid()));
+  EXPECT_EQ(found, static_cast<DWORD>(child.Pid()));
 }
 
 TEST_F(LiveProcessNameTest, CompletesTheNameOfADeletedProgramFile) {
-  ASSERT_FALSE(folder_.path().empty());
-  std::filesystem::path copy = folder_.path() / "kelvaron-deleted-program-file";
+  ASSERT_FALSE(folder_.Path().empty());
+  std::filesystem::path copy = folder_.Path() / "kelvaron-deleted-program-file";
   std::filesystem::copy_file(SleepProgram(), copy);
   ChildProcess child = ChildProcess::Exec(copy.string(), {copy.string(), "1000"});
-  ASSERT_GT(child.pid(), 0);
+  ASSERT_GT(child.Pid(), 0);
   std::filesystem::remove(copy);
-  EXPECT_EQ(NameOf(services_, child.pid()), "kelvaron-deleted-program-file");
+  EXPECT_EQ(NameOf(services_, child.Pid()), "kelvaron-deleted-program-file");
 }
 
 TEST_F(LiveProcessNameTest, CompletesFromArgv0WhenTheProgramFileHasAnotherName) {
   // Started through a link, the kernel names the process after the link but
   // the program file is sleep's.
-  ASSERT_FALSE(folder_.path().empty());
-  std::filesystem::path link = folder_.path() / "kelvaron-long-link-name";
+  ASSERT_FALSE(folder_.Path().empty());
+  std::filesystem::path link = folder_.Path() / "kelvaron-long-link-name";
   std::filesystem::create_symlink(SleepProgram(), link);
   ChildProcess child = ChildProcess::Exec(link.string(), {link.string(), "1000"});
-  ASSERT_GT(child.pid(), 0);
-  EXPECT_EQ(NameOf(services_, child.pid()), "kelvaron-long-link-name");
+  ASSERT_GT(child.Pid(), 0);
+  EXPECT_EQ(NameOf(services_, child.Pid()), "kelvaron-long-link-name");
 }
 
 TEST_F(LiveProcessNameTest, KeepsTheShortNameWhenNothingExtendsIt) {
-  ASSERT_FALSE(folder_.path().empty());
-  std::filesystem::path link = folder_.path() / "kelvaron-long-link-name";
+  ASSERT_FALSE(folder_.Path().empty());
+  std::filesystem::path link = folder_.Path() / "kelvaron-long-link-name";
   std::filesystem::create_symlink(SleepProgram(), link);
   ChildProcess child = ChildProcess::Exec(link.string(), {"something-else", "1000"});
-  ASSERT_GT(child.pid(), 0);
-  EXPECT_EQ(NameOf(services_, child.pid()), "kelvaron-long-l");
+  ASSERT_GT(child.Pid(), 0);
+  EXPECT_EQ(NameOf(services_, child.Pid()), "kelvaron-long-l");
 }
 
 TEST_F(LiveProcessNameTest, NamesSetByTheProcessItself) {
   const char* names[] = {"kvshort-4242", "kvfifteen-bytes", "a", "kv with space"};
   for (const char* name : names) {
     ChildProcess child = ChildProcess::Idle(name);
-    ASSERT_GT(child.pid(), 0);
-    EXPECT_EQ(NameOf(services_, child.pid()), name);
+    ASSERT_GT(child.Pid(), 0);
+    EXPECT_EQ(NameOf(services_, child.Pid()), name);
   }
 }
 

@@ -38,7 +38,7 @@ TEST(ProcessIdsTest, ListsAllProcessesAscending) {
   UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   ASSERT_TRUE(proc);
   std::vector<DWORD> ids;
-  ASSERT_TRUE(ListProcessIds(proc.get(), ids));
+  ASSERT_TRUE(ListProcessIds(proc.Get(), ids));
   EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
   EXPECT_NE(std::find(ids.begin(), ids.end(), static_cast<DWORD>(::getpid())), ids.end());
   EXPECT_NE(std::find(ids.begin(), ids.end(), 1u), ids.end());
@@ -88,8 +88,8 @@ TEST(ProcessSnapshotTest, AProcessGoneBeforeItsEntryIsPassedOver) {
   // snapshot was taken is not delivered.
   LinuxProcessServices services;
   ChildProcess child = ChildProcess::Idle("kvvanishing");
-  ASSERT_GT(child.pid(), 0);
-  auto id = static_cast<DWORD>(child.pid());
+  ASSERT_GT(child.Pid(), 0);
+  auto id = static_cast<DWORD>(child.Pid());
   HANDLE snapshot = services.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   ASSERT_NE(snapshot, INVALID_HANDLE_VALUE);
   child.KillAndReap();

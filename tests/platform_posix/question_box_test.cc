@@ -57,8 +57,8 @@ TEST(QuestionTextTest, OnlyYesIsYes) {
 // child's answer (or -1). What the terminal showed goes to shown.
 int AskOnTerminal(const std::string& typed, std::string& shown) {
   UniqueFd master(::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC));
-  if (!master || ::grantpt(master.get()) != 0 || ::unlockpt(master.get()) != 0) return -1;
-  std::string follower = ::ptsname(master.get());
+  if (!master || ::grantpt(master.Get()) != 0 || ::unlockpt(master.Get()) != 0) return -1;
+  std::string follower = ::ptsname(master.Get());
   pid_t pid = ::fork();
   if (pid < 0) return -1;
   if (pid == 0) {
@@ -73,16 +73,16 @@ int AskOnTerminal(const std::string& typed, std::string& shown) {
   // Reads until the prompt shows; a safety limit ends a child that hangs.
   bool prompted = false;
   while (!prompted) {
-    pollfd ready{master.get(), POLLIN, 0};
+    pollfd ready{master.Get(), POLLIN, 0};
     if (::poll(&ready, 1, 20000) <= 0) break;
     char chunk[512];
-    ssize_t got = ::read(master.get(), chunk, sizeof chunk);
+    ssize_t got = ::read(master.Get(), chunk, sizeof chunk);
     if (got <= 0) break;
     shown.append(chunk, static_cast<std::size_t>(got));
     prompted = shown.find("Yes/No? ") != std::string::npos;
   }
   if (prompted && !typed.empty()) {
-    static_cast<void>(::write(master.get(), typed.data(), typed.size()));
+    static_cast<void>(::write(master.Get(), typed.data(), typed.size()));
   }
   if (!prompted) ::kill(pid, SIGKILL);
   int status = 0;

@@ -41,7 +41,7 @@ std::vector<ResourceRecord> ReadAll(Bytes file, ResStatus& status) {
   std::vector<ResourceRecord> records;
   ResourceRecord record{};
   while (reader.Next(record)) records.push_back(record);
-  status = reader.status();
+  status = reader.Status();
   return records;
 }
 

@@ -26,7 +26,7 @@ bool WalkOwnHeaps(DWORD flags, std::uint64_t& used, std::uint64_t& total) {
   OwnedHandle snapshot(processes.CreateToolhelp32Snapshot(flags, ::GetCurrentProcessId()));
   HEAPLIST32 list{};
   list.dwSize = sizeof list;
-  if (!processes.Heap32ListFirst(snapshot.get(), &list)) {
+  if (!processes.Heap32ListFirst(snapshot.Get(), &list)) {
     EXPECT_EQ(list.dwSize, sizeof list);
     return false;
   }
@@ -43,7 +43,7 @@ bool WalkOwnHeaps(DWORD flags, std::uint64_t& used, std::uint64_t& total) {
       // LF32_FREE itself.
       if (block.dwFlags != LF32_FREE) used += block.dwBlockSize;
     }
-  } while (++heaps < kMostHeaps && processes.Heap32ListNext(snapshot.get(), &list));
+  } while (++heaps < kMostHeaps && processes.Heap32ListNext(snapshot.Get(), &list));
   return true;
 }
 

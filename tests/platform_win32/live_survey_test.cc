@@ -65,37 +65,37 @@ TEST(LiveSurvey, ListsItselfAndTheSystemsProcesses) {
 
 TEST(LiveSurvey, ClosesASpawnedProgramInSilentModeWithExitCodeZero) {
   SleeperProcess sleeper;
-  ASSERT_TRUE(sleeper.started());
+  ASSERT_TRUE(sleeper.Started());
   survey::Programs programs;
   ASSERT_EQ(programs.Refresh(), S_OK);
-  const Listed listed = FindProcess(programs, sleeper.id());
+  const Listed listed = FindProcess(programs, sleeper.Id());
   ASSERT_GE(listed.index, 0);
   EXPECT_EQ(listed.name, "kelvaron_sleeper.exe");
 
   OwnedAutomationString phrase(tools::MakeAutomationString("Quiet mode for batch jobs"));
-  ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
+  ASSERT_EQ(programs.SetInteraction(phrase.Get()), S_OK);
   OwnedAutomationString name(tools::MakeAutomationString("KELVARON_SLEEPER.EXE"));
-  EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK);
-  ASSERT_EQ(::WaitForSingleObject(sleeper.handle(), 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(programs.TerminateProgram(name.Get()), S_OK);
+  ASSERT_EQ(::WaitForSingleObject(sleeper.Handle(), 10000), WAIT_OBJECT_0);
   ::DWORD exitCode = 1;
-  ASSERT_TRUE(::GetExitCodeProcess(sleeper.handle(), &exitCode));
+  ASSERT_TRUE(::GetExitCodeProcess(sleeper.Handle(), &exitCode));
   EXPECT_EQ(exitCode, 0u);
 
   // Gone: the list still shows it until the next Refresh, but it cannot be
   // opened any more.
-  EXPECT_EQ(programs.TerminateProgram(name.get()), E_FAIL);
+  EXPECT_EQ(programs.TerminateProgram(name.Get()), E_FAIL);
   ASSERT_EQ(programs.Refresh(), S_OK);
-  EXPECT_LT(FindProcess(programs, sleeper.id()).index, 0);
+  EXPECT_LT(FindProcess(programs, sleeper.Id()).index, 0);
 }
 
 TEST(LiveSurvey, WithoutADisplayTheBoxCountsAsNo) {
   SleeperProcess sleeper;
-  ASSERT_TRUE(sleeper.started());
+  ASSERT_TRUE(sleeper.Started());
   survey::Programs programs;
   ASSERT_EQ(programs.Refresh(), S_OK);
   OwnedAutomationString name(tools::MakeAutomationString("kelvaron_sleeper.exe"));
-  EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK) << "a No counts as handled";
-  EXPECT_EQ(::WaitForSingleObject(sleeper.handle(), 0), static_cast<::DWORD>(WAIT_TIMEOUT))
+  EXPECT_EQ(programs.TerminateProgram(name.Get()), S_OK) << "a No counts as handled";
+  EXPECT_EQ(::WaitForSingleObject(sleeper.Handle(), 0), static_cast<::DWORD>(WAIT_TIMEOUT))
       << "the program keeps running";
 }
 
@@ -109,21 +109,21 @@ TEST(LiveSurvey, AConfiguredPassPhraseInTheRegistryReplacesTheShippedOne) {
   ASSERT_EQ(Settings().WritePassPhraseSetting(setting), S_OK);
 
   SleeperProcess sleeper;
-  ASSERT_TRUE(sleeper.started());
+  ASSERT_TRUE(sleeper.Started());
   survey::Programs programs;
   ASSERT_EQ(programs.Refresh(), S_OK);
   OwnedAutomationString name(tools::MakeAutomationString("kelvaron_sleeper.exe"));
   OwnedAutomationString shipped(tools::MakeAutomationString("Quiet mode for batch jobs"));
-  ASSERT_EQ(programs.SetInteraction(shipped.get()), S_OK);
-  EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK);
-  EXPECT_EQ(::WaitForSingleObject(sleeper.handle(), 0), static_cast<::DWORD>(WAIT_TIMEOUT))
+  ASSERT_EQ(programs.SetInteraction(shipped.Get()), S_OK);
+  EXPECT_EQ(programs.TerminateProgram(name.Get()), S_OK);
+  EXPECT_EQ(::WaitForSingleObject(sleeper.Handle(), 0), static_cast<::DWORD>(WAIT_TIMEOUT))
       << "the shipped phrase no longer silences";
   OwnedAutomationString configured(tools::MakeAutomationString("Night shift only"));
-  ASSERT_EQ(programs.SetInteraction(configured.get()), S_OK);
-  EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK);
-  EXPECT_EQ(::WaitForSingleObject(sleeper.handle(), 10000), WAIT_OBJECT_0);
+  ASSERT_EQ(programs.SetInteraction(configured.Get()), S_OK);
+  EXPECT_EQ(programs.TerminateProgram(name.Get()), S_OK);
+  EXPECT_EQ(::WaitForSingleObject(sleeper.Handle(), 10000), WAIT_OBJECT_0);
 
-  if (before == SettingState::Present) {
+  if (before == SettingState::kPresent) {
     EXPECT_EQ(Settings().WritePassPhraseSetting(saved), S_OK);
   } else {
     EXPECT_EQ(Settings().RemovePassPhraseSetting(), S_OK);

@@ -33,8 +33,8 @@ std::string ProgramFile() {
 
 class WindowsModuleServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override { modules.SetLastError(0); }
-  ModuleServices& modules = Modules();
+  void SetUp() override { modules_.SetLastError(0); }
+  ModuleServices& modules_ = Modules();
 };
 
 TEST_F(WindowsModuleServicesTest, AreTheSystemsAndInForce) {
@@ -44,15 +44,15 @@ TEST_F(WindowsModuleServicesTest, AreTheSystemsAndInForce) {
 
 TEST_F(WindowsModuleServicesTest, ReadsTheResourcesOfAModuleReadAsData) {
   std::string kernel32 = SystemFile("kernel32.dll");
-  HMODULE module = modules.LoadLibraryExA(kernel32.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_NE(module, nullptr) << modules.GetLastError();
+  HMODULE module = modules_.LoadLibraryExA(kernel32.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr) << modules_.GetLastError();
   for (LPCSTR type : {IntResource(kVersionType), static_cast<LPCSTR>("#16")}) {
     for (LPCSTR name : {IntResource(1), static_cast<LPCSTR>("#1")}) {
-      HRSRC found = modules.FindResourceA(module, name, type);
-      ASSERT_NE(found, nullptr) << modules.GetLastError();
-      DWORD size = modules.SizeofResource(module, found);
+      HRSRC found = modules_.FindResourceA(module, name, type);
+      ASSERT_NE(found, nullptr) << modules_.GetLastError();
+      DWORD size = modules_.SizeofResource(module, found);
       auto* block = static_cast<const std::uint8_t*>(
-          modules.LockResource(modules.LoadResource(module, found)));
+          modules_.LockResource(modules_.LoadResource(module, found)));
       ASSERT_NE(block, nullptr);
       // A version block opens with its own length.
       ASSERT_GE(size, 2u);
@@ -70,42 +70,42 @@ TEST_F(WindowsModuleServicesTest, ReadsTheResourcesOfAModuleReadAsData) {
       {IntResource(999), IntResource(kVersionType), ERROR_RESOURCE_NAME_NOT_FOUND},
   };
   for (const auto& sample : missing) {
-    modules.SetLastError(0);
-    EXPECT_EQ(modules.FindResourceA(module, sample.name, sample.type), nullptr);
-    EXPECT_EQ(modules.GetLastError(), sample.error);
+    modules_.SetLastError(0);
+    EXPECT_EQ(modules_.FindResourceA(module, sample.name, sample.type), nullptr);
+    EXPECT_EQ(modules_.GetLastError(), sample.error);
   }
-  EXPECT_NE(modules.FreeLibrary(module), 0);
+  EXPECT_NE(modules_.FreeLibrary(module), 0);
 }
 
 TEST_F(WindowsModuleServicesTest, AProgramWithoutResourcesSaysSo) {
   // The test program carries no resources at all.
   std::string program = ProgramFile();
-  HMODULE module = modules.LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_NE(module, nullptr) << modules.GetLastError();
-  EXPECT_EQ(modules.FindResourceA(module, IntResource(101), "REGISTRY"), nullptr);
-  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND));
-  EXPECT_NE(modules.FreeLibrary(module), 0);
+  HMODULE module = modules_.LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr) << modules_.GetLastError();
+  EXPECT_EQ(modules_.FindResourceA(module, IntResource(101), "REGISTRY"), nullptr);
+  EXPECT_EQ(modules_.GetLastError(), static_cast<DWORD>(ERROR_RESOURCE_DATA_NOT_FOUND));
+  EXPECT_NE(modules_.FreeLibrary(module), 0);
 }
 
 TEST_F(WindowsModuleServicesTest, FilesThatAreNoModules) {
   std::string missing = SystemFile("kelvaron-no-such-module.dll");
-  EXPECT_EQ(modules.LoadLibraryExA(missing.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), nullptr);
-  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
-  EXPECT_EQ(modules.LoadLibraryA(missing.c_str()), nullptr);
-  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  EXPECT_EQ(modules_.LoadLibraryExA(missing.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE), nullptr);
+  EXPECT_EQ(modules_.GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(modules_.LoadLibraryA(missing.c_str()), nullptr);
+  EXPECT_EQ(modules_.GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
 }
 
 TEST_F(WindowsModuleServicesTest, LoadsModulesToRun) {
-  HMODULE module = modules.LoadLibraryA("kernel32.dll");
+  HMODULE module = modules_.LoadLibraryA("kernel32.dll");
   ASSERT_NE(module, nullptr);
-  auto tickCount = ProcAs<DWORD(WINAPI*)()>(modules.GetProcAddress(module, "GetTickCount"));
+  auto tickCount = ProcAs<DWORD(WINAPI*)()>(modules_.GetProcAddress(module, "GetTickCount"));
   ASSERT_NE(tickCount, nullptr);
   EXPECT_EQ(reinterpret_cast<void*>(tickCount), reinterpret_cast<void*>(&::GetTickCount));
-  EXPECT_EQ(modules.GetProcAddress(module, "KelvaronNoSuchProcedure"), nullptr);
-  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
+  EXPECT_EQ(modules_.GetProcAddress(module, "KelvaronNoSuchProcedure"), nullptr);
+  EXPECT_EQ(modules_.GetLastError(), static_cast<DWORD>(ERROR_PROC_NOT_FOUND));
   // kernel32 names itself from any address inside it.
   EXPECT_EQ(ModuleOfAddress(reinterpret_cast<const void*>(tickCount)), module);
-  EXPECT_NE(modules.FreeLibrary(module), 0);
+  EXPECT_NE(modules_.FreeLibrary(module), 0);
 }
 
 int FunctionOfTheProgram() { return 7; }
@@ -115,25 +115,25 @@ TEST_F(WindowsModuleServicesTest, NamesModulesAndCutsNamesToTheBuffer) {
   EXPECT_EQ(program, static_cast<HMODULE>(::GetModuleHandleA(nullptr)));
   const std::string path = ProgramFile();
   char name[MAX_PATH] = {};
-  EXPECT_EQ(modules.GetModuleFileNameA(program, name, MAX_PATH), path.size());
+  EXPECT_EQ(modules_.GetModuleFileNameA(program, name, MAX_PATH), path.size());
   EXPECT_EQ(std::string(name), path);
   // Cut to the buffer (whether the NUL goes in differs between versions of
   // Windows, and Wine follows the older ones).
-  modules.SetLastError(0);
-  EXPECT_EQ(modules.GetModuleFileNameA(nullptr, name, 5), 5u);
-  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+  modules_.SetLastError(0);
+  EXPECT_EQ(modules_.GetModuleFileNameA(nullptr, name, 5), 5u);
+  EXPECT_EQ(modules_.GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
   EXPECT_EQ(std::string(name, 4), path.substr(0, 4));
 }
 
 TEST_F(WindowsModuleServicesTest, ShortPathsOfExistingFilesOnly) {
   const std::string path = ProgramFile();
-  DWORD needed = modules.GetShortPathNameA(path.c_str(), nullptr, 0);
+  DWORD needed = modules_.GetShortPathNameA(path.c_str(), nullptr, 0);
   ASSERT_GT(needed, 1u);
   std::vector<char> buffer(needed);
-  EXPECT_EQ(modules.GetShortPathNameA(path.c_str(), buffer.data(), needed), needed - 1);
+  EXPECT_EQ(modules_.GetShortPathNameA(path.c_str(), buffer.data(), needed), needed - 1);
   std::string missing = SystemFile("kelvaron-no-such-file.txt");
-  EXPECT_EQ(modules.GetShortPathNameA(missing.c_str(), buffer.data(), needed), 0u);
-  EXPECT_EQ(modules.GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(modules_.GetShortPathNameA(missing.c_str(), buffer.data(), needed), 0u);
+  EXPECT_EQ(modules_.GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 }  // namespace

@@ -24,15 +24,15 @@ constexpr UINT kExitCode = 77;
 
 class ProcessControlTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(sleeper.started()) << ::GetLastError(); }
-  SleeperProcess sleeper;
-  ProcessServices& processes = *SystemServices().processes;
+  void SetUp() override { ASSERT_TRUE(sleeper_.Started()) << ::GetLastError(); }
+  SleeperProcess sleeper_;
+  ProcessServices& processes_ = *SystemServices().processes;
 };
 
 TEST_F(ProcessControlTest, SnapshotListsTheChildUnderItsNameWithUsAsParent) {
   int found = 0;
   for (const PROCESSENTRY32& entry : ListProcesses()) {
-    if (entry.th32ProcessID != sleeper.id()) continue;
+    if (entry.th32ProcessID != sleeper_.Id()) continue;
     ++found;
     EXPECT_EQ(lstrcmpiA(entry.szExeFile, "kelvaron_sleeper.exe"), 0) << entry.szExeFile;
     EXPECT_EQ(entry.th32ParentProcessID, ::GetCurrentProcessId());
@@ -42,20 +42,20 @@ TEST_F(ProcessControlTest, SnapshotListsTheChildUnderItsNameWithUsAsParent) {
 
 TEST_F(ProcessControlTest, EndsAProcessOpenedForTerminationOnly) {
   WindowsHandle watcher(
-      ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, sleeper.id()));
-  ASSERT_NE(watcher.get(), nullptr);
-  ASSERT_EQ(::WaitForSingleObject(watcher.get(), 0), static_cast<::DWORD>(WAIT_TIMEOUT));
+      ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, sleeper_.Id()));
+  ASSERT_NE(watcher.Get(), nullptr);
+  ASSERT_EQ(::WaitForSingleObject(watcher.Get(), 0), static_cast<::DWORD>(WAIT_TIMEOUT));
 
-  HANDLE const opened = processes.OpenProcess(PROCESS_TERMINATE, FALSE, sleeper.id());
+  HANDLE const opened = processes_.OpenProcess(PROCESS_TERMINATE, FALSE, sleeper_.Id());
   ASSERT_NE(opened, nullptr) << ::GetLastError();
-  EXPECT_TRUE(processes.ProcessStillRunning(opened));
-  EXPECT_TRUE(processes.TerminateProcess(opened, kExitCode)) << ::GetLastError();
-  EXPECT_TRUE(processes.CloseHandle(opened));
+  EXPECT_TRUE(processes_.ProcessStillRunning(opened));
+  EXPECT_TRUE(processes_.TerminateProcess(opened, kExitCode)) << ::GetLastError();
+  EXPECT_TRUE(processes_.CloseHandle(opened));
 
-  ASSERT_EQ(::WaitForSingleObject(watcher.get(), kEndWaitMilliseconds),
+  ASSERT_EQ(::WaitForSingleObject(watcher.Get(), kEndWaitMilliseconds),
             static_cast<::DWORD>(WAIT_OBJECT_0));
   ::DWORD exitCode = 0;
-  ASSERT_TRUE(::GetExitCodeProcess(watcher.get(), &exitCode));
+  ASSERT_TRUE(::GetExitCodeProcess(watcher.Get(), &exitCode));
   EXPECT_EQ(exitCode, kExitCode);
 }
 

@@ -14,8 +14,8 @@ std::vector<PROCESSENTRY32> ListProcesses() {
   std::vector<PROCESSENTRY32> listed;
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
-  for (BOOL more = processes.Process32First(snapshot.get(), &entry); more;
-       more = processes.Process32Next(snapshot.get(), &entry)) {
+  for (BOOL more = processes.Process32First(snapshot.Get(), &entry); more;
+       more = processes.Process32Next(snapshot.Get(), &entry)) {
     listed.push_back(entry);
   }
   return listed;

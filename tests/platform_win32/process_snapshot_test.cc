@@ -56,7 +56,7 @@ TEST(ProcessSnapshot, RefusesRecordsSmallerThanTheirType) {
   for (DWORD size : {DWORD{0}, DWORD{sizeof(PROCESSENTRY32) - 1}}) {
     PROCESSENTRY32 entry{};
     entry.dwSize = size;
-    EXPECT_FALSE(processes.Process32First(snapshot.get(), &entry)) << size;
+    EXPECT_FALSE(processes.Process32First(snapshot.Get(), &entry)) << size;
     EXPECT_EQ(entry.dwSize, size);
   }
 }

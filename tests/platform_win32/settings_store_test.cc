@@ -37,9 +37,9 @@ struct RawValue {
 ::LONG PutRawValue(::HKEY root, const char* subkey, const RawValue& value) {
   SystemKey key;
   ::LONG const created = ::RegCreateKeyExA(root, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                           key.receive(), nullptr);
+                                           key.Receive(), nullptr);
   if (created != ERROR_SUCCESS) return created;
-  return ::RegSetValueExA(key.get(), kValueName, 0, value.type,
+  return ::RegSetValueExA(key.Get(), kValueName, 0, value.type,
                           reinterpret_cast<const ::BYTE*>(value.bytes.data()),
                           static_cast<::DWORD>(value.bytes.size()));
 }
@@ -47,15 +47,15 @@ struct RawValue {
 class ScratchKeyTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    static_cast<void>(::RegDeleteKeyA(HKEY_CURRENT_USER, subkey.c_str()));
+    static_cast<void>(::RegDeleteKeyA(HKEY_CURRENT_USER, subkey_.c_str()));
     // Goes only when no other test program still has a key under it.
     static_cast<void>(::RegDeleteKeyA(HKEY_CURRENT_USER, kParent));
   }
 
   static constexpr char kParent[] = "Software\\KelvaronPlatformTests";
-  const std::string subkey = std::string(kParent) + "\\" + std::to_string(::GetCurrentProcessId());
-  WindowsRegistryServices registry;
-  RegistrySettingsStore store{registry, HKEY_CURRENT_USER, subkey.c_str()};
+  const std::string subkey_ = std::string(kParent) + "\\" + std::to_string(::GetCurrentProcessId());
+  WindowsRegistryServices registry_;
+  RegistrySettingsStore store_{registry_, HKEY_CURRENT_USER, subkey_.c_str()};
 };
 
 struct ReadCase {
@@ -73,36 +73,36 @@ TEST_F(ScratchKeyTest, ReadsEachKindOfStoredValue) {
   const std::string phrase = kShippedPhrase;
   const std::string nul(1, '\0');
   const ReadCase cases[] = {
-      {"no key", false, false, {}, 64, Absent, ""},
-      {"key without value", true, false, {}, 64, Absent, ""},
-      {"string", true, true, {REG_SZ, phrase + nul}, 64, Present, kShippedPhrase},
-      {"string stored without NUL", true, true, {REG_SZ, phrase}, 64, Present, kShippedPhrase},
-      {"empty string", true, true, {REG_SZ, nul}, 64, Present, ""},
-      {"empty string without NUL", true, true, {REG_SZ, ""}, 64, Present, ""},
-      {"string that just fits", true, true, {REG_SZ, "1234567" + nul}, 8, Present, "1234567"},
-      {"string one too long", true, true, {REG_SZ, "12345678" + nul}, 8, Unusable, ""},
-      {"too long without NUL", true, true, {REG_SZ, "12345678"}, 8, Unusable, ""},
-      {"string, no room at all", true, true, {REG_SZ, phrase + nul}, 0, Unusable, ""},
-      {"no value, no room at all", true, false, {}, 0, Absent, ""},
-      {"number", true, true, {REG_DWORD, std::string("\x01\x02\x03\x04", 4)}, 64, Unusable, ""},
-      {"expandable string", true, true, {REG_EXPAND_SZ, phrase + nul}, 64, Unusable, ""},
-      {"bytes", true, true, {REG_BINARY, "abc"}, 64, Unusable, ""},
+      {"no key", false, false, {}, 64, kAbsent, ""},
+      {"key without value", true, false, {}, 64, kAbsent, ""},
+      {"string", true, true, {REG_SZ, phrase + nul}, 64, kPresent, kShippedPhrase},
+      {"string stored without NUL", true, true, {REG_SZ, phrase}, 64, kPresent, kShippedPhrase},
+      {"empty string", true, true, {REG_SZ, nul}, 64, kPresent, ""},
+      {"empty string without NUL", true, true, {REG_SZ, ""}, 64, kPresent, ""},
+      {"string that just fits", true, true, {REG_SZ, "1234567" + nul}, 8, kPresent, "1234567"},
+      {"string one too long", true, true, {REG_SZ, "12345678" + nul}, 8, kUnusable, ""},
+      {"too long without NUL", true, true, {REG_SZ, "12345678"}, 8, kUnusable, ""},
+      {"string, no room at all", true, true, {REG_SZ, phrase + nul}, 0, kUnusable, ""},
+      {"no value, no room at all", true, false, {}, 0, kAbsent, ""},
+      {"number", true, true, {REG_DWORD, std::string("\x01\x02\x03\x04", 4)}, 64, kUnusable, ""},
+      {"expandable string", true, true, {REG_EXPAND_SZ, phrase + nul}, 64, kUnusable, ""},
+      {"bytes", true, true, {REG_BINARY, "abc"}, 64, kUnusable, ""},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.what);
-    static_cast<void>(::RegDeleteKeyA(HKEY_CURRENT_USER, subkey.c_str()));
+    static_cast<void>(::RegDeleteKeyA(HKEY_CURRENT_USER, subkey_.c_str()));
     if (c.makeKey) {
       SystemKey key;
-      ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
-                                  nullptr, key.receive(), nullptr),
+      ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, subkey_.c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                                  nullptr, key.Receive(), nullptr),
                 ERROR_SUCCESS);
     }
     if (c.putValue) {
-      ASSERT_EQ(PutRawValue(HKEY_CURRENT_USER, subkey.c_str(), c.value), 0);
+      ASSERT_EQ(PutRawValue(HKEY_CURRENT_USER, subkey_.c_str(), c.value), 0);
     }
     char buffer[80];
     std::memset(buffer, '#', sizeof buffer);
-    EXPECT_EQ(store.ReadPassPhraseSetting(c.bufferSize == 0 ? nullptr : buffer, c.bufferSize),
+    EXPECT_EQ(store_.ReadPassPhraseSetting(c.bufferSize == 0 ? nullptr : buffer, c.bufferSize),
               c.expected);
     if (c.bufferSize > 0) {
       EXPECT_STREQ(buffer, c.text);
@@ -113,18 +113,18 @@ TEST_F(ScratchKeyTest, ReadsEachKindOfStoredValue) {
 
 TEST_F(ScratchKeyTest, WritesOverwritesAndRemoves) {
   char buffer[64];
-  EXPECT_EQ(store.RemovePassPhraseSetting(), S_OK);  // no key yet
-  ASSERT_EQ(store.WritePassPhraseSetting("first phrase"), S_OK);
-  ASSERT_EQ(store.WritePassPhraseSetting(kShippedPhrase), S_OK);
-  EXPECT_EQ(store.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Present);
+  EXPECT_EQ(store_.RemovePassPhraseSetting(), S_OK);  // no key yet
+  ASSERT_EQ(store_.WritePassPhraseSetting("first phrase"), S_OK);
+  ASSERT_EQ(store_.WritePassPhraseSetting(kShippedPhrase), S_OK);
+  EXPECT_EQ(store_.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kPresent);
   EXPECT_STREQ(buffer, kShippedPhrase);
-  EXPECT_EQ(store.RemovePassPhraseSetting(), S_OK);
-  EXPECT_EQ(store.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Absent);
-  EXPECT_EQ(store.RemovePassPhraseSetting(), S_OK);  // key without value
-  ASSERT_EQ(store.WritePassPhraseSetting(""), S_OK);
-  EXPECT_EQ(store.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Present);
+  EXPECT_EQ(store_.RemovePassPhraseSetting(), S_OK);
+  EXPECT_EQ(store_.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kAbsent);
+  EXPECT_EQ(store_.RemovePassPhraseSetting(), S_OK);  // key without value
+  ASSERT_EQ(store_.WritePassPhraseSetting(""), S_OK);
+  EXPECT_EQ(store_.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kPresent);
   EXPECT_STREQ(buffer, "");
-  EXPECT_EQ(store.WritePassPhraseSetting(nullptr), E_POINTER);
+  EXPECT_EQ(store_.WritePassPhraseSetting(nullptr), E_POINTER);
 }
 
 TEST(SettingsStore, GivesTheRegistrysFailureAsAResultCode) {
@@ -134,7 +134,7 @@ TEST(SettingsStore, GivesTheRegistrysFailureAsAResultCode) {
   char buffer[16];
   EXPECT_EQ(unreachable.WritePassPhraseSetting("x"), HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE));
   EXPECT_EQ(unreachable.RemovePassPhraseSetting(), HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE));
-  EXPECT_EQ(unreachable.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Unreadable);
+  EXPECT_EQ(unreachable.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kUnreadable);
 }
 
 // The system's store keeps the value at its real place. Whatever was there
@@ -145,11 +145,11 @@ class MachineSettingTest : public ::testing::Test {
 
   void SetUp() override {
     ::DWORD size = sizeof saved_;
-    saved_ok_ = ::RegGetValueA(HKEY_LOCAL_MACHINE, kSubkey, kValueName, RRF_RT_REG_SZ, nullptr,
-                               saved_, &size) == ERROR_SUCCESS;
+    savedOk_ = ::RegGetValueA(HKEY_LOCAL_MACHINE, kSubkey, kValueName, RRF_RT_REG_SZ, nullptr,
+                              saved_, &size) == ERROR_SUCCESS;
   }
   void TearDown() override {
-    if (saved_ok_) {
+    if (savedOk_) {
       EXPECT_EQ(PutRawValue(HKEY_LOCAL_MACHINE, kSubkey, {REG_SZ, std::string(saved_) + '\0'}), 0);
     } else {
       static_cast<void>(::RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kSubkey, kValueName));
@@ -168,26 +168,26 @@ class MachineSettingTest : public ::testing::Test {
     return text;
   }
 
-  SettingsStore& settings = *SystemServices().settings;
+  SettingsStore& settings_ = *SystemServices().settings;
 
  private:
   char saved_[256] = {};
-  bool saved_ok_ = false;
+  bool savedOk_ = false;
 };
 
 TEST_F(MachineSettingTest, KeepsTheValueUnderTheMachinesKelvaronProgramsKey) {
   char buffer[64];
-  ASSERT_EQ(settings.WritePassPhraseSetting("platform test phrase"), S_OK);
+  ASSERT_EQ(settings_.WritePassPhraseSetting("platform test phrase"), S_OK);
   EXPECT_EQ(Stored(), "platform test phrase");
-  EXPECT_EQ(settings.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Present);
+  EXPECT_EQ(settings_.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kPresent);
   EXPECT_STREQ(buffer, "platform test phrase");
 
-  ASSERT_EQ(settings.RemovePassPhraseSetting(), S_OK);
+  ASSERT_EQ(settings_.RemovePassPhraseSetting(), S_OK);
   EXPECT_EQ(Stored(), "");
-  EXPECT_EQ(settings.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Absent);
+  EXPECT_EQ(settings_.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kAbsent);
 
   ASSERT_EQ(PutRawValue(HKEY_LOCAL_MACHINE, kSubkey, {REG_DWORD, std::string(4, '\x01')}), 0);
-  EXPECT_EQ(settings.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::Unusable);
+  EXPECT_EQ(settings_.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kUnusable);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ class SleeperProcess {
   SleeperProcess& operator=(const SleeperProcess&) = delete;
 
   // False when the helper could not be started; then id() is 0.
-  bool started() const { return process_ != nullptr; }
-  ::DWORD id() const { return id_; }
-  ::HANDLE handle() const { return process_; }
+  bool Started() const { return process_ != nullptr; }
+  ::DWORD Id() const { return id_; }
+  ::HANDLE Handle() const { return process_; }
 
  private:
   ::HANDLE process_ = nullptr;

@@ -43,7 +43,7 @@ TEST_F(BlockDepth, IsAcceptedUpToTheRegistrysLimitAndRefusedOneLevelDeeper) {
     // depth can stop the run (in registration the registry's own limit
     // could).
     Plant({Key("Kept")});
-    EXPECT_EQ(RunText(NestedLevels(c.levels), U), c.result);
+    EXPECT_EQ(RunText(NestedLevels(c.levels), kU), c.result);
     EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{Key("Kept")});
   }
 }

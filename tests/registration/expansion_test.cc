@@ -35,18 +35,18 @@ Expansion Expand(const ReplacementTable& table, const std::string& script) {
 class Replacements : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(table.Insert(u"Module", u"C:\\Kelvaron.dll"), S_OK);
-    ASSERT_EQ(table.Insert(u"MODULE", u"second"), S_OK);
-    ASSERT_EQ(table.Insert(u"Loop", u"%Module%"), S_OK);
-    ASSERT_EQ(table.Insert(u" a b ", u"spaced"), S_OK);
-    ASSERT_EQ(table.Insert(name31.c_str(), u"31"), S_OK);
-    ASSERT_EQ(table.Insert(name32.c_str(), u"32"), S_OK);
-    ASSERT_EQ(table.Insert(u"Empty", u""), S_OK);
+    ASSERT_EQ(table_.Insert(u"Module", u"C:\\Kelvaron.dll"), S_OK);
+    ASSERT_EQ(table_.Insert(u"MODULE", u"second"), S_OK);
+    ASSERT_EQ(table_.Insert(u"Loop", u"%Module%"), S_OK);
+    ASSERT_EQ(table_.Insert(u" a b ", u"spaced"), S_OK);
+    ASSERT_EQ(table_.Insert(name31_.c_str(), u"31"), S_OK);
+    ASSERT_EQ(table_.Insert(name32_.c_str(), u"32"), S_OK);
+    ASSERT_EQ(table_.Insert(u"Empty", u""), S_OK);
   }
 
-  const std::u16string name31 = std::u16string(31, u'n');
-  const std::u16string name32 = std::u16string(32, u'n');
-  ReplacementTable table;
+  const std::u16string name31_ = std::u16string(31, u'n');
+  const std::u16string name32_ = std::u16string(32, u'n');
+  ReplacementTable table_;
 };
 
 TEST_F(Replacements, ReplaceMarkersWhereverTheyStand) {
@@ -71,24 +71,24 @@ TEST_F(Replacements, ReplaceMarkersWhereverTheyStand) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
-    const Expansion got = Expand(table, c.script);
+    const Expansion got = Expand(table_, c.script);
     EXPECT_EQ(got.result, c.result);
     EXPECT_EQ(got.text, c.text);
   }
 }
 
 TEST_F(Replacements, TakeNamesOfThirtyOneBytesAtMost) {
-  EXPECT_EQ(Expand(table, "%" + std::string(31, 'n') + "%").text, "31");
-  EXPECT_EQ(Expand(table, "%" + std::string(32, 'n') + "%").result, E_FAIL);
-  EXPECT_EQ(Expand(table, "%" + std::string(300, 'n') + "%").result, E_FAIL);
+  EXPECT_EQ(Expand(table_, "%" + std::string(31, 'n') + "%").text, "31");
+  EXPECT_EQ(Expand(table_, "%" + std::string(32, 'n') + "%").result, E_FAIL);
+  EXPECT_EQ(Expand(table_, "%" + std::string(300, 'n') + "%").result, E_FAIL);
 }
 
 TEST_F(Replacements, GiveTheFirstOfTwoEntriesOfOneName) {
-  const LPCOLESTR text = table.TextFor("module");
+  const LPCOLESTR text = table_.TextFor("module");
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(std::u16string(text), u"C:\\Kelvaron.dll");
-  EXPECT_EQ(table.TextFor("Modul"), nullptr);
-  EXPECT_EQ(table.TextFor(""), nullptr);
+  EXPECT_EQ(table_.TextFor("Modul"), nullptr);
+  EXPECT_EQ(table_.TextFor(""), nullptr);
 }
 
 TEST(ReplacementTable, StartsWithTenSlotsAndDoublesThem) {

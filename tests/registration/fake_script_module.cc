@@ -15,7 +15,7 @@ void FakeScriptModule::SetResource(const std::string& bytes) {
 HMODULE FakeScriptModule::LoadLibraryExA(LPCSTR lpLibFileName, HANDLE, DWORD dwFlags) {
   EXPECT_EQ(dwFlags, LOAD_LIBRARY_AS_DATAFILE);
   loadedPath = lpLibFileName;
-  if (failing == Step::Load) return static_cast<HMODULE>(Fail());
+  if (failing == Step::kLoad) return static_cast<HMODULE>(Fail());
   ++loads;
   return &module_;
 }
@@ -40,13 +40,13 @@ HRSRC FakeScriptModule::FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR lpT
   EXPECT_TRUE(IsIntResource(lpName));
   EXPECT_EQ(lpName, IntResource(101));
   typeAsked = lpType;
-  if (failing == Step::Find) return Fail();
+  if (failing == Step::kFind) return Fail();
   return &resource_;
 }
 
 HGLOBAL FakeScriptModule::LoadResource(HMODULE, HRSRC hResInfo) {
   EXPECT_EQ(hResInfo, &resource_);
-  if (failing == Step::LoadResource) return Fail();
+  if (failing == Step::kLoadResource) return Fail();
   return storage_.data();
 }
 

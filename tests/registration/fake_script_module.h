@@ -14,12 +14,12 @@ using namespace kelvaron::platform;
 
 class FakeScriptModule final : public ModuleServices {
  public:
-  enum class Step { None, Load, Find, LoadResource };
+  enum class Step { kNone, kLoad, kFind, kLoadResource };
 
   // The resource's bytes; they lie in a larger buffer whose following bytes
   // are not NUL, so that a read past them shows.
   void SetResource(const std::string& bytes);
-  Step failing = Step::None;
+  Step failing = Step::kNone;
   DWORD error = 0;
 
   std::string loadedPath;

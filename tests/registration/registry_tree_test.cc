@@ -29,19 +29,20 @@ class RegistryTree : public ScriptScratch {
   // The scratch key's sub-key at path, opened.
   HKEY Open(const std::string& path) {
     const std::string full = std::string(kScratchPath) + "\\" + path;
-    EXPECT_EQ(Registry().RegOpenKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, KEY_READ, key.receive()),
-              ERROR_SUCCESS);
-    return key.get();
+    EXPECT_EQ(
+        Registry().RegOpenKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, KEY_READ, key_.Receive()),
+        ERROR_SUCCESS);
+    return key_.Get();
   }
   HKEY Scratch() {
     EXPECT_EQ(Registry().RegOpenKeyExA(HKEY_CURRENT_USER, kScratchPath, 0, KEY_ALL_ACCESS,
-                                       scratch.receive()),
+                                       scratch_.Receive()),
               ERROR_SUCCESS);
-    return scratch.get();
+    return scratch_.Get();
   }
 
-  ScopedKey key{Registry()};
-  ScopedKey scratch{Registry()};
+  ScopedKey key_{Registry()};
+  ScopedKey scratch_{Registry()};
 };
 
 TEST_F(RegistryTree, TellsNamedValuesFromADefaultValueAlone) {
@@ -85,7 +86,7 @@ TEST_F(RegistryTree, RemovesATreeDeeperThanAnyStackHolds) {
               ERROR_SUCCESS);
     for (depth = 1; depth < kDepth; ++depth) {
       static_cast<void>(level.Take(made));
-      if (Registry().RegCreateKeyExA(level.get(), "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+      if (Registry().RegCreateKeyExA(level.Get(), "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                      &made, nullptr) != ERROR_SUCCESS) {
         break;
       }
@@ -138,14 +139,14 @@ TEST_F(RegistryTree, KeyHolderKeepsItsKeyWhenAnotherCannotBeOpened) {
   Plant({Sz("First", "v", "first"), Key("Second")});
   KeyHolder holder;
   ASSERT_EQ(holder.Acquire(Scratch(), "First", KEY_READ), ERROR_SUCCESS);
-  const HKEY first = holder.get();
+  const HKEY first = holder.Get();
   EXPECT_NE(holder.Acquire(Scratch(), "Missing", KEY_READ), ERROR_SUCCESS);
-  EXPECT_EQ(holder.get(), first);
-  EXPECT_TRUE(HasNamedValues(holder.get()));
+  EXPECT_EQ(holder.Get(), first);
+  EXPECT_TRUE(HasNamedValues(holder.Get()));
   ASSERT_EQ(holder.Acquire(Scratch(), "Second", KEY_READ), ERROR_SUCCESS);
-  EXPECT_FALSE(HasNamedValues(holder.get()));
+  EXPECT_FALSE(HasNamedValues(holder.Get()));
   EXPECT_EQ(holder.Close(), ERROR_SUCCESS);
-  EXPECT_EQ(holder.get(), nullptr);
+  EXPECT_EQ(holder.Get(), nullptr);
   EXPECT_EQ(holder.Close(), ERROR_SUCCESS);
 }
 

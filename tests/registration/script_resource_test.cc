@@ -22,39 +22,39 @@ using registration::RunScriptResource;
 
 class ScriptResource : public ScriptScratch {
  protected:
-  HRESULT Run(ScriptMode mode = ScriptMode::Register) {
-    return RunScriptResource(table, u"C:\\Program Files\\Kelvaron.dll", 101, u"REGISTRY", mode);
+  HRESULT Run(ScriptMode mode = ScriptMode::kRegister) {
+    return RunScriptResource(table_, u"C:\\Program Files\\Kelvaron.dll", 101, u"REGISTRY", mode);
   }
 
-  FakeScriptModule module;
-  ScopedServices inPlace{WithModules(module)};
-  ReplacementTable table;
+  FakeScriptModule module_;
+  ScopedServices inPlace_{WithModules(module_)};
+  ReplacementTable table_;
 };
 
 TEST_F(ScriptResource, ReadsAResourceWithoutANulWholeAndFreesTheModule) {
-  ASSERT_EQ(table.Insert(u"Name", u"Named"), S_OK);
-  module.SetResource(InScratch("%NAME% = s 'last byte'"));
+  ASSERT_EQ(table_.Insert(u"Name", u"Named"), S_OK);
+  module_.SetResource(InScratch("%NAME% = s 'last byte'"));
   EXPECT_EQ(Run(), S_OK);
   EXPECT_EQ(ScratchRows(), SortedRows({Key("Named"), Sz("Named", "", "last byte")}));
-  EXPECT_EQ(module.loadedPath, "C:\\Program Files\\Kelvaron.dll");
-  EXPECT_EQ(module.typeAsked, "REGISTRY");
-  EXPECT_EQ(module.loads, 1);
-  EXPECT_EQ(module.frees, 1);
-  EXPECT_EQ(Run(ScriptMode::Unregister), S_OK);
+  EXPECT_EQ(module_.loadedPath, "C:\\Program Files\\Kelvaron.dll");
+  EXPECT_EQ(module_.typeAsked, "REGISTRY");
+  EXPECT_EQ(module_.loads, 1);
+  EXPECT_EQ(module_.frees, 1);
+  EXPECT_EQ(Run(ScriptMode::kUnregister), S_OK);
   EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{});
 }
 
 TEST_F(ScriptResource, EndsTheScriptAtItsFirstNul) {
-  module.SetResource(InScratch("Before") + std::string(1, '\0') + "HKXX garbage");
+  module_.SetResource(InScratch("Before") + std::string(1, '\0') + "HKXX garbage");
   EXPECT_EQ(Run(), S_OK);
   EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{Key("Before")});
 }
 
 TEST_F(ScriptResource, RunsAnEmptyResourceAsAnEmptyScript) {
-  module.SetResource("");
+  module_.SetResource("");
   EXPECT_EQ(Run(), S_OK);
-  EXPECT_EQ(module.frees, 1);
-  module.SetResource(std::string(1, '\0'));
+  EXPECT_EQ(module_.frees, 1);
+  module_.SetResource(std::string(1, '\0'));
   EXPECT_EQ(Run(), S_OK);
 }
 
@@ -65,31 +65,31 @@ TEST_F(ScriptResource, GivesThePlatformsErrorOfAStepThatFails) {
     HRESULT result;
     int frees;
   } cases[] = {
-      {FakeScriptModule::Step::Load, ERROR_FILE_NOT_FOUND, static_cast<HRESULT>(0x80070002u), 0},
-      {FakeScriptModule::Step::Load, ERROR_BAD_EXE_FORMAT, static_cast<HRESULT>(0x800700C1u), 0},
-      {FakeScriptModule::Step::Find, ERROR_RESOURCE_NAME_NOT_FOUND,
+      {FakeScriptModule::Step::kLoad, ERROR_FILE_NOT_FOUND, static_cast<HRESULT>(0x80070002u), 0},
+      {FakeScriptModule::Step::kLoad, ERROR_BAD_EXE_FORMAT, static_cast<HRESULT>(0x800700C1u), 0},
+      {FakeScriptModule::Step::kFind, ERROR_RESOURCE_NAME_NOT_FOUND,
        static_cast<HRESULT>(0x80070716u), 1},
-      {FakeScriptModule::Step::Find, ERROR_RESOURCE_TYPE_NOT_FOUND,
+      {FakeScriptModule::Step::kFind, ERROR_RESOURCE_TYPE_NOT_FOUND,
        static_cast<HRESULT>(0x80070715u), 1},
-      {FakeScriptModule::Step::LoadResource, ERROR_RESOURCE_DATA_NOT_FOUND,
+      {FakeScriptModule::Step::kLoadResource, ERROR_RESOURCE_DATA_NOT_FOUND,
        static_cast<HRESULT>(0x80070714u), 1},
       // A failure that left no error is still one.
-      {FakeScriptModule::Step::Find, 0, E_FAIL, 1},
+      {FakeScriptModule::Step::kFind, 0, E_FAIL, 1},
   };
-  module.SetResource(InScratch("Written"));
+  module_.SetResource(InScratch("Written"));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
-    module.failing = c.step;
-    module.error = c.error;
-    module.loads = module.frees = 0;
+    module_.failing = c.step;
+    module_.error = c.error;
+    module_.loads = module_.frees = 0;
     EXPECT_EQ(Run(), c.result);
-    EXPECT_EQ(module.frees, c.frees);
+    EXPECT_EQ(module_.frees, c.frees);
     EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{});
   }
 }
 
 TEST_F(ScriptResource, FailsWithoutMemoryForItsTextsAndFreesWhatItHad) {
-  module.SetResource(InScratch("Written"));
+  module_.SetResource(InScratch("Written"));
   FailingAllocator memory;
   const ScopedServices withMemory([&] {
     Services services{};
@@ -101,9 +101,9 @@ TEST_F(ScriptResource, FailsWithoutMemoryForItsTextsAndFreesWhatItHad) {
     SCOPED_TRACE(failAt);
     memory.allocations = 0;
     memory.failAt = failAt;
-    module.loads = module.frees = 0;
+    module_.loads = module_.frees = 0;
     EXPECT_EQ(Run(), E_OUTOFMEMORY);
-    EXPECT_EQ(module.loads, module.frees);
+    EXPECT_EQ(module_.loads, module_.frees);
     EXPECT_EQ(memory.Outstanding(), 0);
     EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{});
   }
@@ -115,9 +115,9 @@ TEST_F(ScriptResource, FailsWithoutMemoryForItsTextsAndFreesWhatItHad) {
 TEST(BuiltModule, RefusesAResourceItLacksWithThePlatformsError) {
   ReplacementTable table;
   const std::u16string path = BuiltModulePath();
-  EXPECT_EQ(RunScriptResource(table, path.c_str(), 102, u"REGISTRY", ScriptMode::Register),
+  EXPECT_EQ(RunScriptResource(table, path.c_str(), 102, u"REGISTRY", ScriptMode::kRegister),
             HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND));
-  EXPECT_EQ(RunScriptResource(table, path.c_str(), 101, u"NOSUCHTYPE", ScriptMode::Register),
+  EXPECT_EQ(RunScriptResource(table, path.c_str(), 101, u"NOSUCHTYPE", ScriptMode::kRegister),
             HRESULT_FROM_WIN32(ERROR_RESOURCE_TYPE_NOT_FOUND));
 }
 
@@ -128,7 +128,7 @@ TEST(BuiltModule, RefusesAMissingFileWithThePlatformsError) {
   EXPECT_TRUE(FAILED(expected));
   ReplacementTable table;
   EXPECT_EQ(RunScriptResource(table, u"no-such-folder/Kelvaron.module", 101, u"REGISTRY",
-                              ScriptMode::Register),
+                              ScriptMode::kRegister),
             expected);
 }
 

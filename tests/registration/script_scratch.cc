@@ -49,11 +49,11 @@ void Plant(const std::vector<RegistryRow>& rows) {
   for (const RegistryRow& row : rows) {
     ScopedKey key(Registry());
     ASSERT_EQ(Registry().RegCreateKeyExA(HKEY_CURRENT_USER, row.key.c_str(), 0, nullptr, 0,
-                                         KEY_ALL_ACCESS, nullptr, key.receive(), nullptr),
+                                         KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr),
               ERROR_SUCCESS)
         << row;
     if (!row.value.has_value()) continue;
-    ASSERT_EQ(Registry().RegSetValueExA(key.get(), row.value->c_str(), 0, row.type,
+    ASSERT_EQ(Registry().RegSetValueExA(key.Get(), row.value->c_str(), 0, row.type,
                                         reinterpret_cast<const BYTE*>(row.data.data()),
                                         static_cast<DWORD>(row.data.size())),
               ERROR_SUCCESS)
@@ -76,10 +76,10 @@ namespace {
 void RemoveScratch() {
   ScopedKey software(Registry());
   if (Registry().RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_ALL_ACCESS,
-                               software.receive()) != ERROR_SUCCESS) {
+                               software.Receive()) != ERROR_SUCCESS) {
     return;
   }
-  static_cast<void>(registration::DeleteKeyTree(software.get(), "KelvaronScriptTests"));
+  static_cast<void>(registration::DeleteKeyTree(software.Get(), "KelvaronScriptTests"));
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ struct ScriptCase {
   std::vector<RegistryRow> after;
 };
 
-inline constexpr ScriptMode R = ScriptMode::Register;
-inline constexpr ScriptMode U = ScriptMode::Unregister;
+inline constexpr ScriptMode kR = ScriptMode::kRegister;
+inline constexpr ScriptMode kU = ScriptMode::kUnregister;
 
 // Runs script through a ScriptParser on table (an empty one when none).
 platform::HRESULT RunText(const std::string& script, ScriptMode mode,

@@ -55,10 +55,11 @@ TEST(ServerScript, RegistersTheClassAndUnregistersBackToWhatWasThere) {
   ReplacementTable table;
   ASSERT_EQ(table.Insert(u"Module", u"C:\\Kelvaron\\Kelvaron.dll"), S_OK);
 
-  ASSERT_EQ(RunScriptResource(table, module.c_str(), 101, u"REGISTRY", ScriptMode::Register), S_OK);
+  ASSERT_EQ(RunScriptResource(table, module.c_str(), 101, u"REGISTRY", ScriptMode::kRegister),
+            S_OK);
   EXPECT_EQ(ServerRows(), ServerScriptRows("C:\\Kelvaron\\Kelvaron.dll"));
 
-  EXPECT_EQ(RunScriptResource(table, module.c_str(), 101, u"REGISTRY", ScriptMode::Unregister),
+  EXPECT_EQ(RunScriptResource(table, module.c_str(), 101, u"REGISTRY", ScriptMode::kUnregister),
             S_OK);
   EXPECT_EQ(ServerRows(), before);
   // NoRemove CLSID: the key stays, even where the script emptied it.
@@ -67,7 +68,7 @@ TEST(ServerScript, RegistersTheClassAndUnregistersBackToWhatWasThere) {
     EXPECT_EQ(ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, "CLSID"),
               std::vector<RegistryRow>{KeyRow("CLSID")});
   }
-  EXPECT_EQ(RunScriptResource(table, module.c_str(), 101, u"REGISTRY", ScriptMode::Unregister),
+  EXPECT_EQ(RunScriptResource(table, module.c_str(), 101, u"REGISTRY", ScriptMode::kUnregister),
             S_OK);
   EXPECT_EQ(ServerRows(), before);
 }

@@ -39,14 +39,14 @@ class DoubleByteScripts : public ScriptScratch {
 TEST_F(DoubleByteScripts, TakeATrailByteOfTheBackslashsValueAsPartOfAKeyName) {
   const std::string name = std::string(kTable) + kShow;
   EXPECT_EQ(RunText(InScratch(name + " = s '" + kTable + "' { 'x" + kTable + "' }"),
-                    ScriptMode::Register),
+                    ScriptMode::kRegister),
             S_OK);
   EXPECT_EQ(ScratchRows(),
             SortedRows({Key(name), Sz(name, "", kTable), Key(name + "\\x" + kTable)}));
-  EXPECT_EQ(RunText(InScratch(name + " { 'x" + kTable + "' }"), ScriptMode::Unregister), S_OK);
+  EXPECT_EQ(RunText(InScratch(name + " { 'x" + kTable + "' }"), ScriptMode::kUnregister), S_OK);
   EXPECT_EQ(ScratchRows(), std::vector<RegistryRow>{});
   // A real backslash after it still counts.
-  EXPECT_EQ(RunText(InScratch(name + "\\sub"), ScriptMode::Register), DISP_E_EXCEPTION);
+  EXPECT_EQ(RunText(InScratch(name + "\\sub"), ScriptMode::kRegister), DISP_E_EXCEPTION);
 }
 
 TEST_F(DoubleByteScripts, CopyEachCharacterOfAReplacementOnceAndWhole) {
@@ -57,7 +57,7 @@ TEST_F(DoubleByteScripts, CopyEachCharacterOfAReplacementOnceAndWhole) {
   ASSERT_EQ(parser.ExpandReplacements("'%M%'", &expanded), S_OK);
   EXPECT_EQ(std::string(expanded), std::string("'") + kTable + kShow + "%x%'");
   Tasks().CoTaskMemFree(expanded);
-  EXPECT_EQ(RunText(InScratch("K = s '%M%'"), ScriptMode::Register, &table), S_OK);
+  EXPECT_EQ(RunText(InScratch("K = s '%M%'"), ScriptMode::kRegister, &table), S_OK);
   EXPECT_EQ(ScratchRows(),
             SortedRows({Key("K"), Sz("K", "", std::string(kTable) + kShow + "%x%")}));
 }

@@ -22,7 +22,7 @@ namespace {
 
 struct SqliteBackend {
   platform::posix::registry::SqliteRegistryServices store{":memory:"};
-  RegistryServices& registry() { return store; }
+  RegistryServices& Registry() { return store; }
   static void SetVariable(const char* name, const char* value) { setenv(name, value, 1); }
 };
 

@@ -51,16 +51,16 @@ TEST(PhraseLineReading, ReadsOneLineAndRefusesANulOrMoreThanTheLongestPhrase) {
     std::string phrase;
   };
   const Case cases[] = {
-      {"night shift\nsecond line\n", PhraseLine::Read, "night shift"},
-      {"night shift\r\n", PhraseLine::Read, "night shift"},
-      {"night shift", PhraseLine::Read, "night shift"},
-      {"\n", PhraseLine::Read, ""},
-      {"", PhraseLine::NoInput, ""},
-      {std::string("night\0shift\n", 12), PhraseLine::HoldsNul, ""},
-      {longest + "\n", PhraseLine::Read, longest},
-      {longest + "\r\n", PhraseLine::Read, longest},
-      {longest + "x\n", PhraseLine::TooLong, ""},
-      {longest + "x\r\n", PhraseLine::TooLong, ""},
+      {"night shift\nsecond line\n", PhraseLine::kRead, "night shift"},
+      {"night shift\r\n", PhraseLine::kRead, "night shift"},
+      {"night shift", PhraseLine::kRead, "night shift"},
+      {"\n", PhraseLine::kRead, ""},
+      {"", PhraseLine::kNoInput, ""},
+      {std::string("night\0shift\n", 12), PhraseLine::kHoldsNul, ""},
+      {longest + "\n", PhraseLine::kRead, longest},
+      {longest + "\r\n", PhraseLine::kRead, longest},
+      {longest + "x\n", PhraseLine::kTooLong, ""},
+      {longest + "x\r\n", PhraseLine::kTooLong, ""},
   };
   for (const Case& c : cases) {
     std::FILE* input = Holding(c.input);
@@ -76,7 +76,7 @@ TEST(PhraseLineReading, StopsReadingWhereTheLineIsTooLong) {
   std::FILE* input = Holding(std::string(1 << 20, 'x'));
   ASSERT_NE(input, nullptr);
   std::string phrase;
-  EXPECT_EQ(ReadPhraseLine(input, phrase), PhraseLine::TooLong);
+  EXPECT_EQ(ReadPhraseLine(input, phrase), PhraseLine::kTooLong);
   EXPECT_LE(std::ftell(input), static_cast<long>(kLongestPassPhrase) + 2)
       << "the rest of the line was read too";
   std::fclose(input);
@@ -86,27 +86,27 @@ class PassPhraseSet : public ::testing::Test {
  protected:
   // The setting as the store has it now; "<none>" when there is none.
   std::string Stored() {
-    kelvaron::platform::posix::registry::SqliteRegistryServices registry{store};
+    kelvaron::platform::posix::registry::SqliteRegistryServices registry{store_};
     kelvaron::platform::RegistrySettingsStore settings{
         registry, kelvaron::platform::HKEY_LOCAL_MACHINE, "SOFTWARE\\Kelvaron\\Programs"};
     char buffer[kelvaron::survey::kPassPhraseSettingSize];
-    if (settings.ReadPassPhraseSetting(buffer, sizeof buffer) != SettingState::Present) {
+    if (settings.ReadPassPhraseSetting(buffer, sizeof buffer) != SettingState::kPresent) {
       return "<none>";
     }
     return buffer;
   }
   bool StoredIs(const std::string& phrase) {
-    return MatchPassPhraseSetting(phrase.c_str(), Stored().c_str()) == SettingMatch::Matches;
+    return MatchPassPhraseSetting(phrase.c_str(), Stored().c_str()) == SettingMatch::kMatches;
   }
   // Runs pass-phrase set with standard input from the shell's printf format.
   kelvaron::test_support::CommandOutcome SetFrom(const std::string& printfFormat) {
     return kelvaron::test_support::RunCommand("printf '" + printfFormat +
-                                              "' | KELVARON_REGISTRY='" + store +
+                                              "' | KELVARON_REGISTRY='" + store_ +
                                               "' " KELVARON_TOOL_PATH " pass-phrase set 2>&1");
   }
 
-  kelvaron::testing_support::ScratchFolder folder;
-  std::string store = folder.File("registry.db");
+  kelvaron::testing_support::ScratchFolder folder_;
+  std::string store_ = folder_.File("registry.db");
 };
 
 TEST_F(PassPhraseSet, FromAPipeStoresOneLineAndRefusesABadOneChangingNothing) {
@@ -211,7 +211,7 @@ class TerminalRun {
 };
 
 TEST_F(PassPhraseSet, AtATerminalAsksTwiceWithTheEchoOff) {
-  TerminalRun run(store);
+  TerminalRun run(store_);
   ASSERT_TRUE(run.Prompted()) << run.shown;
   EXPECT_FALSE(run.EchoIsOn());
   run.Type("night shift\n");
@@ -228,7 +228,7 @@ TEST_F(PassPhraseSet, AtATerminalAsksTwiceWithTheEchoOff) {
 
 TEST_F(PassPhraseSet, AtATerminalTwoEntriesThatDifferChangeNothing) {
   ASSERT_EQ(SetFrom("before\\n").status, 0);
-  TerminalRun run(store);
+  TerminalRun run(store_);
   ASSERT_TRUE(run.Prompted()) << run.shown;
   run.Type("night shift\n");
   ASSERT_TRUE(run.WaitFor("again: ")) << run.shown;
@@ -242,7 +242,7 @@ TEST_F(PassPhraseSet, AtATerminalTwoEntriesThatDifferChangeNothing) {
 
 TEST_F(PassPhraseSet, AtATerminalCtrlCEndsItWithTheEchoBackOn) {
   ASSERT_EQ(SetFrom("before\\n").status, 0);
-  TerminalRun run(store);
+  TerminalRun run(store_);
   ASSERT_TRUE(run.Prompted()) << run.shown;
   ASSERT_FALSE(run.EchoIsOn());
   run.Type("night");

@@ -105,14 +105,14 @@ std::string Exported(RegistryServices& registry, const std::string& key, ExportN
 std::string ValueOf(RegistryServices& registry, const std::string& path, const char* name,
                     DWORD* type = nullptr) {
   ScopedKey key(registry);
-  if (registry.RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.receive()) !=
+  if (registry.RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.Receive()) !=
       ERROR_SUCCESS) {
     return "";
   }
   char buffer[256];
   DWORD size = sizeof buffer;
   DWORD found = REG_NONE;
-  if (registry.RegQueryValueExA(key.get(), name, nullptr, &found, reinterpret_cast<BYTE*>(buffer),
+  if (registry.RegQueryValueExA(key.Get(), name, nullptr, &found, reinterpret_cast<BYTE*>(buffer),
                                 &size) != ERROR_SUCCESS) {
     return "";
   }
@@ -221,7 +221,7 @@ TEST(RegFileParser, ReadsARegedit4FileInItsCodePage) {
 // through an export and an import, named as written in our own form.
 TEST(RegFileRoundTrip, KeepsStringsWhoseBytesAreNotText) {
   testing_support::ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   SqliteRegistryServices first(folder.File("first.db"));
   const struct {
     const char* name;
@@ -235,10 +235,10 @@ TEST(RegFileRoundTrip, KeepsStringsWhoseBytesAreNotText) {
   {
     ScopedKey key(first);
     ASSERT_EQ(first.RegCreateKeyExA(HKEY_CURRENT_USER, "Raw", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                    nullptr, key.receive(), nullptr),
+                                    nullptr, key.Receive(), nullptr),
               ERROR_SUCCESS);
     for (const auto& v : values) {
-      ASSERT_EQ(first.RegSetValueExA(key.get(), v.name, 0, v.type,
+      ASSERT_EQ(first.RegSetValueExA(key.Get(), v.name, 0, v.type,
                                      reinterpret_cast<const BYTE*>(v.bytes.data()),
                                      static_cast<DWORD>(v.bytes.size())),
                 ERROR_SUCCESS);
@@ -267,7 +267,7 @@ TEST(RegFileRoundTrip, KeepsStringsWhoseBytesAreNotText) {
 // a kill part way, and a store that another writer holds.
 TEST(RegFileImport, ChangesAllOrNothing) {
   testing_support::ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   std::string file = kHeader + "[-HKEY_CURRENT_USER\\Old]\n";
   for (int i = 0; i < 50; ++i) {
@@ -285,7 +285,7 @@ TEST(RegFileImport, ChangesAllOrNothing) {
     SqliteRegistryServices store(path);
     EXPECT_EQ(ValueOf(store, "Old", ""), std::string("kept", 5));
     ScopedKey key(store);
-    EXPECT_EQ(store.RegOpenKeyExA(HKEY_CURRENT_USER, "New", 0, KEY_READ, key.receive()),
+    EXPECT_EQ(store.RegOpenKeyExA(HKEY_CURRENT_USER, "New", 0, KEY_READ, key.Receive()),
               ERROR_FILE_NOT_FOUND);
   };
 
@@ -318,7 +318,7 @@ TEST(RegFileImport, ChangesAllOrNothing) {
   std::string error;
   ScopedKey held(other);
   ASSERT_EQ(other.RegCreateKeyExA(HKEY_CURRENT_USER, "Held", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                  held.receive(), nullptr),
+                                  held.Receive(), nullptr),
             ERROR_SUCCESS);
   {
     SqliteRegistryServices store(path);
@@ -352,21 +352,21 @@ TEST(RegFileDeepTree, IsExportedAndRemovedAtAnyDepth) {
   // text grows with the square of the depth.
   constexpr int kDepth = 4000;
   testing_support::ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   SqliteRegistryServices store(folder.File("registry.db"));
   {
     // Made through the store, one level at a time: the import refuses it.
     ScopedRegistryBatch batch(store);
     ScopedKey parent(store);
     ASSERT_EQ(store.RegCreateKeyExA(HKEY_CURRENT_USER, "Deep", 0, nullptr, 0, KEY_ALL_ACCESS,
-                                    nullptr, parent.receive(), nullptr),
+                                    nullptr, parent.Receive(), nullptr),
               ERROR_SUCCESS);
     for (int level = 1; level < kDepth; ++level) {
       HKEY child = nullptr;
-      ASSERT_EQ(store.RegCreateKeyExA(parent.get(), "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+      ASSERT_EQ(store.RegCreateKeyExA(parent.Get(), "k", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                       &child, nullptr),
                 ERROR_SUCCESS);
-      *parent.receive() = child;
+      *parent.Receive() = child;
     }
     ASSERT_EQ(batch.End(), ERROR_SUCCESS);
   }
@@ -387,7 +387,7 @@ TEST(RegFileDeepTree, IsExportedAndRemovedAtAnyDepth) {
   });
   EXPECT_EQ(removed, ERROR_SUCCESS) << error;
   ScopedKey gone(store);
-  EXPECT_EQ(store.RegOpenKeyExA(HKEY_CURRENT_USER, "Deep", 0, KEY_READ, gone.receive()),
+  EXPECT_EQ(store.RegOpenKeyExA(HKEY_CURRENT_USER, "Deep", 0, KEY_READ, gone.Receive()),
             ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(store.OpenKeyCount(), 0u);
 }
@@ -396,7 +396,7 @@ TEST(RegFileDeepTree, IsExportedAndRemovedAtAnyDepth) {
 // named; everything else is written.
 TEST(RegFileExport, WritesAllButWhatTheFormatCannotHold) {
   testing_support::ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   SqliteRegistryServices store(folder.File("registry.db"));
   std::string error;
   ASSERT_EQ(ApplyRegChanges(store,
@@ -408,14 +408,14 @@ TEST(RegFileExport, WritesAllButWhatTheFormatCannotHold) {
   for (const char* name : {"T\\two\nlines\\under", "T\\not\xfftext"}) {
     ScopedKey key(store);
     ASSERT_EQ(store.RegCreateKeyExA(HKEY_CURRENT_USER, name, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                                    key.receive(), nullptr),
+                                    key.Receive(), nullptr),
               ERROR_SUCCESS);
   }
   {
     ScopedKey key(store);
-    ASSERT_EQ(store.RegOpenKeyExA(HKEY_CURRENT_USER, "T\\z", 0, KEY_ALL_ACCESS, key.receive()),
+    ASSERT_EQ(store.RegOpenKeyExA(HKEY_CURRENT_USER, "T\\z", 0, KEY_ALL_ACCESS, key.Receive()),
               ERROR_SUCCESS);
-    ASSERT_EQ(store.RegSetValueExA(key.get(), "x\ry", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+    ASSERT_EQ(store.RegSetValueExA(key.Get(), "x\ry", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
   }
   ExportNotes notes;
   EXPECT_EQ(Exported(store, "HKEY_CURRENT_USER\\T", notes),

@@ -115,7 +115,7 @@ TEST(RegFileParser, ReadsWhatRegeditAndPeopleWrite) {
 // exported again, gives the same text.
 TEST(RegFileRoundTrip, CarriesAWholeStoreIntoAFreshOne) {
   testing_support::ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   posix::registry::SqliteRegistryServices first(folder.File("first.db"));
   const std::string file =
       "Windows Registry Editor Version 5.00\n\n"

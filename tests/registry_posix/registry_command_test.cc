@@ -23,20 +23,20 @@ class RegistryCommand : public ::testing::Test {
   // Runs kelvaron on this test's store; standard error goes with the output
   // when both is set.
   Outcome Run(const std::string& arguments, const std::string& input = "", bool both = true) {
-    return kelvaron::test_support::RunCommand("KELVARON_REGISTRY='" + store +
+    return kelvaron::test_support::RunCommand("KELVARON_REGISTRY='" + store_ +
                                                   "' " KELVARON_TOOL_PATH " " + arguments +
                                                   (both ? " 2>&1" : ""),
                                               input);
   }
 
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = folder.File(name);
+    const std::string path = folder_.File(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
 
-  kelvaron::testing_support::ScratchFolder folder;
-  std::string store = folder.File("registry.db");
+  kelvaron::testing_support::ScratchFolder folder_;
+  std::string store_ = folder_.File("registry.db");
 };
 
 TEST_F(RegistryCommand, KeepsThePassPhraseSettingBetweenRuns) {
@@ -78,7 +78,7 @@ TEST_F(RegistryCommand, ImportsAFileAndRefusesOneNotOfTheFormat) {
   EXPECT_NE(refused.output.find("nothing was changed"), std::string::npos) << refused.output;
   EXPECT_EQ(Run("registry export 'HKEY_CURRENT_USER\\Software\\Demo'", "", false).output, expected);
 
-  EXPECT_EQ(Run("registry import '" + folder.File("missing.reg") + "'").status, 2);
+  EXPECT_EQ(Run("registry import '" + folder_.File("missing.reg") + "'").status, 2);
   EXPECT_EQ(Run("registry export 'HKEY_CURRENT_USER\\Software\\Missing'").status, 2);
   EXPECT_EQ(Run("registry export 'HKEY_NOWHERE\\x'").status, 2);
   EXPECT_EQ(Run("registry").status, 64);
@@ -86,7 +86,7 @@ TEST_F(RegistryCommand, ImportsAFileAndRefusesOneNotOfTheFormat) {
 }
 
 TEST_F(RegistryCommand, FailsCleanlyWhenTheStoreCannotBeOpened) {
-  store = folder.path();  // a folder is no store
+  store_ = folder_.Path();  // a folder is no store
   const Outcome refused = Run("registry export");
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.output.find("cannot be opened: ERROR_REGISTRY_IO_FAILED (1016)"),
@@ -107,7 +107,7 @@ TEST_F(RegistryCommand, RefusesAFileItCannotReadWithTheReason) {
   struct Case {
     std::string file;
     const char* reason;
-  } cases[] = {{folder.path(), "Is a directory"}, {locked, "Permission denied"}};
+  } cases[] = {{folder_.Path(), "Is a directory"}, {locked, "Permission denied"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     if (c.file == locked && !modeHolds) continue;
@@ -160,11 +160,11 @@ TEST_F(RegistryCommand, ReadsARegedit4FileInTheCodePageNamed) {
 // One key that a .reg file cannot hold once made the export print nothing.
 TEST_F(RegistryCommand, ExportsAllButTheKeysTheFormatCannotHold) {
   {
-    kelvaron::platform::posix::registry::SqliteRegistryServices registry(store);
+    kelvaron::platform::posix::registry::SqliteRegistryServices registry(store_);
     for (const char* name : {"Software\\T\\a", "Software\\T\\two\nlines"}) {
       kelvaron::platform::ScopedKey key(registry);
       ASSERT_EQ(registry.RegCreateKeyExA(kelvaron::platform::HKEY_CURRENT_USER, name, 0, nullptr, 0,
-                                         kelvaron::platform::KEY_ALL_ACCESS, nullptr, key.receive(),
+                                         kelvaron::platform::KEY_ALL_ACCESS, nullptr, key.Receive(),
                                          nullptr),
                 kelvaron::platform::ERROR_SUCCESS);
     }

@@ -16,13 +16,13 @@ using Outcome = kelvaron::test_support::CommandOutcome;
 class ScriptCommand : public ::testing::Test {
  protected:
   Outcome Run(const std::string& arguments, bool both = true) {
-    return kelvaron::test_support::RunCommand("KELVARON_REGISTRY='" + store +
+    return kelvaron::test_support::RunCommand("KELVARON_REGISTRY='" + store_ +
                                               "' " KELVARON_TOOL_PATH " " + arguments +
                                               (both ? " 2>&1" : ""));
   }
 
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = folder.File(name);
+    const std::string path = folder_.File(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
@@ -30,8 +30,8 @@ class ScriptCommand : public ::testing::Test {
   // The text of HKCU\Software\Demo, "" when it is missing.
   std::string Export() { return Run("registry export 'HKCU\\Software\\Demo'", false).output; }
 
-  kelvaron::testing_support::ScratchFolder folder;
-  std::string store = folder.File("registry.db");
+  kelvaron::testing_support::ScratchFolder folder_;
+  std::string store_ = folder_.File("registry.db");
 };
 
 TEST_F(ScriptCommand, RegistersWithReplacementsAndUnregistersAgain) {
@@ -88,7 +88,7 @@ TEST_F(ScriptCommand, RefusesWhatItCannotRun) {
   EXPECT_EQ(Run("script install x.rgs").status, 64);
   EXPECT_EQ(Run("script register x.rgs --set NoEquals").status, 64);
   EXPECT_EQ(Run("script register x.rgs --other").status, 64);
-  const Outcome missing = Run("script register '" + folder.File("none.rgs") + "'");
+  const Outcome missing = Run("script register '" + folder_.File("none.rgs") + "'");
   EXPECT_EQ(missing.status, 2);
   EXPECT_NE(missing.output.find("none.rgs: No such file or directory"), std::string::npos)
       << missing.output;

@@ -29,9 +29,9 @@ LONG WriteNumbered(RegistryServices& registry, const std::string& group, std::ui
   ScopedKey key(registry);
   const std::string path = "Software\\Durability\\" + group + "\\K" + std::to_string(index);
   const LONG created = registry.RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
-                                                KEY_ALL_ACCESS, nullptr, key.receive(), nullptr);
+                                                KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr);
   if (created != ERROR_SUCCESS) return created;
-  return registry.RegSetValueExA(key.get(), "n", 0, REG_DWORD,
+  return registry.RegSetValueExA(key.Get(), "n", 0, REG_DWORD,
                                  reinterpret_cast<const BYTE*>(&index), sizeof index);
 }
 
@@ -47,11 +47,11 @@ bool HasNumbered(RegistryServices& registry, const std::string& group, std::uint
 
 DWORD SubKeyCount(RegistryServices& registry, const std::string& path) {
   ScopedKey key(registry);
-  if (registry.RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.receive()) != 0) {
+  if (registry.RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, key.Receive()) != 0) {
     return 0;
   }
   DWORD count = 0;
-  registry.RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
+  registry.RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &count, nullptr, nullptr, nullptr,
                             nullptr, nullptr, nullptr, nullptr);
   return count;
 }
@@ -81,7 +81,7 @@ int ExitStatusOf(pid_t child) {
 
 TEST(StoreDurability, KeepsWhatAProcessWroteForTheNext) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   {
     SqliteRegistryServices first(path);
@@ -94,7 +94,7 @@ TEST(StoreDurability, KeepsWhatAProcessWroteForTheNext) {
 
 TEST(StoreDurability, TakesTheWritesOfTwoProcessesAtOnce) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   constexpr std::uint32_t kKeys = 1000;
   int start[2];
@@ -132,7 +132,7 @@ TEST(StoreDurability, TakesTheWritesOfTwoProcessesAtOnce) {
 
 TEST(StoreDurability, LosesNothingThatReturnedWhenTheWriterIsKilled) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   int reports[2];
   ASSERT_EQ(pipe(reports), 0);
@@ -175,7 +175,7 @@ TEST(StoreDurability, LosesNothingThatReturnedWhenTheWriterIsKilled) {
 
 TEST(StoreDurability, GivesAForkedChildAConnectionOfItsOwn) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   SqliteRegistryServices registry(folder.File("registry.db"));
   ASSERT_EQ(WriteNumbered(registry, "family", 1), ERROR_SUCCESS);
   const pid_t child = fork();
@@ -200,7 +200,7 @@ std::string Contents(const std::string& path) {
 
 TEST(StoreDurability, FailsEveryCallOnAStoreThatCannotBeOpened) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string notAStore = folder.File("notes.txt");
   std::ofstream(notAStore) << "these are not the droids\n";
   const std::string later = folder.File("later.db");
@@ -218,7 +218,7 @@ TEST(StoreDurability, FailsEveryCallOnAStoreThatCannotBeOpened) {
     LONG error;
   };
   const Case cases[] = {
-      {folder.path(), ERROR_REGISTRY_IO_FAILED},
+      {folder.Path(), ERROR_REGISTRY_IO_FAILED},
       {"/nonexistent-kelvaron-folder/registry.db", ERROR_REGISTRY_IO_FAILED},
       {"/proc/kelvaron-registry.db", ERROR_REGISTRY_IO_FAILED},
       {notAStore + "/registry.db", ERROR_REGISTRY_IO_FAILED},
@@ -281,7 +281,7 @@ class ScopedVariable {
 // nothing.
 TEST(StoreBatch, CommitsItsCallsTogetherAtTheOutermostEnd) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   SqliteRegistryServices writer(folder.File("registry.db"));
   SqliteRegistryServices reader(folder.File("registry.db"));
   ASSERT_EQ(WriteNumbered(writer, "before", 0), ERROR_SUCCESS);
@@ -295,9 +295,9 @@ TEST(StoreBatch, CommitsItsCallsTogetherAtTheOutermostEnd) {
   {
     ScopedKey key(writer);
     ASSERT_EQ(writer.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Durability\\batch\\K9", 0,
-                                     nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr),
+                                     nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr),
               ERROR_SUCCESS);
-    EXPECT_EQ(writer.RegDeleteValueA(key.get(), "missing"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(writer.RegDeleteValueA(key.Get(), "missing"), ERROR_FILE_NOT_FOUND);
   }
   EXPECT_TRUE(HasNumbered(writer, "batch", 2)) << "the batch sees its own calls";
   EXPECT_FALSE(HasNumbered(reader, "batch", 0)) << "others see nothing before the end";
@@ -322,7 +322,7 @@ TEST(StoreBatch, CommitsItsCallsTogetherAtTheOutermostEnd) {
 // before it, by a trigger of the test's own.
 TEST(StoreBatch, ACallThatFailsPartWayLeavesTheStoreAsBeforeIt) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   SqliteRegistryServices writer(path);
   ASSERT_EQ(WriteNumbered(writer, "kept", 0), ERROR_SUCCESS);
@@ -344,7 +344,7 @@ TEST(StoreBatch, ACallThatFailsPartWayLeavesTheStoreAsBeforeIt) {
     ScopedKey key(writer);
     EXPECT_NE(
         writer.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Durability\\partial\\A\\Refused", 0,
-                               nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr),
+                               nullptr, 0, KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr),
         ERROR_SUCCESS);
   }
   EXPECT_EQ(SubKeyCount(writer, "Software\\Durability\\partial"), 0u) << "gone within the batch";
@@ -360,7 +360,7 @@ TEST(StoreBatch, ACallThatFailsPartWayLeavesTheStoreAsBeforeIt) {
 // opens whole.
 TEST(StoreBatch, AWriterKilledInsideABatchLeavesNoneOfIt) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   const std::string path = folder.File("registry.db");
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -383,7 +383,7 @@ TEST(StoreBatch, AWriterKilledInsideABatchLeavesNoneOfIt) {
 
 TEST(StoreLocation, PutsTheStoreInTheUsersDataFolderForHimAlone) {
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
+  ASSERT_FALSE(folder.Path().empty());
   ScopedVariable noStore("KELVARON_REGISTRY", nullptr);
   {
     ScopedVariable data("XDG_DATA_HOME", folder.File("data").c_str());

@@ -133,7 +133,7 @@ TEST(RegistryHandles, GivesEachOpenKeyAHandleOfItsOwn) {
   EXPECT_FALSE(handles.Close(first));
   EXPECT_EQ(handles.Find(first), std::nullopt);
   EXPECT_EQ(handles.Find(HKEY_CURRENT_USER), std::nullopt);
-  EXPECT_EQ(handles.size(), 1u);
+  EXPECT_EQ(handles.Size(), 1u);
 }
 
 TEST(RegistryHandles, StaysConsistentUnderThreadsOpeningAndClosing) {
@@ -163,7 +163,7 @@ TEST(RegistryHandles, StaysConsistentUnderThreadsOpeningAndClosing) {
       EXPECT_EQ(handles.Find(handle), std::optional<KeyId>(t));
     }
   }
-  EXPECT_EQ(handles.size(), distinct.size());
+  EXPECT_EQ(handles.Size(), distinct.size());
   EXPECT_EQ(distinct.size(), static_cast<std::size_t>(kThreads * kRounds / 2));
 }
 

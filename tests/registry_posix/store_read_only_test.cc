@@ -28,9 +28,9 @@ constexpr char kKey[] = "Software\\Kept";
 LONG WriteNumber(RegistryServices& registry, std::uint32_t number) {
   ScopedKey key(registry);
   const LONG created = registry.RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0,
-                                                KEY_ALL_ACCESS, nullptr, key.receive(), nullptr);
+                                                KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr);
   if (created != ERROR_SUCCESS) return created;
-  return registry.RegSetValueExA(key.get(), "n", 0, REG_DWORD,
+  return registry.RegSetValueExA(key.Get(), "n", 0, REG_DWORD,
                                  reinterpret_cast<const BYTE*>(&number), sizeof number);
 }
 
@@ -47,14 +47,14 @@ std::string ReadAndWrite(const std::string& path) {
   const LONG listed =
       store.RegEnumKeyExA(HKEY_CURRENT_USER, 0, name, &length, nullptr, nullptr, nullptr, nullptr);
   ScopedKey key(store);
-  const LONG opened = store.RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, key.receive());
+  const LONG opened = store.RegOpenKeyExA(HKEY_CURRENT_USER, kKey, 0, KEY_READ, key.Receive());
   const std::uint32_t other = 9;
-  const LONG set = store.RegSetValueExA(key.get(), "n", 0, REG_DWORD,
+  const LONG set = store.RegSetValueExA(key.Get(), "n", 0, REG_DWORD,
                                         reinterpret_cast<const BYTE*>(&other), sizeof other);
   ScopedKey made(store);
   const LONG created = store.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\New", 0, nullptr, 0,
-                                             KEY_ALL_ACCESS, nullptr, made.receive(), nullptr);
-  const LONG deleted = store.RegDeleteValueA(key.get(), "n");
+                                             KEY_ALL_ACCESS, nullptr, made.Receive(), nullptr);
+  const LONG deleted = store.RegDeleteValueA(key.Get(), "n");
   const LONG flushed = store.RegFlushKey(HKEY_CURRENT_USER);
   return "read " + std::to_string(read) + " n=" + std::to_string(number) + ", list " +
          std::to_string(listed) + " " + std::string(name, listed == ERROR_SUCCESS ? length : 0) +
@@ -124,9 +124,9 @@ bool MakeStore(const ScratchFolder& folder, const Reader& reader, mode_t fileMod
     SqliteRegistryServices store(path);
     if (WriteNumber(store, 7) != ERROR_SUCCESS) return false;
   }
-  return chown(folder.path().c_str(), reader.uid, reader.gid) == 0 &&
+  return chown(folder.Path().c_str(), reader.uid, reader.gid) == 0 &&
          chown(path.c_str(), reader.uid, reader.gid) == 0 && chmod(path.c_str(), fileMode) == 0 &&
-         chmod(folder.path().c_str(), folderMode) == 0;
+         chmod(folder.Path().c_str(), folderMode) == 0;
 }
 
 constexpr char kReadsButRefusesWrites[] =
@@ -149,12 +149,12 @@ TEST(ReadOnlyStore, ReadsAndRefusesEveryWriteWithAccessDenied) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScratchFolder folder;
-    ASSERT_FALSE(folder.path().empty());
+    ASSERT_FALSE(folder.Path().empty());
     ASSERT_TRUE(MakeStore(folder, reader, c.fileMode, c.folderMode));
     const std::string path = folder.File("registry.db");
     EXPECT_EQ(InChildAs(reader, [&] { return ReadAndWrite(path); }), kReadsButRefusesWrites);
     // The reader left the store as it was.
-    chmod(folder.path().c_str(), 0700);
+    chmod(folder.Path().c_str(), 0700);
     SqliteRegistryServices store(path);
     std::uint32_t number = 0;
     DWORD size = sizeof number;
@@ -173,8 +173,8 @@ TEST(ReadOnlyStore, SeesWhatItsWriterHasOnlyInTheLog) {
   std::string why;
   if (!FindReader(reader, why)) GTEST_SKIP() << why;
   ScratchFolder folder;
-  ASSERT_FALSE(folder.path().empty());
-  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+  ASSERT_FALSE(folder.Path().empty());
+  ASSERT_EQ(chmod(folder.Path().c_str(), 0755), 0);
   const std::string path = folder.File("registry.db");
   SqliteRegistryServices writer(path);
   ASSERT_EQ(WriteNumber(writer, 7), ERROR_SUCCESS);

@@ -22,7 +22,7 @@ namespace {
 
 struct SystemBackend {
   WindowsRegistryServices system;
-  RegistryServices& registry() { return system; }
+  RegistryServices& Registry() { return system; }
   static void SetVariable(const char* name, const char* value) { SetProcessVariable(name, value); }
 };
 

@@ -28,7 +28,7 @@ class RegisteredComponent {
   RegisteredComponent(const RegisteredComponent&) = delete;
   RegisteredComponent& operator=(const RegisteredComponent&) = delete;
 
-  bool loaded() const { return module_ != nullptr; }
+  bool Loaded() const { return module_ != nullptr; }
   platform::HRESULT Register() const;
   platform::HRESULT Unregister() const;
   // The module's full path, and its short form as the platform gives it.

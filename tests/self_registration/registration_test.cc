@@ -56,7 +56,7 @@ class SelfRegistrationTest : public ::testing::Test {
   // Back to a registry without the component, whatever a test left.
   static void RemoveEverything() {
     RegisteredComponent component(BuiltModule());
-    ASSERT_TRUE(component.loaded());
+    ASSERT_TRUE(component.Loaded());
     EXPECT_EQ(component.Unregister(), S_OK);
     fakes::DeleteRegistryKeyTree(Registry(), HKEY_CLASSES_ROOT, kClassKey);
   }
@@ -64,7 +64,7 @@ class SelfRegistrationTest : public ::testing::Test {
 
 TEST_F(SelfRegistrationTest, RegistrationWritesTheTableAndUnregistrationTakesItBack) {
   RegisteredComponent component(BuiltModule());
-  ASSERT_TRUE(component.loaded());
+  ASSERT_TRUE(component.Loaded());
   const std::vector<RegistryRow> before = ComponentRows();
   EXPECT_TRUE(before.empty());
 
@@ -101,7 +101,7 @@ TEST_F(SelfRegistrationTest, RegistrationWritesTheTableAndUnregistrationTakesItB
 
 TEST_F(SelfRegistrationTest, UnregisteringWhatWasNeverRegisteredChangesNothing) {
   RegisteredComponent component(BuiltModule());
-  ASSERT_TRUE(component.loaded());
+  ASSERT_TRUE(component.Loaded());
   const std::vector<RegistryRow> classes =
       fakes::ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, "CLSID");
   EXPECT_EQ(component.Unregister(), S_OK);
@@ -112,13 +112,13 @@ TEST_F(SelfRegistrationTest, UnregisteringWhatWasNeverRegisteredChangesNothing) 
 
 TEST_F(SelfRegistrationTest, RegisteringTwiceLeavesTheSameKeysAndDropsAHandAddedSubKey) {
   RegisteredComponent component(BuiltModule());
-  ASSERT_TRUE(component.loaded());
+  ASSERT_TRUE(component.Loaded());
   ASSERT_EQ(component.Register(), S_OK);
   {
     ScopedKey added(Registry());
     ASSERT_EQ(Registry().RegCreateKeyExA(
                   HKEY_CLASSES_ROOT, (std::string(kClassKey) + "\\AddedByHand").c_str(), 0, nullptr,
-                  0, KEY_ALL_ACCESS, nullptr, added.receive(), nullptr),
+                  0, KEY_ALL_ACCESS, nullptr, added.Receive(), nullptr),
               0);
   }
   ASSERT_EQ(component.Register(), S_OK);
@@ -144,7 +144,7 @@ class CopiedModule {
     std::error_code error;
     std::filesystem::remove_all(folder_, error);
   }
-  std::string path() const { return path_.string(); }
+  std::string Path() const { return path_.string(); }
 
  private:
   std::filesystem::path folder_;
@@ -154,8 +154,8 @@ class CopiedModule {
 TEST_F(SelfRegistrationTest, AnApostropheInTheModulesPathIsWrittenOnceInItsShortForm) {
   const CopiedModule copy;
   {
-    RegisteredComponent component(copy.path());
-    ASSERT_TRUE(component.loaded()) << copy.path();
+    RegisteredComponent component(copy.Path());
+    ASSERT_TRUE(component.Loaded()) << copy.Path();
     ASSERT_NE(component.FullPath().find('\''), std::string::npos);
     ASSERT_EQ(component.Register(), S_OK);
     EXPECT_EQ(ComponentRows(), ServerScriptRows(component.ShortPath()));

@@ -25,7 +25,7 @@ TEST_F(ServerTest, ThreadsRacingTheFirstRequestGetOneClassObject) {
     EXPECT_EQ(results[i], S_OK);
     EXPECT_EQ(got[i], got[0]);
   }
-  EXPECT_EQ(world.memory.allocations, 1);
+  EXPECT_EQ(world_.memory.allocations, 1);
   EXPECT_EQ(Module().Locks(), 1);
   {
     std::vector<std::thread> threads;

@@ -32,7 +32,7 @@ HRESULT FakeTypeInfo::QueryInterface(const IID& riid, void** out) {
 HRESULT FakeTypeInfo::GetTypeAttr(TYPEATTR** out) {
   if (attributesFail) return E_OUTOFMEMORY;
   attributes_.cFuncs = static_cast<WORD>(functions.size());
-  ++handed_out;
+  ++handedOut_;
   *out = &attributes_;
   return S_OK;
 }
@@ -40,7 +40,7 @@ HRESULT FakeTypeInfo::GetTypeAttr(TYPEATTR** out) {
 HRESULT FakeTypeInfo::GetFuncDesc(UINT index, FUNCDESC** out) {
   if (index >= functions.size() || functions[index].descriptionFails) return E_FAIL;
   description_.memid = functions[index].id;
-  ++handed_out;
+  ++handedOut_;
   *out = &description_;
   return S_OK;
 }

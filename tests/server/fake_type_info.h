@@ -57,18 +57,18 @@ class FakeTypeInfo final : public ITypeInfo {
   }
   HRESULT KELVARON_STDCALL GetMops(MEMBERID, BSTR*) override { return E_NOTIMPL; }
   HRESULT KELVARON_STDCALL GetContainingTypeLib(ITypeLib**, UINT*) override { return E_NOTIMPL; }
-  void KELVARON_STDCALL ReleaseTypeAttr(TYPEATTR*) override { ++given_back; }
-  void KELVARON_STDCALL ReleaseFuncDesc(FUNCDESC*) override { ++given_back; }
+  void KELVARON_STDCALL ReleaseTypeAttr(TYPEATTR*) override { ++givenBack_; }
+  void KELVARON_STDCALL ReleaseFuncDesc(FUNCDESC*) override { ++givenBack_; }
   void KELVARON_STDCALL ReleaseVarDesc(VARDESC*) override {}
 
   // Attributes and descriptions handed out and not yet given back.
-  int Outstanding() const { return handed_out - given_back; }
+  int Outstanding() const { return handedOut_ - givenBack_; }
 
  private:
   TYPEATTR attributes_{};
   FUNCDESC description_{};
-  int handed_out = 0;
-  int given_back = 0;
+  int handedOut_ = 0;
+  int givenBack_ = 0;
 };
 
 class FakeTypeLib final : public ITypeLib {

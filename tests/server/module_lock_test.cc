@@ -42,7 +42,7 @@ TEST_F(ServerTest, UnloadAnswersFollowAClientsSteps) {
   EXPECT_EQ(again->LockServer(0), S_OK);
   again->Release();
   EXPECT_EQ(Module().CanUnloadNow(), S_OK);
-  EXPECT_EQ(world.memory.allocations, 2) << "one factory and one object";
+  EXPECT_EQ(world_.memory.allocations, 2) << "one factory and one object";
 }
 
 TEST_F(ServerTest, LockServerGoesBelowZeroAndBack) {
@@ -65,7 +65,7 @@ TEST_F(ServerTest, RefusedInterfaceLeavesTheClassObjectCached) {
   void* out = &out;
   EXPECT_EQ(Module().GetClassObject(CLSID_Programs, IID_IDispatch, &out), E_NOINTERFACE);
   EXPECT_EQ(out, nullptr);
-  EXPECT_EQ(world.memory.allocations, 1);
+  EXPECT_EQ(world_.memory.allocations, 1);
   EXPECT_EQ(Module().CanUnloadNow(), S_OK);
   IUnknown* cached = ProgramsClassTable()[0].CachedClassObject.load();
   ASSERT_NE(cached, nullptr);
@@ -75,7 +75,7 @@ TEST_F(ServerTest, RefusedInterfaceLeavesTheClassObjectCached) {
 
   ASSERT_EQ(Module().GetClassObject(CLSID_Programs, IID_IUnknown, &out), S_OK);
   EXPECT_EQ(out, cached);
-  EXPECT_EQ(world.memory.allocations, 1) << "made once";
+  EXPECT_EQ(world_.memory.allocations, 1) << "made once";
   static_cast<IUnknown*>(out)->Release();
 }
 
@@ -86,7 +86,7 @@ TEST_F(ServerTest, RequestsThatMakeNothing) {
             CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(Module().GetClassObject(CLSID_Programs, IID_IClassFactory, nullptr), E_POINTER);
-  EXPECT_EQ(world.memory.allocations, 0);
+  EXPECT_EQ(world_.memory.allocations, 0);
   EXPECT_EQ(ProgramsClassTable()[0].CachedClassObject.load(), nullptr);
 }
 
@@ -98,10 +98,10 @@ TEST_F(ServerTest, TerminateWhileAClientHoldsTheClassObject) {
   // Only the table's reference went: the count fell to exactly 1.
   EXPECT_EQ(Module().Locks(), 0);
   EXPECT_EQ(ProgramsClassTable()[0].CachedClassObject.load(), nullptr);
-  EXPECT_EQ(world.memory.Outstanding(), 1);
+  EXPECT_EQ(world_.memory.Outstanding(), 1);
   Module().Initialize(ProgramsClassTable(), nullptr);
   EXPECT_EQ(factory->Release(), 0u);
-  EXPECT_EQ(world.memory.Outstanding(), 0);
+  EXPECT_EQ(world_.memory.Outstanding(), 0);
 }
 
 }  // namespace

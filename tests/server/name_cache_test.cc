@@ -29,8 +29,8 @@ class NameCacheTest : public ServerTest {
   void SetUp() override {
     ServerTest::SetUp();
     loads = 0;
-    info.functions = {{1, u"GetNumberOfItems"}, {3, u"Refresh"}, {4, u"GetName"}};
-    currentLibrary = &library;
+    info_.functions = {{1, u"GetNumberOfItems"}, {3, u"Refresh"}, {4, u"GetName"}};
+    currentLibrary = &library_;
   }
   void TearDown() override {
     ServerTest::TearDown();
@@ -40,28 +40,28 @@ class NameCacheTest : public ServerTest {
   DISPID Resolve(const char16_t* name, HRESULT expected = S_OK) {
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
     DISPID id = -2;
-    EXPECT_EQ(holder.GetIDsOfNames(names, 1, 0, &id), expected);
+    EXPECT_EQ(holder_.GetIDsOfNames(names, 1, 0, &id), expected);
     return id;
   }
 
-  FakeTypeInfo info;
-  FakeTypeLib library{info};
-  SharedTypeInfo holder{IID_IPrograms, LIBID_KELVARONLib, 1, 0, &LoadFake};
+  FakeTypeInfo info_;
+  FakeTypeLib library_{info_};
+  SharedTypeInfo holder_{IID_IPrograms, LIBID_KELVARONLib, 1, 0, &LoadFake};
 };
 
 TEST_F(NameCacheTest, ExactNamesComeFromTheCacheOthersFromTheTypeInformation) {
   EXPECT_EQ(Resolve(u"GetName"), 4);
   EXPECT_EQ(Resolve(u"Refresh"), 3);
-  EXPECT_EQ(info.lookUps, 0);
+  EXPECT_EQ(info_.lookUps, 0);
   EXPECT_EQ(Resolve(u"getname"), 4);
   EXPECT_EQ(Resolve(u"GetNam", DISP_E_UNKNOWNNAME), DISPID_UNKNOWN);
-  EXPECT_EQ(info.lookUps, 2);
+  EXPECT_EQ(info_.lookUps, 2);
   EXPECT_EQ(loads, 1);
-  EXPECT_EQ(holder.CachedNames(), 3);
-  EXPECT_EQ(info.Outstanding(), 0);
+  EXPECT_EQ(holder_.CachedNames(), 3);
+  EXPECT_EQ(info_.Outstanding(), 0);
   // The holder's reference is the only one that the load left.
-  EXPECT_EQ(info.references, 2);
-  EXPECT_EQ(library.references, 1);
+  EXPECT_EQ(info_.references, 2);
+  EXPECT_EQ(library_.references, 1);
 }
 
 TEST_F(NameCacheTest, AMissingArrayIsRefusedWithoutALoad) {
@@ -80,18 +80,18 @@ TEST_F(NameCacheTest, AMissingArrayIsRefusedWithoutALoad) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(holder.GetIDsOfNames(c.names, c.count, 0, c.ids), c.expected);
+    EXPECT_EQ(holder_.GetIDsOfNames(c.names, c.count, 0, c.ids), c.expected);
   }
   EXPECT_EQ(loads, 0);
   EXPECT_EQ(id, -2);
   // With no names asked for there is nothing to write.
-  EXPECT_EQ(holder.GetIDsOfNames(nullptr, 0, 0, nullptr), S_OK);
+  EXPECT_EQ(holder_.GetIDsOfNames(nullptr, 0, 0, nullptr), S_OK);
 }
 
 TEST_F(NameCacheTest, TheLastOfTwoEqualNamesWins) {
-  info.functions.push_back({9, u"Refresh"});
+  info_.functions.push_back({9, u"Refresh"});
   EXPECT_EQ(Resolve(u"Refresh"), 9);
-  EXPECT_EQ(info.lookUps, 0);
+  EXPECT_EQ(info_.lookUps, 0);
 }
 
 struct BrokenCacheCase {
@@ -105,14 +105,14 @@ class BrokenCacheTest : public NameCacheTest,
                         public ::testing::WithParamInterface<BrokenCacheCase> {};
 
 TEST_P(BrokenCacheTest, NamesStillResolveThroughTheTypeInformation) {
-  GetParam().breakIt(info, world.memory);
+  GetParam().breakIt(info_, world_.memory);
   EXPECT_EQ(Resolve(u"GetName"), 4);
-  EXPECT_EQ(info.lookUps, GetParam().lookUpsForGetName);
+  EXPECT_EQ(info_.lookUps, GetParam().lookUpsForGetName);
   EXPECT_EQ(Resolve(u"Refresh"), 3);
-  EXPECT_EQ(holder.CachedNames(), GetParam().cachedNames);
-  EXPECT_TRUE(holder.Loaded());
-  EXPECT_EQ(info.Outstanding(), 0);
-  world.memory.failAt = 0;
+  EXPECT_EQ(holder_.CachedNames(), GetParam().cachedNames);
+  EXPECT_TRUE(holder_.Loaded());
+  EXPECT_EQ(info_.Outstanding(), 0);
+  world_.memory.failAt = 0;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(NameCacheTest, CountZeroLooksUpNothing) {
   DISPID untouched = -2;
-  EXPECT_EQ(holder.GetIDsOfNames(nullptr, 0, 0, &untouched), S_OK);
+  EXPECT_EQ(holder_.GetIDsOfNames(nullptr, 0, 0, &untouched), S_OK);
   EXPECT_EQ(untouched, -2);
   EXPECT_EQ(loads, 1);
 }
@@ -141,17 +141,17 @@ TEST_F(NameCacheTest, DiscardGivesBackWhatTheLoadTookAndMayRunAgain) {
   currentLibrary = nullptr;
   EXPECT_EQ(Resolve(u"Refresh", TYPE_E_LIBNOTREGISTERED), -2);
   ITypeInfo* none = nullptr;
-  EXPECT_EQ(holder.GetTypeInfo(0, &none), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(holder_.GetTypeInfo(0, &none), TYPE_E_LIBNOTREGISTERED);
   EXPECT_EQ(none, nullptr);
-  currentLibrary = &library;
+  currentLibrary = &library_;
   EXPECT_EQ(Resolve(u"Refresh"), 3);
   EXPECT_EQ(loads, 3);
   // Three attempts, three entries: Terminate discards three times.
   Module().Terminate();
-  EXPECT_FALSE(holder.Loaded());
-  EXPECT_EQ(holder.CachedNames(), 0);
-  EXPECT_EQ(info.references, 1);
-  EXPECT_EQ(world.memory.Outstanding(), 0);
+  EXPECT_FALSE(holder_.Loaded());
+  EXPECT_EQ(holder_.CachedNames(), 0);
+  EXPECT_EQ(info_.references, 1);
+  EXPECT_EQ(world_.memory.Outstanding(), 0);
   Module().Initialize(ProgramsClassTable(), nullptr);
 }
 

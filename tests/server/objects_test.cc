@@ -21,7 +21,7 @@ TEST_F(ServerTest, CreateInstanceRefusals) {
   EXPECT_EQ(factory->CreateInstance(nullptr, IID_IClassFactory, &out), E_NOINTERFACE);
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(Module().Locks(), before);
-  EXPECT_EQ(world.memory.Outstanding(), 1) << "the refused object is gone again";
+  EXPECT_EQ(world_.memory.Outstanding(), 1) << "the refused object is gone again";
   EXPECT_EQ(outer.addRefs + outer.releases + outer.queries, 0);
   factory->Release();
 }
@@ -87,7 +87,7 @@ TEST_F(ServerTest, AggregatedObjectCountsItsInterfacesOnTheOuterObject) {
 }
 
 TEST_F(ServerTest, EarlyBoundCallsReachTheSurvey) {
-  world.processes.processes = {{10, "alpha.exe", {}}, {20, "beta.exe", {}}};
+  world_.processes.processes = {{10, "alpha.exe", {}}, {20, "beta.exe", {}}};
   IClassFactory* factory = Factory();
   void* object = nullptr;
   ASSERT_EQ(factory->CreateInstance(nullptr, IID_IPrograms, &object), S_OK);
@@ -118,7 +118,7 @@ class AllocationFailureTest : public ServerTest,
 
 // The first allocation is the class object, the second the object.
 TEST_P(AllocationFailureTest, GivesOutOfMemoryAndMakesNothing) {
-  world.memory.failAt = GetParam().failAt;
+  world_.memory.failAt = GetParam().failAt;
   void* out = &out;
   HRESULT result = Module().GetClassObject(CLSID_Programs, IID_IClassFactory, &out);
   if (GetParam().failAt == 1) {
@@ -132,7 +132,7 @@ TEST_P(AllocationFailureTest, GivesOutOfMemoryAndMakesNothing) {
   auto* factory = static_cast<IClassFactory*>(out);
   RefusingOuter refusing;
   for (IUnknown* outer : {static_cast<IUnknown*>(nullptr), static_cast<IUnknown*>(&refusing)}) {
-    world.memory.failAt = world.memory.allocations + 1;
+    world_.memory.failAt = world_.memory.allocations + 1;
     void* object = &object;
     EXPECT_EQ(factory->CreateInstance(outer, IID_IUnknown, &object), E_OUTOFMEMORY);
     EXPECT_EQ(object, nullptr);
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Server, AllocationFailureTest,
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(ServerTest, ClassObjectIsMadeAgainAfterAFailedAttempt) {
-  world.memory.failAt = 1;
+  world_.memory.failAt = 1;
   void* out = nullptr;
   EXPECT_EQ(Module().GetClassObject(CLSID_Programs, IID_IClassFactory, &out), E_OUTOFMEMORY);
   ASSERT_EQ(Module().GetClassObject(CLSID_Programs, IID_IClassFactory, &out), S_OK);
@@ -168,11 +168,11 @@ TEST_F(ServerTest, TermCallbacksRunNewestFirstAfterTheClassObjects) {
   Factory()->Release();
   EXPECT_EQ(Module().AddTermCallback(&RecordCallback, 1), S_OK);
   EXPECT_EQ(Module().AddTermCallback(&RecordCallback, 2), S_OK);
-  world.memory.failAt = world.memory.allocations + 1;
+  world_.memory.failAt = world_.memory.allocations + 1;
   EXPECT_EQ(Module().AddTermCallback(&RecordCallback, 3), E_OUTOFMEMORY);
   Module().Terminate();
   EXPECT_EQ(ran, (std::vector<ULONG_PTR>{2, 1}));
-  EXPECT_EQ(world.memory.Outstanding(), 0);
+  EXPECT_EQ(world_.memory.Outstanding(), 0);
   Module().Initialize(ProgramsClassTable(), nullptr);
   ranCallbacks = nullptr;
 }

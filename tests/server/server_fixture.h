@@ -23,7 +23,7 @@ class ServerTest : public ::testing::Test {
   void SetUp() override { Module().Initialize(ProgramsClassTable(), nullptr); }
   void TearDown() override {
     Module().Terminate();
-    EXPECT_EQ(world.memory.Outstanding(), 0);
+    EXPECT_EQ(world_.memory.Outstanding(), 0);
   }
 
   IClassFactory* Factory() {
@@ -32,7 +32,7 @@ class ServerTest : public ::testing::Test {
     return static_cast<IClassFactory*>(out);
   }
 
-  fakes::FakeWorld world;
+  fakes::FakeWorld world_;
 };
 
 // An outer object that counts the AddRef and Release calls that reach it

@@ -37,8 +37,8 @@ class DispatchTest : public ServerTest {
     ServerTest::SetUp();
     loads = 0;
   }
-  SharedTypeInfo compiled{IID_IPrograms, LIBID_KELVARONLib, 1, 0, &LoadCompiledLibrary};
-  SharedTypeInfo missing{IID_IPrograms, LIBID_KELVARONLib, 1, 0, &LoadNothing};
+  SharedTypeInfo compiled_{IID_IPrograms, LIBID_KELVARONLib, 1, 0, &LoadCompiledLibrary};
+  SharedTypeInfo missing_{IID_IPrograms, LIBID_KELVARONLib, 1, 0, &LoadNothing};
 };
 
 TEST_F(DispatchTest, NamesResolveFromTheCacheAndThroughTheTypeInformation) {
@@ -59,49 +59,49 @@ TEST_F(DispatchTest, NamesResolveFromTheCacheAndThroughTheTypeInformation) {
     std::vector<LPOLESTR> names;
     for (const std::u16string& name : c.names) names.push_back(const_cast<LPOLESTR>(name.c_str()));
     std::vector<DISPID> ids(names.size(), -2);
-    EXPECT_EQ(compiled.GetIDsOfNames(names.data(), static_cast<UINT>(names.size()), 0, ids.data()),
+    EXPECT_EQ(compiled_.GetIDsOfNames(names.data(), static_cast<UINT>(names.size()), 0, ids.data()),
               c.result);
     EXPECT_EQ(ids, c.ids);
   }
   EXPECT_EQ(loads, 1);
-  EXPECT_GE(compiled.CachedNames(), 7);
+  EXPECT_GE(compiled_.CachedNames(), 7);
   DISPID untouched = -2;
-  EXPECT_EQ(compiled.GetIDsOfNames(nullptr, 0, 0, &untouched), S_OK);
+  EXPECT_EQ(compiled_.GetIDsOfNames(nullptr, 0, 0, &untouched), S_OK);
   EXPECT_EQ(untouched, -2);
 }
 
 TEST_F(DispatchTest, EveryIndexGivesTheSameTypeInformationWithOneMoreReference) {
   ITypeInfo* first = nullptr;
-  ASSERT_EQ(compiled.GetTypeInfo(0, &first), S_OK);
+  ASSERT_EQ(compiled_.GetTypeInfo(0, &first), S_OK);
   const ULONG held = first->AddRef() - 1;
   first->Release();
   for (UINT index : {1u, 7u}) {
     (void)index;
     ITypeInfo* again = nullptr;
-    ASSERT_EQ(compiled.GetTypeInfo(0, &again), S_OK);
+    ASSERT_EQ(compiled_.GetTypeInfo(0, &again), S_OK);
     EXPECT_EQ(again, first);
   }
   EXPECT_EQ(first->AddRef() - 1, held + 2);
   for (int i = 0; i < 4; ++i) first->Release();
-  EXPECT_EQ(compiled.GetTypeInfo(0, nullptr), E_POINTER);
+  EXPECT_EQ(compiled_.GetTypeInfo(0, nullptr), E_POINTER);
 }
 
 TEST_F(DispatchTest, AnUnregisteredLibraryFailsEachCallAndIsTriedAgain) {
-  const int before = world.memory.allocations;
+  const int before = world_.memory.allocations;
   ITypeInfo* info = nullptr;
-  EXPECT_EQ(missing.GetTypeInfo(0, &info), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(missing_.GetTypeInfo(0, &info), TYPE_E_LIBNOTREGISTERED);
   EXPECT_EQ(info, nullptr);
   LPOLESTR name = const_cast<LPOLESTR>(u"Refresh");
   DISPID id = -2;
-  EXPECT_EQ(missing.GetIDsOfNames(&name, 1, 0, &id), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(missing_.GetIDsOfNames(&name, 1, 0, &id), TYPE_E_LIBNOTREGISTERED);
   EXPECT_EQ(id, -2);
   DISPPARAMS none{};
-  EXPECT_EQ(missing.Invoke(nullptr, 3, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+  EXPECT_EQ(missing_.Invoke(nullptr, 3, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
             TYPE_E_LIBNOTREGISTERED);
   EXPECT_EQ(loads, 3);
   // One term-callback node per attempt; Terminate discards three times.
-  EXPECT_EQ(world.memory.allocations - before, 3);
-  EXPECT_FALSE(missing.Loaded());
+  EXPECT_EQ(world_.memory.allocations - before, 3);
+  EXPECT_FALSE(missing_.Loaded());
 }
 
 TEST_F(DispatchTest, ThreadsRacingTheFirstLookUpLoadOnce) {
@@ -112,7 +112,7 @@ TEST_F(DispatchTest, ThreadsRacingTheFirstLookUpLoadOnce) {
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&, i] {
       LPOLESTR name = const_cast<LPOLESTR>(u"GetItemMemAvail");
-      results[i] = compiled.GetIDsOfNames(&name, 1, 0, &ids[i]);
+      results[i] = compiled_.GetIDsOfNames(&name, 1, 0, &ids[i]);
     });
   }
   for (std::thread& thread : threads) thread.join();
@@ -133,7 +133,7 @@ class ObjectDispatchTest : public ServerTest {
     ASSERT_EQ(platform::LoadTypeLib(path.c_str(), &library), S_OK);
     ASSERT_EQ(platform::RegisterTypeLib(library, path.c_str(), nullptr), S_OK);
     library->Release();
-    world.processes.processes = {{10, "alpha.exe", {}}, {20, "beta.exe", {}}};
+    world_.processes.processes = {{10, "alpha.exe", {}}, {20, "beta.exe", {}}};
   }
 
   LONG Items(IPrograms* programs) {
@@ -157,14 +157,14 @@ TEST_F(ObjectDispatchTest, InvokeRunsTheMethodOfTheObjectItWasCalledOn) {
   auto* first = static_cast<IPrograms*>(plain);
   auto* second = static_cast<IPrograms*>(part);
   DISPPARAMS none{};
-  EXPECT_EQ(first->Invoke(8, kNoInterface, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+  EXPECT_EQ(first->Invoke(8, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
             DISP_E_MEMBERNOTFOUND);
-  EXPECT_EQ(world.processes.snapshotsTaken, 0);
-  EXPECT_EQ(first->Invoke(3, kNoInterface, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+  EXPECT_EQ(world_.processes.snapshotsTaken, 0);
+  EXPECT_EQ(first->Invoke(3, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
             S_OK);
   EXPECT_EQ(Items(first), 2);
   EXPECT_EQ(Items(second), 0);
-  EXPECT_EQ(second->Invoke(3, kNoInterface, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr),
+  EXPECT_EQ(second->Invoke(3, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
             S_OK);
   EXPECT_EQ(Items(second), 2);
 

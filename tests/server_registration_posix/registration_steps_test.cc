@@ -47,7 +47,7 @@ class Folder {
     std::error_code error;
     fs::remove_all(path_, error);
   }
-  const fs::path& path() const { return path_; }
+  const fs::path& Path() const { return path_; }
   // Copies from into the folder as name (which may hold sub-folders).
   std::string Place(const std::string& from, const std::string& name) const {
     const fs::path to = path_ / name;
@@ -160,7 +160,7 @@ TEST_F(RegistrationStepsTest, ATypeLibraryBesideAModuleWithoutOneIsRegisteredWit
   ASSERT_EQ(RegisterTypeLibrary(), S_OK);
   EXPECT_EQ(LibraryRows(),
             (std::vector<RegistryRow>{Text("0\\win32", library),
-                                      Text("HELPDIR", folder.path().string() + "/")}));
+                                      Text("HELPDIR", folder.Path().string() + "/")}));
   UnregisterTypeLibrary();
   EXPECT_TRUE(LibraryRows().empty());
 }
@@ -228,18 +228,18 @@ TEST_F(RegistrationStepsTest, AClassesOwnCategoryListIsRecordedByKindAndRemovedA
   constexpr GUID kFirst = {0x11111111, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
   constexpr GUID kSecond = {0x22222222, 0, 0, {0, 0, 0, 0, 0, 0, 0, 2}};
   const server::CategoryMapEntry list[] = {{1, &kFirst}, {2, &kSecond}, {0, nullptr}};
-  ASSERT_EQ(UpdateClassCategories(server::CLSID_Programs, list, ScriptMode::Register), S_OK);
+  ASSERT_EQ(UpdateClassCategories(server::CLSID_Programs, list, ScriptMode::kRegister), S_OK);
   EXPECT_EQ(Categories("Implemented Categories"),
             std::vector<std::string>{"{11111111-0000-0000-0000-000000000001}"});
   EXPECT_EQ(Categories("Required Categories"),
             std::vector<std::string>{"{22222222-0000-0000-0000-000000000002}"});
-  EXPECT_EQ(UpdateClassCategories(server::CLSID_Programs, nullptr, ScriptMode::Register), S_OK);
-  EXPECT_EQ(UpdateClassCategories(server::CLSID_Programs, list, ScriptMode::Unregister), S_OK);
+  EXPECT_EQ(UpdateClassCategories(server::CLSID_Programs, nullptr, ScriptMode::kRegister), S_OK);
+  EXPECT_EQ(UpdateClassCategories(server::CLSID_Programs, list, ScriptMode::kUnregister), S_OK);
   EXPECT_TRUE(Categories("Implemented Categories").empty());
   EXPECT_TRUE(Categories("Required Categories").empty());
 
   runtime::SetCategoriesManagerAvailableForTesting(false);
-  EXPECT_EQ(UpdateClassCategories(server::CLSID_Programs, list, ScriptMode::Register), S_OK);
+  EXPECT_EQ(UpdateClassCategories(server::CLSID_Programs, list, ScriptMode::kRegister), S_OK);
   EXPECT_TRUE(FAILED(AddImplementedCategory(server::CLSID_Programs, kFirst)));
   EXPECT_TRUE(Categories("Implemented Categories").empty());
 }

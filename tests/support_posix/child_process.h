@@ -21,7 +21,7 @@ class ChildProcess {
   ChildProcess& operator=(ChildProcess&&) = delete;
   ~ChildProcess();
 
-  pid_t pid() const { return pid_; }
+  pid_t Pid() const { return pid_; }
   // Kills the child if it runs and reaps it; gives its wait status.
   int KillAndReap();
   // Waits for the child to end; gives its wait status.

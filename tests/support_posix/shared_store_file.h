@@ -17,7 +17,7 @@ class SharedStoreFile : public ::testing::Environment {
   explicit SharedStoreFile(const std::string& name);
   void SetUp() override;
   void TearDown() override;
-  const std::string& path() const { return path_; }
+  const std::string& Path() const { return path_; }
 
  private:
   std::string path_;

@@ -18,31 +18,31 @@ using platform::S_OK;
 class InteractionTest : public ProgramsTest {
  protected:
   void SetUp() override {
-    world.processes.processes = {{5, "app.exe", {}}};
-    ASSERT_EQ(programs.Refresh(), S_OK);
+    world_.processes.processes = {{5, "app.exe", {}}};
+    ASSERT_EQ(programs_.Refresh(), S_OK);
   }
   void Say(std::u16string text) {
     TestBstr phrase(std::move(text));
-    ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
+    ASSERT_EQ(programs_.SetInteraction(phrase.Get()), S_OK);
   }
   // Whether a TerminateProgram now asks before it closes.
   bool Asks() {
-    world.questions = {};
-    world.questions.answers = {IDNO};
-    world.processes.terminated.clear();
+    world_.questions = {};
+    world_.questions.answers = {IDNO};
+    world_.processes.terminated.clear();
     TestBstr name(u"app.exe");
-    EXPECT_EQ(programs.TerminateProgram(name.get()), S_OK);
-    const bool asked = !world.questions.shown.empty();
+    EXPECT_EQ(programs_.TerminateProgram(name.Get()), S_OK);
+    const bool asked = !world_.questions.shown.empty();
     if (!asked) {
       // Silent mode closed it: bring it back for the next question.
-      world.processes.processes = {{5, "app.exe", {}}};
+      world_.processes.processes = {{5, "app.exe", {}}};
     }
     return asked;
   }
   void StoreSetting(const char* phrase) {
     char setting[kPassPhraseSettingSize];
     ASSERT_TRUE(MakePassPhraseSetting(phrase, 10, setting, sizeof setting));
-    world.settings.value = setting;
+    world_.settings.value = setting;
   }
 };
 
@@ -67,7 +67,7 @@ TEST_F(InteractionTest, AnyOtherTextBringsTheBoxBack) {
                                        static_cast<platform::UINT>(other.size()));
   }
   Say(u"Quiet mode for batch jobs");
-  ASSERT_EQ(programs.SetInteraction(nullptr), S_OK);
+  ASSERT_EQ(programs_.SetInteraction(nullptr), S_OK);
   EXPECT_TRUE(Asks()) << "a missing string is the empty text";
 }
 
@@ -84,7 +84,7 @@ TEST_F(InteractionTest, AConfiguredPhraseReplacesTheShippedOne) {
   EXPECT_FALSE(Asks());
   Say(u"rotate the night shift");
   EXPECT_TRUE(Asks());
-  EXPECT_EQ(world.settings.value->find("Rotate"), std::string::npos)
+  EXPECT_EQ(world_.settings.value->find("Rotate"), std::string::npos)
       << "the phrase is never kept in the clear";
 }
 
@@ -99,29 +99,29 @@ TEST_F(InteractionTest, EverySettingButAMissingOneThatGivesNoStoredFormLocksSile
     PassPhraseRule rule;
   };
   const Case cases[] = {
-      {"absent", std::nullopt, std::nullopt, PassPhraseRule::Shipped},
-      {"empty", "", std::nullopt, PassPhraseRule::LockedEmpty},
+      {"absent", std::nullopt, std::nullopt, PassPhraseRule::kShipped},
+      {"empty", "", std::nullopt, PassPhraseRule::kLockedEmpty},
       {"the shipped phrase in the clear", "Quiet mode for batch jobs", std::nullopt,
-       PassPhraseRule::LockedNotForm},
-      {"no iterations", "pbkdf2-sha256$0$00$00", std::nullopt, PassPhraseRule::LockedNotForm},
-      {"no hex salt", "pbkdf2-sha256$10$zz$00", std::nullopt, PassPhraseRule::LockedNotForm},
+       PassPhraseRule::kLockedNotForm},
+      {"no iterations", "pbkdf2-sha256$0$00$00", std::nullopt, PassPhraseRule::kLockedNotForm},
+      {"no hex salt", "pbkdf2-sha256$10$zz$00", std::nullopt, PassPhraseRule::kLockedNotForm},
       {"too many iterations", "pbkdf2-sha256$99999999999$00112233445566778899aabbccddeeff$00",
-       std::nullopt, PassPhraseRule::LockedNotForm},
+       std::nullopt, PassPhraseRule::kLockedNotForm},
       {"short key", "pbkdf2-sha256$10$00112233445566778899aabbccddeeff$0011", std::nullopt,
-       PassPhraseRule::LockedNotForm},
+       PassPhraseRule::kLockedNotForm},
       {"too long", std::string(kPassPhraseSettingSize, 'a'), std::nullopt,
-       PassPhraseRule::LockedUnusable},
-      {"another type", std::nullopt, SettingState::Unusable, PassPhraseRule::LockedUnusable},
-      {"access denied", std::nullopt, SettingState::Unreadable, PassPhraseRule::LockedUnreadable},
+       PassPhraseRule::kLockedUnusable},
+      {"another type", std::nullopt, SettingState::kUnusable, PassPhraseRule::kLockedUnusable},
+      {"access denied", std::nullopt, SettingState::kUnreadable, PassPhraseRule::kLockedUnreadable},
   };
   for (const Case& c : cases) {
-    world.settings.value = c.value;
-    world.settings.failure = c.failure;
+    world_.settings.value = c.value;
+    world_.settings.failure = c.failure;
     char setting[kPassPhraseSettingSize];
     EXPECT_EQ(ReadPassPhraseRule(setting), c.rule) << c.label;
     EXPECT_STREQ(setting, "") << c.label;
     Say(u"Quiet mode for batch jobs");
-    EXPECT_EQ(Asks(), c.rule != PassPhraseRule::Shipped) << c.label;
+    EXPECT_EQ(Asks(), c.rule != PassPhraseRule::kShipped) << c.label;
     Say(u"");
     EXPECT_TRUE(Asks()) << c.label;
   }
@@ -129,10 +129,10 @@ TEST_F(InteractionTest, EverySettingButAMissingOneThatGivesNoStoredFormLocksSile
 
 TEST_F(InteractionTest, ATextThatCannotBeConvertedLeavesTheModeAlone) {
   Say(u"Quiet mode for batch jobs");
-  world.memory.failAt = world.memory.allocations + 1;
+  world_.memory.failAt = world_.memory.allocations + 1;
   TestBstr other(u"something else");
-  EXPECT_EQ(programs.SetInteraction(other.get()), E_OUTOFMEMORY);
-  world.memory.failAt = 0;
+  EXPECT_EQ(programs_.SetInteraction(other.Get()), E_OUTOFMEMORY);
+  world_.memory.failAt = 0;
   EXPECT_FALSE(Asks());
 }
 
@@ -140,16 +140,16 @@ TEST_F(InteractionTest, ATextThatCannotBeConvertedLeavesTheModeAlone) {
 // last, is another phrase's.
 TEST_F(InteractionTest, ASettingWhoseKeyDiffersInOneByteRefusesThePhrase) {
   StoreSetting("Rotate the night shift");
-  const std::string stored = *world.settings.value;
+  const std::string stored = *world_.settings.value;
   const std::size_t keyStart = stored.rfind('$') + 1;
   ASSERT_EQ(stored.size() - keyStart, 64u);
   for (const std::size_t digit : {keyStart, keyStart + 31, keyStart + 32, stored.size() - 1}) {
     std::string changed = stored;
     changed[digit] = changed[digit] == '0' ? '1' : '0';
     EXPECT_EQ(MatchPassPhraseSetting("Rotate the night shift", changed.c_str()),
-              SettingMatch::DiffersOrLocked)
+              SettingMatch::kDiffersOrLocked)
         << "hex digit " << digit - keyStart << " of the key";
-    world.settings.value = changed;
+    world_.settings.value = changed;
     Say(u"Rotate the night shift");
     EXPECT_TRUE(Asks()) << "hex digit " << digit - keyStart << " of the key";
   }
@@ -162,10 +162,10 @@ TEST(PassPhraseSetting, RoundTripsAndUsesAFreshSaltEachTime) {
   ASSERT_TRUE(MakePassPhraseSetting("phrase", 5, second, sizeof second));
   EXPECT_STRNE(first, second);
   EXPECT_EQ(std::string(first).rfind("pbkdf2-sha256$5$", 0), 0u) << first;
-  EXPECT_EQ(MatchPassPhraseSetting("phrase", first), SettingMatch::Matches);
-  EXPECT_EQ(MatchPassPhraseSetting("phrase", second), SettingMatch::Matches);
-  EXPECT_EQ(MatchPassPhraseSetting("Phrase", first), SettingMatch::DiffersOrLocked);
-  EXPECT_EQ(MatchPassPhraseSetting("", first), SettingMatch::DiffersOrLocked);
+  EXPECT_EQ(MatchPassPhraseSetting("phrase", first), SettingMatch::kMatches);
+  EXPECT_EQ(MatchPassPhraseSetting("phrase", second), SettingMatch::kMatches);
+  EXPECT_EQ(MatchPassPhraseSetting("Phrase", first), SettingMatch::kDiffersOrLocked);
+  EXPECT_EQ(MatchPassPhraseSetting("", first), SettingMatch::kDiffersOrLocked);
   EXPECT_FALSE(MakePassPhraseSetting("phrase", 5, first, 10)) << "too small a buffer";
   EXPECT_FALSE(MakePassPhraseSetting("phrase", 0, first, sizeof first));
 }

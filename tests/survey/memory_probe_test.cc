@@ -31,14 +31,14 @@ Figures MeasureProcess(DWORD id, const char* name) {
 class MemoryProbeTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    EXPECT_EQ(world.processes.OpenHandles(), 0);
-    EXPECT_EQ(world.processes.badSizes, 0);
+    EXPECT_EQ(world_.processes.OpenHandles(), 0);
+    EXPECT_EQ(world_.processes.badSizes, 0);
   }
-  fakes::FakeWorld world;
+  fakes::FakeWorld world_;
 };
 
 TEST_F(MemoryProbeTest, SumsEveryBlockOfEveryHeapCountingOnlyFreeAsUnused) {
-  world.processes.processes = {
+  world_.processes.processes = {
       {10, "idle.exe", {{1, {{1000, LF32_FIXED}}}}},
       {20,
        "editor.exe",
@@ -49,11 +49,11 @@ TEST_F(MemoryProbeTest, SumsEveryBlockOfEveryHeapCountingOnlyFreeAsUnused) {
   EXPECT_TRUE(figures.measured);
   EXPECT_EQ(figures.used, 100u + 300 + 7 + 11 + 50);
   EXPECT_EQ(figures.total, 100u + 200 + 300 + 7 + 11 + 4000 + 50);
-  EXPECT_EQ(world.processes.snapshotsTaken, 1) << "one heap snapshot, no process snapshot";
+  EXPECT_EQ(world_.processes.snapshotsTaken, 1) << "one heap snapshot, no process snapshot";
 }
 
 TEST_F(MemoryProbeTest, EachProcessOfOneNameIsMeasuredByItsOwnId) {
-  world.processes.processes = {
+  world_.processes.processes = {
       {30, "other.exe", {{1, {{1, LF32_FIXED}}}}},
       {31, "worker.exe", {{1, {{64, LF32_FIXED}, {16, LF32_FREE}}}}},
       {32, "WORKER.EXE", {{1, {{999, LF32_FIXED}}}}},
@@ -83,7 +83,7 @@ TEST_F(MemoryProbeTest, WhatCannotBeReadAddsNothing) {
   heapsHidden.heapListReadable = false;
   FakeProcess closed{42, "closed.exe", {{1, {{5, LF32_FIXED}}}}};
   closed.openable = false;
-  world.processes.processes = {
+  world_.processes.processes = {
       {40, "partial.exe", {{1, {{1, LF32_FIXED}}}, unreadable, cutShort, {4, {{8, LF32_FREE}}}}},
       heapsHidden,
       closed,
@@ -121,7 +121,7 @@ TEST_F(MemoryProbeTest, OnlyAFailureForWantOfResourcesFailsTheMeasurement) {
   for (const auto& c : cases) {
     FakeProcess process{50, "app.exe", {{1, {{10, LF32_FIXED}}}}};
     process.heapSnapshotError = c.error;
-    world.processes.processes = {process};
+    world_.processes.processes = {process};
     const Figures figures = MeasureProcess(50, "app.exe");
     EXPECT_EQ(figures.measured, c.measured) << "error " << c.error;
     EXPECT_EQ(figures.used, 0u) << "error " << c.error;
@@ -130,7 +130,7 @@ TEST_F(MemoryProbeTest, OnlyAFailureForWantOfResourcesFailsTheMeasurement) {
 }
 
 TEST_F(MemoryProbeTest, AllFreeHeapAddsToTotalOnly) {
-  world.processes.processes = {{60, "free.exe", {{1, {{100, LF32_FREE}, {28, LF32_FREE}}}}}};
+  world_.processes.processes = {{60, "free.exe", {{1, {{100, LF32_FREE}, {28, LF32_FREE}}}}}};
   const Figures figures = MeasureProcess(60, "free.exe");
   EXPECT_EQ(figures.used, 0u);
   EXPECT_EQ(figures.total, 128u);
@@ -138,7 +138,7 @@ TEST_F(MemoryProbeTest, AllFreeHeapAddsToTotalOnly) {
 
 TEST_F(MemoryProbeTest, TotalsOfFourGibibytesOrMoreStayAtTheLargestFigure) {
   const std::uint64_t huge = sizeof(platform::SIZE_T) > 4 ? 0x1'0000'0000ull : 0xFFFF'0000ull;
-  world.processes.processes = {
+  world_.processes.processes = {
       {70,
        "big.exe",
        {{1, {{huge, LF32_FIXED}, {0x20000, LF32_FIXED}}}, {2, {{0x8000'0000u, LF32_FREE}}}}},

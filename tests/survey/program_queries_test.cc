@@ -20,22 +20,22 @@ TEST_F(ProgramsTest, BeforeTheFirstRefreshTheListIsEmpty) {
   LONG figure = 77;
   BSTR name = nullptr;
   for (LONG index : {-1, 0, 1}) {
-    EXPECT_EQ(programs.GetItemKelvaron(index, 0, &figure), E_FAIL);
-    EXPECT_EQ(programs.GetItemMemAvail(index, 1, &figure), E_FAIL);
-    EXPECT_EQ(programs.GetName(index, &name), E_FAIL);
+    EXPECT_EQ(programs_.GetItemKelvaron(index, 0, &figure), E_FAIL);
+    EXPECT_EQ(programs_.GetItemMemAvail(index, 1, &figure), E_FAIL);
+    EXPECT_EQ(programs_.GetName(index, &name), E_FAIL);
   }
   EXPECT_EQ(figure, 77) << "an out-parameter was written on failure";
   EXPECT_EQ(name, nullptr);
-  EXPECT_EQ(world.processes.snapshotsTaken, 0);
+  EXPECT_EQ(world_.processes.snapshotsTaken, 0);
 }
 
 TEST_F(ProgramsTest, RefreshListsEveryProcessInReverseSnapshotOrder) {
-  world.processes.processes = {
+  world_.processes.processes = {
       {4, "system", {}},
       {100, "Shell.exe", {{1, {{300, LF32_FIXED}, {100, LF32_FREE}}}}},
       {200, "tool.exe", {{1, {{50, LF32_FIXED}}}}},
   };
-  EXPECT_EQ(programs.Refresh(), S_OK);
+  EXPECT_EQ(programs_.Refresh(), S_OK);
   ASSERT_EQ(Count(), 3);
   EXPECT_EQ(NameAt(0), "tool.exe");
   EXPECT_EQ(NameAt(1), "Shell.exe");
@@ -44,26 +44,26 @@ TEST_F(ProgramsTest, RefreshListsEveryProcessInReverseSnapshotOrder) {
   EXPECT_EQ(NameAt(3), "<" + std::to_string(E_FAIL) + ">");
 
   LONG used = 0, total = 0;
-  EXPECT_EQ(programs.GetItemKelvaron(1, 0, &used), S_OK);
-  EXPECT_EQ(programs.GetItemMemAvail(1, 0, &total), S_OK);
+  EXPECT_EQ(programs_.GetItemKelvaron(1, 0, &used), S_OK);
+  EXPECT_EQ(programs_.GetItemMemAvail(1, 0, &total), S_OK);
   EXPECT_EQ(used, 300);
   EXPECT_EQ(total, 400);
-  EXPECT_EQ(programs.GetItemMemAvail(2, 0, &total), S_OK);
+  EXPECT_EQ(programs_.GetItemMemAvail(2, 0, &total), S_OK);
   EXPECT_EQ(total, 0) << "a process without heaps is listed with zero figures";
   // One snapshot for the list and one heap snapshot for each listed process
   // (taken even for a process without heaps), each process opened once.
-  EXPECT_EQ(world.processes.snapshotsTaken, 1 + 3);
-  EXPECT_EQ(world.processes.queried, (std::vector<DWORD>{4, 100, 200}));
-  EXPECT_EQ(world.processes.closedHandles, world.processes.snapshotsTaken + 3);
+  EXPECT_EQ(world_.processes.snapshotsTaken, 1 + 3);
+  EXPECT_EQ(world_.processes.queried, (std::vector<DWORD>{4, 100, 200}));
+  EXPECT_EQ(world_.processes.closedHandles, world_.processes.snapshotsTaken + 3);
 }
 
 TEST_F(ProgramsTest, ProcessesSharingANameEachGetTheirOwnFigures) {
-  world.processes.processes = {
+  world_.processes.processes = {
       {11, "svc.exe", {{1, {{10, LF32_FIXED}}}}},
       {12, "svc.exe", {{1, {{90, LF32_FIXED}, {5, LF32_FREE}}}}},
       {13, "SVC.EXE", {{1, {{40, LF32_FIXED}}}}},
   };
-  ASSERT_EQ(programs.Refresh(), S_OK);
+  ASSERT_EQ(programs_.Refresh(), S_OK);
   ASSERT_EQ(Count(), 3);
   const struct {
     DWORD id;
@@ -72,9 +72,9 @@ TEST_F(ProgramsTest, ProcessesSharingANameEachGetTheirOwnFigures) {
   } expected[] = {{13, 40, 40}, {12, 90, 95}, {11, 10, 10}};
   for (LONG index = 0; index < 3; ++index) {
     LONG used = 0, total = 0;
-    ASSERT_EQ(programs.GetItemKelvaron(index, 0, &used), S_OK);
-    ASSERT_EQ(programs.GetItemMemAvail(index, 0, &total), S_OK);
-    EXPECT_EQ(programs.ProcessIdAt(index), expected[index].id);
+    ASSERT_EQ(programs_.GetItemKelvaron(index, 0, &used), S_OK);
+    ASSERT_EQ(programs_.GetItemMemAvail(index, 0, &total), S_OK);
+    EXPECT_EQ(programs_.ProcessIdAt(index), expected[index].id);
     EXPECT_EQ(used, expected[index].used) << "index " << index;
     EXPECT_EQ(total, expected[index].total) << "index " << index;
   }
@@ -85,15 +85,15 @@ TEST_F(ProgramsTest, AProcessGoneOrReplacedBeforeItsHeapsAreReadIsListedWithZero
   ended.endsAfterListing = true;
   FakeProcess replaced{22, "old.exe", {{1, {{20, LF32_FIXED}}}}};
   replaced.nameAfterListing = "new.exe";
-  world.processes.processes = {ended, replaced, {23, "stays.exe", {{1, {{30, LF32_FIXED}}}}}};
-  ASSERT_EQ(programs.Refresh(), S_OK);
+  world_.processes.processes = {ended, replaced, {23, "stays.exe", {{1, {{30, LF32_FIXED}}}}}};
+  ASSERT_EQ(programs_.Refresh(), S_OK);
   ASSERT_EQ(Count(), 3);
   EXPECT_EQ(NameAt(2), "gone.exe");
   EXPECT_EQ(NameAt(1), "old.exe");
   const LONG expectedTotals[] = {30, 0, 0};
   for (LONG index = 0; index < 3; ++index) {
     LONG total = -1;
-    ASSERT_EQ(programs.GetItemMemAvail(index, 0, &total), S_OK);
+    ASSERT_EQ(programs_.GetItemMemAvail(index, 0, &total), S_OK);
     EXPECT_EQ(total, expectedTotals[index]) << "index " << index;
   }
 }
@@ -112,14 +112,14 @@ TEST_F(ProgramsTest, AFailureOfTheWalkOrForWantOfResourcesLeavesTheListEmpty) {
     FakeProcess second{32, "second.exe", {}};
     second.listingError = c.listingError;
     second.heapSnapshotError = c.heapSnapshotError;
-    world.processes.processes = {{31, "first.exe", {}}, second, {33, "third.exe", {}}};
-    EXPECT_EQ(programs.Refresh(), S_OK);
+    world_.processes.processes = {{31, "first.exe", {}}, second, {33, "third.exe", {}}};
+    EXPECT_EQ(programs_.Refresh(), S_OK);
     EXPECT_EQ(Count(), 0) << c.listingError << " " << c.heapSnapshotError;
-    EXPECT_EQ(world.processes.OpenHandles(), 0);
+    EXPECT_EQ(world_.processes.OpenHandles(), 0);
   }
   // Heaps that may not be read are no such failure.
-  world.processes.processes[1].heapSnapshotError = platform::ERROR_ACCESS_DENIED;
-  EXPECT_EQ(programs.Refresh(), S_OK);
+  world_.processes.processes[1].heapSnapshotError = platform::ERROR_ACCESS_DENIED;
+  EXPECT_EQ(programs_.Refresh(), S_OK);
   EXPECT_EQ(Count(), 3);
 }
 
@@ -127,17 +127,17 @@ TEST_F(ProgramsTest, QueriesByIndexKeepTheListsOrderAtEveryLength) {
   // Past the first few hundred records the index grows; every record stays
   // where the links put it.
   for (DWORD count : {1u, 255u, 256u, 257u, 1000u}) {
-    world.processes.processes.clear();
+    world_.processes.processes.clear();
     for (DWORD id = 1; id <= count; ++id) {
-      world.processes.processes.push_back({id, "p" + std::to_string(id) + ".exe", {}});
+      world_.processes.processes.push_back({id, "p" + std::to_string(id) + ".exe", {}});
     }
-    ASSERT_EQ(programs.Refresh(), S_OK);
+    ASSERT_EQ(programs_.Refresh(), S_OK);
     ASSERT_EQ(Count(), static_cast<LONG>(count));
     for (LONG index : {LONG{0}, static_cast<LONG>(count / 2), static_cast<LONG>(count - 1)}) {
-      EXPECT_EQ(programs.ProcessIdAt(index), count - static_cast<DWORD>(index)) << count;
+      EXPECT_EQ(programs_.ProcessIdAt(index), count - static_cast<DWORD>(index)) << count;
     }
-    EXPECT_EQ(programs.ProcessIdAt(-1), count);
-    EXPECT_EQ(programs.ProcessIdAt(static_cast<LONG>(count)), 0u);
+    EXPECT_EQ(programs_.ProcessIdAt(-1), count);
+    EXPECT_EQ(programs_.ProcessIdAt(static_cast<LONG>(count)), 0u);
   }
 }
 
@@ -163,67 +163,68 @@ TEST(FigureUnits, ExactQuotientsForEveryFigure) {
 }
 
 TEST_F(ProgramsTest, QueriesDeliverTheFigureInTheSelectedUnit) {
-  world.processes.processes = {{7, "big.exe", {{1, {{100000000, LF32_FIXED}, {1536, LF32_FREE}}}}}};
-  ASSERT_EQ(programs.Refresh(), S_OK);
+  world_.processes.processes = {
+      {7, "big.exe", {{1, {{100000000, LF32_FIXED}, {1536, LF32_FREE}}}}}};
+  ASSERT_EQ(programs_.Refresh(), S_OK);
   LONG value = 0;
-  ASSERT_EQ(programs.GetItemKelvaron(0, 1, &value), S_OK);
+  ASSERT_EQ(programs_.GetItemKelvaron(0, 1, &value), S_OK);
   EXPECT_EQ(value, 9765625);
-  ASSERT_EQ(programs.GetItemMemAvail(0, 2, &value), S_OK);
+  ASSERT_EQ(programs_.GetItemMemAvail(0, 2, &value), S_OK);
   EXPECT_EQ(value, 9536);
-  ASSERT_EQ(programs.GetItemMemAvail(0, 3, &value), S_OK);
+  ASSERT_EQ(programs_.GetItemMemAvail(0, 3, &value), S_OK);
   EXPECT_EQ(value, 100001536);
 }
 
 TEST_F(ProgramsTest, TheSecondRefreshReplacesTheWholeList) {
-  world.processes.processes = {{1, "a.exe", {}}, {2, "b.exe", {}}, {3, "c.exe", {}}};
-  ASSERT_EQ(programs.Refresh(), S_OK);
+  world_.processes.processes = {{1, "a.exe", {}}, {2, "b.exe", {}}, {3, "c.exe", {}}};
+  ASSERT_EQ(programs_.Refresh(), S_OK);
   ASSERT_EQ(Count(), 3);
-  world.processes.processes = {{9, "z.exe", {}}};
-  ASSERT_EQ(programs.Refresh(), S_OK);
+  world_.processes.processes = {{9, "z.exe", {}}};
+  ASSERT_EQ(programs_.Refresh(), S_OK);
   ASSERT_EQ(Count(), 1);
   EXPECT_EQ(NameAt(0), "z.exe");
   // A snapshot that fails leaves the list empty, and Refresh still succeeds.
-  world.processes.failingSnapshots = {world.processes.snapshotsTaken + 1};
-  EXPECT_EQ(programs.Refresh(), S_OK);
+  world_.processes.failingSnapshots = {world_.processes.snapshotsTaken + 1};
+  EXPECT_EQ(programs_.Refresh(), S_OK);
   EXPECT_EQ(Count(), 0);
 }
 
 TEST_F(ProgramsTest, NamesKeepTheirCaseAndPassThroughTheAnsiCodePage) {
-  world.processes.processes = {{5, "MixedCase.EXE", {}}};
-  ASSERT_EQ(programs.Refresh(), S_OK);
+  world_.processes.processes = {{5, "MixedCase.EXE", {}}};
+  ASSERT_EQ(programs_.Refresh(), S_OK);
   EXPECT_EQ(NameAt(0), "MixedCase.EXE");
 }
 
 TEST_F(ProgramsTest, OutPointersThatAreNoneGiveEPointer) {
-  world.processes.processes = {{5, "a.exe", {}}};
-  ASSERT_EQ(programs.Refresh(), S_OK);
-  EXPECT_EQ(programs.GetNumberOfItems(nullptr), E_POINTER);
-  EXPECT_EQ(programs.GetItemKelvaron(0, 0, nullptr), E_POINTER);
-  EXPECT_EQ(programs.GetItemMemAvail(0, 0, nullptr), E_POINTER);
-  EXPECT_EQ(programs.GetName(0, nullptr), E_POINTER);
+  world_.processes.processes = {{5, "a.exe", {}}};
+  ASSERT_EQ(programs_.Refresh(), S_OK);
+  EXPECT_EQ(programs_.GetNumberOfItems(nullptr), E_POINTER);
+  EXPECT_EQ(programs_.GetItemKelvaron(0, 0, nullptr), E_POINTER);
+  EXPECT_EQ(programs_.GetItemMemAvail(0, 0, nullptr), E_POINTER);
+  EXPECT_EQ(programs_.GetName(0, nullptr), E_POINTER);
 }
 
 TEST_F(ProgramsTest, AStringThatCannotBeMadeGivesOutOfMemoryAndLeavesNameAlone) {
-  world.processes.processes = {{5, "a.exe", {}}};
-  ASSERT_EQ(programs.Refresh(), S_OK);
-  world.strings.failAllocations = true;
+  world_.processes.processes = {{5, "a.exe", {}}};
+  ASSERT_EQ(programs_.Refresh(), S_OK);
+  world_.strings.failAllocations = true;
   BSTR name = reinterpret_cast<BSTR>(0x1234);
-  EXPECT_EQ(programs.GetName(0, &name), E_OUTOFMEMORY);
+  EXPECT_EQ(programs_.GetName(0, &name), E_OUTOFMEMORY);
   EXPECT_EQ(name, reinterpret_cast<BSTR>(0x1234));
 }
 
 TEST_F(ProgramsTest, ARecordThatCannotBeAllocatedEndsTheSurveyWithAnEmptyList) {
-  world.processes.processes = {{1, "a.exe", {}}, {2, "b.exe", {}}, {3, "c.exe", {}}};
+  world_.processes.processes = {{1, "a.exe", {}}, {2, "b.exe", {}}, {3, "c.exe", {}}};
   // The index's allocation and each record's.
   for (int failing = 1; failing <= 4; ++failing) {
-    world.memory.failAt = world.memory.allocations + failing;
-    EXPECT_EQ(programs.Refresh(), E_OUTOFMEMORY) << "allocation " << failing;
+    world_.memory.failAt = world_.memory.allocations + failing;
+    EXPECT_EQ(programs_.Refresh(), E_OUTOFMEMORY) << "allocation " << failing;
     EXPECT_EQ(Count(), 0);
-    EXPECT_EQ(world.memory.Outstanding(), 0);
-    EXPECT_EQ(world.processes.OpenHandles(), 0);
+    EXPECT_EQ(world_.memory.Outstanding(), 0);
+    EXPECT_EQ(world_.processes.OpenHandles(), 0);
   }
-  world.memory.failAt = 0;
-  EXPECT_EQ(programs.Refresh(), S_OK);
+  world_.memory.failAt = 0;
+  EXPECT_EQ(programs_.Refresh(), S_OK);
   EXPECT_EQ(Count(), 3);
 }
 

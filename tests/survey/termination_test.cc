@@ -26,44 +26,44 @@ std::string WarningFor(const std::string& name) {
 class TerminationTest : public ProgramsTest {
  protected:
   void List(std::vector<fakes::FakeProcess> processes) {
-    world.processes.processes = std::move(processes);
-    ASSERT_EQ(programs.Refresh(), S_OK);
+    world_.processes.processes = std::move(processes);
+    ASSERT_EQ(programs_.Refresh(), S_OK);
   }
   HRESULT Terminate(std::u16string name) {
     TestBstr text(std::move(name));
-    return programs.TerminateProgram(text.get());
+    return programs_.TerminateProgram(text.Get());
   }
   void Silence() {
     TestBstr phrase(u"Quiet mode for batch jobs");
-    ASSERT_EQ(programs.SetInteraction(phrase.get()), S_OK);
+    ASSERT_EQ(programs_.SetInteraction(phrase.Get()), S_OK);
   }
 };
 
 TEST_F(TerminationTest, AnEmptyListFailsAtOnceWithoutLookingAtTheName) {
-  world.memory.failAt = 1;  // a conversion of the name would fail
-  EXPECT_EQ(programs.TerminateProgram(nullptr), E_FAIL);
+  world_.memory.failAt = 1;  // a conversion of the name would fail
+  EXPECT_EQ(programs_.TerminateProgram(nullptr), E_FAIL);
   EXPECT_EQ(Terminate(u"anything.exe"), E_FAIL);
-  EXPECT_EQ(world.memory.allocations, 0);
-  EXPECT_TRUE(world.questions.shown.empty());
-  EXPECT_TRUE(world.processes.opened.empty());
+  EXPECT_EQ(world_.memory.allocations, 0);
+  EXPECT_TRUE(world_.questions.shown.empty());
+  EXPECT_TRUE(world_.processes.opened.empty());
 }
 
 TEST_F(TerminationTest, EachMatchingProgramGetsItsOwnBoxInListOrder) {
   List({{21, "Notepad.exe", {}}, {22, "calc.exe", {}}, {23, "NOTEPAD.EXE", {}}});
-  world.questions.answers = {IDYES, IDNO};
+  world_.questions.answers = {IDYES, IDNO};
   EXPECT_EQ(Terminate(u"notepad.exe"), S_OK);
-  ASSERT_EQ(world.questions.shown.size(), 2u);
+  ASSERT_EQ(world_.questions.shown.size(), 2u);
   // List order is the reverse of the snapshot's; the box shows the listed
   // name with the snapshot's case, not the caller's text.
-  EXPECT_EQ(world.questions.shown[0].text, WarningFor("NOTEPAD.EXE"));
-  EXPECT_EQ(world.questions.shown[1].text, WarningFor("Notepad.exe"));
-  for (const auto& question : world.questions.shown) {
+  EXPECT_EQ(world_.questions.shown[0].text, WarningFor("NOTEPAD.EXE"));
+  EXPECT_EQ(world_.questions.shown[1].text, WarningFor("Notepad.exe"));
+  for (const auto& question : world_.questions.shown) {
     EXPECT_EQ(question.caption, "WARNING");
     EXPECT_EQ(question.type, 0x34u);
     EXPECT_FALSE(question.hasOwner);
   }
-  EXPECT_EQ(world.processes.terminated, std::vector<DWORD>{23});
-  EXPECT_NE(world.processes.Find(21), nullptr) << "declined program keeps running";
+  EXPECT_EQ(world_.processes.terminated, std::vector<DWORD>{23});
+  EXPECT_NE(world_.processes.Find(21), nullptr) << "declined program keeps running";
   EXPECT_EQ(Count(), 3) << "the list is not changed until the next Refresh";
 }
 
@@ -92,17 +92,17 @@ TEST_F(TerminationTest, ResultRules) {
     process.openable = c.openable;
     process.terminable = c.terminable;
     List({process, {32, "bystander.exe", {}}});
-    world.questions = {};
-    world.questions.answers = {c.answer};
-    world.processes.terminated.clear();
+    world_.questions = {};
+    world_.questions.answers = {c.answer};
+    world_.processes.terminated.clear();
     if (c.silent) Silence();
     EXPECT_EQ(Terminate(u"VICTIM.exe"), c.expected);
-    EXPECT_EQ(world.processes.terminated.size(), c.ended ? 1u : 0u);
+    EXPECT_EQ(world_.processes.terminated.size(), c.ended ? 1u : 0u);
     const bool boxExpected = c.openable && !c.silent;
-    EXPECT_EQ(world.questions.shown.size(), boxExpected ? 1u : 0u);
-    EXPECT_EQ(world.processes.OpenHandles(), 0);
+    EXPECT_EQ(world_.questions.shown.size(), boxExpected ? 1u : 0u);
+    EXPECT_EQ(world_.processes.OpenHandles(), 0);
     TestBstr off(u"");
-    ASSERT_EQ(programs.SetInteraction(off.get()), S_OK);
+    ASSERT_EQ(programs_.SetInteraction(off.Get()), S_OK);
   }
 }
 
@@ -110,27 +110,27 @@ TEST_F(TerminationTest, SilentModeEndsEveryMatchWithExitCodeZero) {
   List({{41, "job.exe", {}}, {42, "job.exe", {}}, {43, "other.exe", {}}});
   Silence();
   EXPECT_EQ(Terminate(u"job.exe"), S_OK);
-  EXPECT_TRUE(world.questions.shown.empty());
-  EXPECT_EQ(world.processes.terminated, (std::vector<DWORD>{42, 41}));
-  EXPECT_EQ(world.processes.terminationExitCodes, (std::vector<DWORD>{0, 0}));
+  EXPECT_TRUE(world_.questions.shown.empty());
+  EXPECT_EQ(world_.processes.terminated, (std::vector<DWORD>{42, 41}));
+  EXPECT_EQ(world_.processes.terminationExitCodes, (std::vector<DWORD>{0, 0}));
 }
 
 TEST_F(TerminationTest, NoMatchOrAProgramThatEndedSinceTheRefreshGivesEFail) {
   List({{51, "gone.exe", {}}, {52, "stay.exe", {}}});
   EXPECT_EQ(Terminate(u"nothing.exe"), E_FAIL);
-  world.processes.Remove(51);
+  world_.processes.Remove(51);
   EXPECT_EQ(Terminate(u"gone.exe"), E_FAIL);
-  EXPECT_TRUE(world.questions.shown.empty());
+  EXPECT_TRUE(world_.questions.shown.empty());
 }
 
 TEST_F(TerminationTest, AProcessIdGivenToAnotherProgramIsNotClosed) {
   List({{61, "victim.exe", {}}});
   // The listed program ended and its id now belongs to another program.
-  world.processes.processes = {{61, "innocent.exe", {}}};
+  world_.processes.processes = {{61, "innocent.exe", {}}};
   Silence();
   EXPECT_EQ(Terminate(u"victim.exe"), E_FAIL);
-  EXPECT_TRUE(world.processes.terminated.empty());
-  EXPECT_EQ(world.processes.OpenHandles(), 0);
+  EXPECT_TRUE(world_.processes.terminated.empty());
+  EXPECT_EQ(world_.processes.OpenHandles(), 0);
 }
 
 TEST_F(TerminationTest, TheCallersOwnProcessIsNeverEndedButTheOthersOfItsNameAre) {
@@ -142,57 +142,57 @@ TEST_F(TerminationTest, TheCallersOwnProcessIsNeverEndedButTheOthersOfItsNameAre
     SCOPED_TRACE(c.what);
     // The host is listed first, so ending it would leave the other running.
     List({{102, "host.exe", {}}, {101, "HOST.EXE", {}}});
-    world.processes.currentProcessId = 101;
-    world.processes.terminated.clear();
-    world.processes.opened.clear();
-    world.questions = {};
-    world.questions.answers = {IDYES};
+    world_.processes.currentProcessId = 101;
+    world_.processes.terminated.clear();
+    world_.processes.opened.clear();
+    world_.questions = {};
+    world_.questions.answers = {IDYES};
     if (c.silent) Silence();
     EXPECT_EQ(Terminate(u"host.exe"), S_OK);
-    EXPECT_EQ(world.processes.terminated, std::vector<DWORD>{102});
-    EXPECT_EQ(world.processes.opened, std::vector<DWORD>{102}) << "its own is not even opened";
-    EXPECT_EQ(world.questions.shown.size(), c.silent ? 0u : 1u) << "no box for its own";
+    EXPECT_EQ(world_.processes.terminated, std::vector<DWORD>{102});
+    EXPECT_EQ(world_.processes.opened, std::vector<DWORD>{102}) << "its own is not even opened";
+    EXPECT_EQ(world_.questions.shown.size(), c.silent ? 0u : 1u) << "no box for its own";
     // Alone it is a match that could not be closed.
     List({{101, "host.exe", {}}});
     EXPECT_EQ(Terminate(u"host.exe"), E_FAIL);
-    EXPECT_NE(world.processes.Find(101), nullptr);
-    EXPECT_EQ(world.processes.OpenHandles(), 0);
+    EXPECT_NE(world_.processes.Find(101), nullptr);
+    EXPECT_EQ(world_.processes.OpenHandles(), 0);
     TestBstr off(u"");
-    ASSERT_EQ(programs.SetInteraction(off.get()), S_OK);
+    ASSERT_EQ(programs_.SetInteraction(off.Get()), S_OK);
   }
 }
 
 TEST_F(TerminationTest, ARefreshDuringTheBoxIsSurvived) {
   List({{71, "a.exe", {}}, {72, "a.exe", {}}, {73, "a.exe", {}}});
-  world.questions.answers = {IDYES, IDYES, IDYES};
+  world_.questions.answers = {IDYES, IDYES, IDYES};
   int boxes = 0;
-  world.questions.whileShown = [&] {
+  world_.questions.whileShown = [&] {
     if (++boxes == 1) {
-      world.processes.processes = {{73, "a.exe", {}}, {74, "b.exe", {}}};
-      ASSERT_EQ(programs.Refresh(), S_OK);
+      world_.processes.processes = {{73, "a.exe", {}}, {74, "b.exe", {}}};
+      ASSERT_EQ(programs_.Refresh(), S_OK);
     }
   };
   EXPECT_EQ(Terminate(u"a.exe"), S_OK);
   // The first box was for 73, the first record. The list then held b.exe and
   // a.exe: index 1 found 73 again, already ended, so it could not be opened;
   // index 2 stood empty, and the walk ended at the count taken at the start.
-  EXPECT_EQ(world.processes.terminated, std::vector<DWORD>{73});
-  EXPECT_EQ(world.questions.shown.size(), 1u);
-  EXPECT_EQ(world.processes.opened, (std::vector<DWORD>{73, 73}));
+  EXPECT_EQ(world_.processes.terminated, std::vector<DWORD>{73});
+  EXPECT_EQ(world_.questions.shown.size(), 1u);
+  EXPECT_EQ(world_.processes.opened, (std::vector<DWORD>{73, 73}));
 }
 
 TEST_F(TerminationTest, TextAfterANulPlaysNoPart) {
   List({{81, "app.exe", {}}});
   Silence();
   EXPECT_EQ(Terminate(std::u16string(u"app.exe\0junk", 12)), S_OK);
-  EXPECT_EQ(world.processes.terminated, std::vector<DWORD>{81});
+  EXPECT_EQ(world_.processes.terminated, std::vector<DWORD>{81});
 }
 
 TEST_F(TerminationTest, ANameThatCannotBeConvertedGivesOutOfMemoryBeforeAnyOpen) {
   List({{91, "app.exe", {}}});
-  world.memory.failAt = world.memory.allocations + 1;
+  world_.memory.failAt = world_.memory.allocations + 1;
   EXPECT_EQ(Terminate(u"app.exe"), E_OUTOFMEMORY);
-  EXPECT_TRUE(world.processes.opened.empty());
+  EXPECT_TRUE(world_.processes.opened.empty());
 }
 
 }  // namespace

@@ -113,22 +113,22 @@ TEST(CorruptLibraryTest, DamagedOffsetsAndCountsAreRefused) {
   const auto record = [](std::size_t field) {
     return [field](const Bytes& b) { return FirstRecord(b) + field; };
   };
-  const auto type_field = [](int type, std::size_t field) {
+  const auto typeField = [](int type, std::size_t field) {
     return [type, field](const Bytes& b) { return TypeRecord(b, type) + field; };
   };
-  const auto segment_length = [](int segment) {
+  const auto segmentLength = [](int segment) {
     return [segment](const Bytes& b) { return SegmentLength(b, segment); };
   };
   const Bytes& b = KelvaronTypeLibraryBytes();
-  const auto names_length = U32(b, SegmentLength(b, kNames));
-  const auto guids_length = U32(b, SegmentLength(b, kGuids));
-  const auto file_size = static_cast<std::uint32_t>(b.size());
+  const auto namesLength = U32(b, SegmentLength(b, kNames));
+  const auto guidsLength = U32(b, SegmentLength(b, kGuids));
+  const auto fileSize = static_cast<std::uint32_t>(b.size());
   const Case cases[] = {
       {"signature", {{At(0), 0x5846534D, 4}}, TYPE_E_CANTLOADLIBRARY},
       {"type count past the data", {{At(kTypeCount), 0x40000000, 4}}, TYPE_E_INVDATAREAD},
       {"negative type count", {{At(kTypeCount), 0xFFFFFFFF, 4}}, TYPE_E_INVDATAREAD},
       {"type table too short for its types",
-       {{segment_length(kTypeInfos), 100, 4}},
+       {{segmentLength(kTypeInfos), 100, 4}},
        TYPE_E_INVDATAREAD},
       {"type offset outside the type table",
        {{[](const Bytes& b) { return TypeOffset(b, 1); }, 0x10000, 4}},
@@ -140,25 +140,23 @@ TEST(CorruptLibraryTest, DamagedOffsetsAndCountsAreRefused) {
        {{[](const Bytes& b) { return TypeOffset(b, 1); }, 0, 4}},
        TYPE_E_INVDATAREAD},
       {"segment past the end",
-       {{[](const Bytes& b) { return SegmentOffset(b, kNames); }, file_size, 4}},
+       {{[](const Bytes& b) { return SegmentOffset(b, kNames); }, fileSize, 4}},
        TYPE_E_INVDATAREAD},
-      {"segment length past the end", {{segment_length(8), 0x7FFFFFFF, 4}}, TYPE_E_INVDATAREAD},
-      {"negative segment length", {{segment_length(kGuids), 0xFFFFFFFE, 4}}, TYPE_E_INVDATAREAD},
-      {"library name outside its table", {{At(0x38), names_length, 4}}, TYPE_E_INVDATAREAD},
-      {"library GUID across its table's end",
-       {{At(0x08), guids_length - 8, 4}},
-       TYPE_E_INVDATAREAD},
+      {"segment length past the end", {{segmentLength(8), 0x7FFFFFFF, 4}}, TYPE_E_INVDATAREAD},
+      {"negative segment length", {{segmentLength(kGuids), 0xFFFFFFFE, 4}}, TYPE_E_INVDATAREAD},
+      {"library name outside its table", {{At(0x38), namesLength, 4}}, TYPE_E_INVDATAREAD},
+      {"library GUID across its table's end", {{At(0x08), guidsLength - 8, 4}}, TYPE_E_INVDATAREAD},
       {"library help string far outside", {{At(0x24), 0x7FFFFFF0, 4}}, TYPE_E_INVDATAREAD},
       {"unknown system kind", {{At(0x14), 0x47, 4}}, TYPE_E_INVDATAREAD},
       {"name longer than its table",
        {{[](const Bytes& b) { return NameLength(b, "Interaction"); }, 0xFF, 1}},
        TYPE_E_INVDATAREAD},
-      {"unknown type kind", {{type_field(0, 0), 0x0F, 4}}, TYPE_E_INVDATAREAD},
-      {"type name outside its table", {{type_field(1, 0x34), 0x7FFFFFFF, 4}}, TYPE_E_INVDATAREAD},
-      {"type GUID outside its table", {{type_field(1, 0x2C), guids_length, 4}}, TYPE_E_INVDATAREAD},
-      {"member block past the end", {{type_field(1, 4), file_size - 2, 4}}, TYPE_E_INVDATAREAD},
+      {"unknown type kind", {{typeField(0, 0), 0x0F, 4}}, TYPE_E_INVDATAREAD},
+      {"type name outside its table", {{typeField(1, 0x34), 0x7FFFFFFF, 4}}, TYPE_E_INVDATAREAD},
+      {"type GUID outside its table", {{typeField(1, 0x2C), guidsLength, 4}}, TYPE_E_INVDATAREAD},
+      {"member block past the end", {{typeField(1, 4), fileSize - 2, 4}}, TYPE_E_INVDATAREAD},
       {"more functions than the arrays hold",
-       {{type_field(1, 0x18), 0xFFFF, 4}},
+       {{typeField(1, 0x18), 0xFFFF, 4}},
        TYPE_E_INVDATAREAD},
       {"records longer than the data", {{MemberBlock, 0x7FFFFFFF, 4}}, TYPE_E_INVDATAREAD},
       {"record offset outside the records", {{RecordOffsets, 0x7FFF0000, 4}}, TYPE_E_INVDATAREAD},
@@ -179,11 +177,10 @@ TEST(CorruptLibraryTest, DamagedOffsetsAndCountsAreRefused) {
        {{[](const Bytes& b) { return SegmentStart(b, kTypeDescs); }, VT_CARRAY, 2}},
        TYPE_E_UNSUPFORMAT},
       {"more implemented interfaces than the chain",
-       {{type_field(0, 0x4C), 2, 2}},
+       {{typeField(0, 0x4C), 2, 2}},
        TYPE_E_INVDATAREAD},
       {"implemented interfaces in a circle",
-       {{type_field(0, 0x4C), 2, 2},
-        {[](const Bytes& b) { return FirstReference(b) + 0xC; }, 0, 4}},
+       {{typeField(0, 0x4C), 2, 2}, {[](const Bytes& b) { return FirstReference(b) + 0xC; }, 0, 4}},
        TYPE_E_INVDATAREAD},
       {"import file name past its table",
        {{[](const Bytes& b) { return SegmentStart(b, kImportFiles) + 0xC; }, 0xFFFC, 2}},
@@ -206,30 +203,30 @@ TEST(CorruptLibraryTest, AReferenceToNothingFailsWhenFollowed) {
   Ref<ITypeLib> library;
   ASSERT_EQ(Load(Edited({{FirstReference, 0x12344, 4}}), &library), S_OK);
   Ref<ITypeInfo> coclass;
-  ASSERT_EQ(library->GetTypeInfo(0, coclass.out()), S_OK);
+  ASSERT_EQ(library->GetTypeInfo(0, coclass.Out()), S_OK);
   HREFTYPE href = 0;
   ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &href), S_OK);
   EXPECT_EQ(href, 0x12344u);
   Ref<ITypeInfo> implemented;
-  EXPECT_EQ(coclass->GetRefTypeInfo(href, implemented.out()), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(coclass->GetRefTypeInfo(href, implemented.Out()), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_FALSE(implemented);
   // 0x7 would name the runtime's own standard library's record at offset 4,
   // which is none.
   for (HREFTYPE other : {0x7u, 0x65u, 0xFFFFFFFFu}) {
-    EXPECT_EQ(coclass->GetRefTypeInfo(other, implemented.out()), TYPE_E_ELEMENTNOTFOUND) << other;
+    EXPECT_EQ(coclass->GetRefTypeInfo(other, implemented.Out()), TYPE_E_ELEMENTNOTFOUND) << other;
   }
 }
 
 TEST(CorruptLibraryTest, AnImportOfAnUnknownLibraryFailsWhenFollowed) {
   // The imported library's GUID, one bit changed.
-  const auto library_guid = [](const Bytes& b) {
+  const auto libraryGuid = [](const Bytes& b) {
     return SegmentStart(b, kGuids) + U32(b, SegmentStart(b, kImportFiles));
   };
   const Bytes& b = KelvaronTypeLibraryBytes();
   Ref<ITypeLib> library;
-  ASSERT_EQ(Load(Edited({{library_guid, U32(b, library_guid(b)) ^ 1, 4}}), &library), S_OK);
+  ASSERT_EQ(Load(Edited({{libraryGuid, U32(b, libraryGuid(b)) ^ 1, 4}}), &library), S_OK);
   Ref<ITypeInfo> dispatch;
-  ASSERT_EQ(library->GetTypeInfo(1, dispatch.out()), S_OK);
+  ASSERT_EQ(library->GetTypeInfo(1, dispatch.Out()), S_OK);
   // Without its bases the dispatch form has its own functions only.
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(dispatch->GetTypeAttr(&attr), S_OK);
@@ -238,7 +235,7 @@ TEST(CorruptLibraryTest, AnImportOfAnUnknownLibraryFailsWhenFollowed) {
   HREFTYPE href = 0;
   ASSERT_EQ(dispatch->GetRefTypeOfImplType(0, &href), S_OK);
   Ref<ITypeInfo> base;
-  EXPECT_EQ(dispatch->GetRefTypeInfo(href, base.out()), TYPE_E_CANTLOADLIBRARY);
+  EXPECT_EQ(dispatch->GetRefTypeInfo(href, base.Out()), TYPE_E_CANTLOADLIBRARY);
   EXPECT_FALSE(base);
 }
 
@@ -253,7 +250,7 @@ TEST(CorruptLibraryTest, EveryByteFlippedIsRefusedOrReadSafely) {
       HRESULT hr = Load(bytes, &library);
       if (hr == S_OK) {
         ++loaded;
-        WalkLibrary(library.get());
+        WalkLibrary(library.Get());
       } else {
         ASSERT_TRUE(hr == TYPE_E_CANTLOADLIBRARY || hr == TYPE_E_INVDATAREAD ||
                     hr == TYPE_E_UNSUPFORMAT)

@@ -32,7 +32,7 @@ struct Attributes {
   GUID guid;
   WORD functions;
   WORD implemented;
-  WORD vtable_size;
+  WORD vtableSize;
   WORD flags;
 };
 
@@ -44,7 +44,7 @@ void ExpectAttributes(ITypeInfo* type, const Attributes& expected) {
   EXPECT_EQ(attr->cFuncs, expected.functions);
   EXPECT_EQ(attr->cVars, 0);
   EXPECT_EQ(attr->cImplTypes, expected.implemented);
-  EXPECT_EQ(attr->cbSizeVft, expected.vtable_size);
+  EXPECT_EQ(attr->cbSizeVft, expected.vtableSize);
   EXPECT_EQ(attr->wTypeFlags, expected.flags);
   EXPECT_EQ(attr->cbAlignment, 4);
   type->ReleaseTypeAttr(attr);
@@ -62,11 +62,11 @@ std::vector<std::string> NamesOf(ITypeInfo* type, MEMBERID memid) {
 class DualInterfaceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
-    ASSERT_EQ(library->GetTypeInfoOfGuid(kInterfaceId, dispatch.out()), S_OK);
+    ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library_), S_OK);
+    ASSERT_EQ(library_->GetTypeInfoOfGuid(kInterfaceId, dispatch_.Out()), S_OK);
     HREFTYPE href = 0;
-    ASSERT_EQ(dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), S_OK);
-    ASSERT_EQ(dispatch->GetRefTypeInfo(href, interface_form.out()), S_OK);
+    ASSERT_EQ(dispatch_->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), S_OK);
+    ASSERT_EQ(dispatch_->GetRefTypeInfo(href, interfaceForm_.Out()), S_OK);
   }
 
   // The type that form derives from or implements.
@@ -74,24 +74,24 @@ class DualInterfaceTest : public ::testing::Test {
     HREFTYPE href = 0;
     EXPECT_EQ(form->GetRefTypeOfImplType(0, &href), S_OK);
     Ref<ITypeInfo> base;
-    EXPECT_EQ(form->GetRefTypeInfo(href, base.out()), S_OK);
+    EXPECT_EQ(form->GetRefTypeInfo(href, base.Out()), S_OK);
     return base;
   }
 
-  Ref<ITypeLib> library;
-  Ref<ITypeInfo> dispatch;
-  Ref<ITypeInfo> interface_form;
+  Ref<ITypeLib> library_;
+  Ref<ITypeInfo> dispatch_;
+  Ref<ITypeInfo> interfaceForm_;
 };
 
 TEST_F(DualInterfaceTest, TheInterfaceFormHoldsTheSevenMethodsAsDeclared) {
-  ExpectAttributes(interface_form.get(), {TKIND_INTERFACE, kInterfaceId, 7, 1, 56, kDualFlags});
+  ExpectAttributes(interfaceForm_.Get(), {TKIND_INTERFACE, kInterfaceId, 7, 1, 56, kDualFlags});
   for (UINT index = 0; index < 7; ++index) {
     const ExpectedMethod& method = KelvaronMethods()[index];
     SCOPED_TRACE(method.name);
     FUNCDESC* function = nullptr;
-    ASSERT_EQ(interface_form->GetFuncDesc(index, &function), S_OK);
+    ASSERT_EQ(interfaceForm_->GetFuncDesc(index, &function), S_OK);
     EXPECT_EQ(function->memid, method.memid);
-    EXPECT_EQ(function->oVft, method.vtable_offset);
+    EXPECT_EQ(function->oVft, method.vtableOffset);
     EXPECT_EQ(function->funckind, FUNC_PUREVIRTUAL);
     EXPECT_EQ(function->invkind, INVOKE_FUNC);
     EXPECT_EQ(function->callconv, CC_STDCALL);
@@ -109,25 +109,25 @@ TEST_F(DualInterfaceTest, TheInterfaceFormHoldsTheSevenMethodsAsDeclared) {
       EXPECT_EQ(param.paramdesc.pparamdescex, nullptr);
       names.push_back(method.params[p].name);
     }
-    EXPECT_EQ(NamesOf(interface_form.get(), method.memid), names);
+    EXPECT_EQ(NamesOf(interfaceForm_.Get(), method.memid), names);
     BSTR help = nullptr;
-    ASSERT_EQ(interface_form->GetDocumentation(method.memid, nullptr, &help, nullptr, nullptr),
+    ASSERT_EQ(interfaceForm_->GetDocumentation(method.memid, nullptr, &help, nullptr, nullptr),
               S_OK);
     EXPECT_EQ(Take(help), std::string("method ") + method.name);
-    interface_form->ReleaseFuncDesc(function);
+    interfaceForm_->ReleaseFuncDesc(function);
   }
   FUNCDESC* function = nullptr;
-  EXPECT_EQ(interface_form->GetFuncDesc(7, &function), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(interfaceForm_->GetFuncDesc(7, &function), TYPE_E_ELEMENTNOTFOUND);
 }
 
 TEST_F(DualInterfaceTest, TheInterfaceFormDerivesFromIDispatchOfTheStandardLibrary) {
-  Ref<ITypeInfo> idispatch = Base(interface_form.get());
+  Ref<ITypeInfo> idispatch = Base(interfaceForm_.Get());
   ASSERT_TRUE(idispatch);
-  ExpectAttributes(idispatch.get(),
+  ExpectAttributes(idispatch.Get(),
                    {TKIND_INTERFACE, IID_IDispatch, 4, 1, 28, TYPEFLAG_FRESTRICTED});
   Ref<ITypeLib> standard;
   UINT index = 99;
-  ASSERT_EQ(idispatch->GetContainingTypeLib(standard.out(), &index), S_OK);
+  ASSERT_EQ(idispatch->GetContainingTypeLib(standard.Out(), &index), S_OK);
   // After IUnknown and GUID, as the compiled standard library holds them.
   EXPECT_EQ(index, 2u);
   TLIBATTR* attr = nullptr;
@@ -137,13 +137,13 @@ TEST_F(DualInterfaceTest, TheInterfaceFormDerivesFromIDispatchOfTheStandardLibra
   EXPECT_EQ(attr->wMinorVerNum, 0);
   standard->ReleaseTLibAttr(attr);
 
-  Ref<ITypeInfo> iunknown = Base(idispatch.get());
+  Ref<ITypeInfo> iunknown = Base(idispatch.Get());
   ASSERT_TRUE(iunknown);
-  ExpectAttributes(iunknown.get(), {TKIND_INTERFACE, IID_IUnknown, 3, 0, 12, TYPEFLAG_FHIDDEN});
+  ExpectAttributes(iunknown.Get(), {TKIND_INTERFACE, IID_IUnknown, 3, 0, 12, TYPEFLAG_FHIDDEN});
 }
 
 TEST_F(DualInterfaceTest, TheDispatchFormListsInheritedFunctionsFirst) {
-  ExpectAttributes(dispatch.get(), {TKIND_DISPATCH, kInterfaceId, 14, 1, 28, kDualFlags});
+  ExpectAttributes(dispatch_.Get(), {TKIND_DISPATCH, kInterfaceId, 14, 1, 28, kDualFlags});
   struct Inherited {
     const char* name;
     MEMBERID memid;
@@ -160,7 +160,7 @@ TEST_F(DualInterfaceTest, TheDispatchFormListsInheritedFunctionsFirst) {
     const Inherited& expected = inherited[index];
     SCOPED_TRACE(expected.name);
     FUNCDESC* function = nullptr;
-    ASSERT_EQ(dispatch->GetFuncDesc(index, &function), S_OK);
+    ASSERT_EQ(dispatch_->GetFuncDesc(index, &function), S_OK);
     EXPECT_EQ(function->memid, expected.memid);
     EXPECT_EQ(function->funckind, FUNC_DISPATCH);
     EXPECT_EQ(function->invkind, INVOKE_FUNC);
@@ -169,8 +169,8 @@ TEST_F(DualInterfaceTest, TheDispatchFormListsInheritedFunctionsFirst) {
     EXPECT_EQ(function->wFuncFlags, FUNCFLAG_FRESTRICTED);
     EXPECT_EQ(LevelsOf(function->elemdescFunc.tdesc), std::vector<VARTYPE>{expected.result});
     EXPECT_EQ(function->cParams, expected.params);
-    EXPECT_EQ(NamesOf(dispatch.get(), expected.memid).front(), expected.name);
-    dispatch->ReleaseFuncDesc(function);
+    EXPECT_EQ(NamesOf(dispatch_.Get(), expected.memid).front(), expected.name);
+    dispatch_->ReleaseFuncDesc(function);
   }
 }
 
@@ -179,12 +179,12 @@ TEST_F(DualInterfaceTest, TheDispatchFormReturnsTheRetvalAndDropsItsParameter) {
     const ExpectedMethod& method = KelvaronMethods()[index];
     SCOPED_TRACE(method.name);
     FUNCDESC* function = nullptr;
-    ASSERT_EQ(dispatch->GetFuncDesc(7 + index, &function), S_OK);
+    ASSERT_EQ(dispatch_->GetFuncDesc(7 + index, &function), S_OK);
     EXPECT_EQ(function->memid, method.memid);
     EXPECT_EQ(function->funckind, FUNC_DISPATCH);
     EXPECT_EQ(function->invkind, INVOKE_FUNC);
     EXPECT_EQ(function->callconv, CC_STDCALL);
-    EXPECT_EQ(function->oVft, method.vtable_offset);
+    EXPECT_EQ(function->oVft, method.vtableOffset);
     EXPECT_EQ(function->wFuncFlags, 0);
     // The declared parameters but the [out, retval] one, whose pointed-at
     // type becomes the result; without one the result is VT_VOID.
@@ -202,20 +202,20 @@ TEST_F(DualInterfaceTest, TheDispatchFormReturnsTheRetvalAndDropsItsParameter) {
       EXPECT_EQ(function->lprgelemdescParam[p].paramdesc.wParamFlags, params[p].flags);
       names.push_back(params[p].name);
     }
-    EXPECT_EQ(NamesOf(dispatch.get(), method.memid), names);
-    dispatch->ReleaseFuncDesc(function);
+    EXPECT_EQ(NamesOf(dispatch_.Get(), method.memid), names);
+    dispatch_->ReleaseFuncDesc(function);
   }
   FUNCDESC* function = nullptr;
-  EXPECT_EQ(dispatch->GetFuncDesc(14, &function), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(dispatch_->GetFuncDesc(14, &function), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_EQ(function, nullptr);
 }
 
 TEST_F(DualInterfaceTest, TheDispatchFormImplementsIDispatch) {
-  Ref<ITypeInfo> base = Base(dispatch.get());
+  Ref<ITypeInfo> base = Base(dispatch_.Get());
   ASSERT_TRUE(base);
-  ExpectAttributes(base.get(), {TKIND_INTERFACE, IID_IDispatch, 4, 1, 28, TYPEFLAG_FRESTRICTED});
+  ExpectAttributes(base.Get(), {TKIND_INTERFACE, IID_IDispatch, 4, 1, 28, TYPEFLAG_FRESTRICTED});
   INT flags = 99;
-  ASSERT_EQ(dispatch->GetImplTypeFlags(0, &flags), S_OK);
+  ASSERT_EQ(dispatch_->GetImplTypeFlags(0, &flags), S_OK);
   EXPECT_EQ(flags, 0);
 }
 
@@ -223,13 +223,13 @@ TEST_F(DualInterfaceTest, KindFlagsAndTheWayBackAsTheSecondVersionTells) {
   struct Case {
     ITypeInfo* form;
     TYPEKIND kind;
-    HRESULT dual_form;
+    HRESULT dualForm;
   };
-  for (const Case& c : {Case{dispatch.get(), TKIND_DISPATCH, S_OK},
-                        Case{interface_form.get(), TKIND_INTERFACE, TYPE_E_ELEMENTNOTFOUND}}) {
+  for (const Case& c : {Case{dispatch_.Get(), TKIND_DISPATCH, S_OK},
+                        Case{interfaceForm_.Get(), TKIND_INTERFACE, TYPE_E_ELEMENTNOTFOUND}}) {
     SCOPED_TRACE(c.kind);
     Ref<ITypeInfo2> second;
-    ASSERT_EQ(c.form->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(second.out())), S_OK);
+    ASSERT_EQ(c.form->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(second.Out())), S_OK);
     TYPEKIND kind;
     ASSERT_EQ(second->GetTypeKind(&kind), S_OK);
     EXPECT_EQ(kind, c.kind);
@@ -237,11 +237,11 @@ TEST_F(DualInterfaceTest, KindFlagsAndTheWayBackAsTheSecondVersionTells) {
     ASSERT_EQ(second->GetTypeFlags(&flags), S_OK);
     EXPECT_EQ(flags, kDualFlags);
     HREFTYPE href = 0;
-    EXPECT_EQ(c.form->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), c.dual_form);
+    EXPECT_EQ(c.form->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), c.dualForm);
     Ref<ITypeLib> container;
     UINT index = 99;
-    ASSERT_EQ(c.form->GetContainingTypeLib(container.out(), &index), S_OK);
-    EXPECT_EQ(container.get(), library.get());
+    ASSERT_EQ(c.form->GetContainingTypeLib(container.Out(), &index), S_OK);
+    EXPECT_EQ(container.Get(), library_.Get());
     EXPECT_EQ(index, 1u);
   }
 }
@@ -255,19 +255,19 @@ TEST_F(DualInterfaceTest, FunctionIndexOfMemberIdInEachForm) {
     UINT index;
   };
   const Case cases[] = {
-      {dispatch.get(), 1, INVOKE_FUNC, S_OK, 7},
-      {dispatch.get(), 7, INVOKE_FUNC, S_OK, 13},
-      {dispatch.get(), 0x60010003, INVOKE_FUNC, S_OK, 6},
-      {dispatch.get(), 4, INVOKE_PROPERTYGET, TYPE_E_ELEMENTNOTFOUND, 0},
-      {dispatch.get(), 8, INVOKE_FUNC, TYPE_E_ELEMENTNOTFOUND, 0},
-      {interface_form.get(), 1, INVOKE_FUNC, S_OK, 0},
-      {interface_form.get(), 7, INVOKE_FUNC, S_OK, 6},
-      {interface_form.get(), 0x60010003, INVOKE_FUNC, TYPE_E_ELEMENTNOTFOUND, 0},
+      {dispatch_.Get(), 1, INVOKE_FUNC, S_OK, 7},
+      {dispatch_.Get(), 7, INVOKE_FUNC, S_OK, 13},
+      {dispatch_.Get(), 0x60010003, INVOKE_FUNC, S_OK, 6},
+      {dispatch_.Get(), 4, INVOKE_PROPERTYGET, TYPE_E_ELEMENTNOTFOUND, 0},
+      {dispatch_.Get(), 8, INVOKE_FUNC, TYPE_E_ELEMENTNOTFOUND, 0},
+      {interfaceForm_.Get(), 1, INVOKE_FUNC, S_OK, 0},
+      {interfaceForm_.Get(), 7, INVOKE_FUNC, S_OK, 6},
+      {interfaceForm_.Get(), 0x60010003, INVOKE_FUNC, TYPE_E_ELEMENTNOTFOUND, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.memid);
     Ref<ITypeInfo2> second;
-    ASSERT_EQ(c.form->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(second.out())), S_OK);
+    ASSERT_EQ(c.form->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(second.Out())), S_OK);
     UINT index = 99;
     EXPECT_EQ(second->GetFuncIndexOfMemId(c.memid, c.invkind, &index), c.result);
     if (c.result == S_OK) {
@@ -279,10 +279,10 @@ TEST_F(DualInterfaceTest, FunctionIndexOfMemberIdInEachForm) {
 // Invoke has tests of its own, in tests/invoke_posix.
 TEST_F(DualInterfaceTest, NoVariablesAndNoTypeCompYet) {
   VARDESC* variable = reinterpret_cast<VARDESC*>(1);
-  EXPECT_EQ(dispatch->GetVarDesc(0, &variable), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(dispatch_->GetVarDesc(0, &variable), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_EQ(variable, nullptr);
   ITypeComp* comp = reinterpret_cast<ITypeComp*>(1);
-  EXPECT_EQ(dispatch->GetTypeComp(&comp), E_NOTIMPL);
+  EXPECT_EQ(dispatch_->GetTypeComp(&comp), E_NOTIMPL);
   EXPECT_EQ(comp, nullptr);
 }
 

@@ -34,7 +34,7 @@ class TemporaryFile {
     close(fd);
   }
   ~TemporaryFile() { std::remove(path_.c_str()); }
-  const char* path() const { return path_.c_str(); }
+  const char* Path() const { return path_.c_str(); }
 
  private:
   std::string path_;
@@ -43,7 +43,7 @@ class TemporaryFile {
 TEST(FileLoadingTest, ATypeLibraryFile) {
   TemporaryFile file(KelvaronTypeLibraryBytes());
   Ref<ITypeLib> library;
-  ASSERT_EQ(LoadTypeLibFromFile(file.path(), library.out()), S_OK);
+  ASSERT_EQ(LoadTypeLibFromFile(file.Path(), library.Out()), S_OK);
   BSTR name = nullptr;
   ASSERT_EQ(library->GetDocumentation(-1, &name, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(Take(name), "KELVARONLib");
@@ -68,7 +68,7 @@ TEST(FileLoadingTest, FilesThatHoldNoLibrary) {
     SCOPED_TRACE(c.what);
     TemporaryFile file(c.bytes);
     ITypeLib* library = reinterpret_cast<ITypeLib*>(1);
-    EXPECT_EQ(LoadTypeLibFromFile(file.path(), &library), c.expected);
+    EXPECT_EQ(LoadTypeLibFromFile(file.Path(), &library), c.expected);
     EXPECT_EQ(library, nullptr);
   }
 }

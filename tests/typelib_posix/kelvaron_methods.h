@@ -18,7 +18,7 @@ struct ExpectedParameter {
 struct ExpectedMethod {
   platform::MEMBERID memid;
   const char* name;
-  platform::SHORT vtable_offset;
+  platform::SHORT vtableOffset;
   std::vector<ExpectedParameter> params;
 };
 

@@ -23,20 +23,20 @@ constexpr GUID kClassId = {
 
 class LibraryAttributesTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK); }
-  Ref<ITypeLib> library;
+  void SetUp() override { ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library_), S_OK); }
+  Ref<ITypeLib> library_;
 };
 
 TEST_F(LibraryAttributesTest, IdentityVersionAndTarget) {
   TLIBATTR* attr = nullptr;
-  ASSERT_EQ(library->GetLibAttr(&attr), S_OK);
+  ASSERT_EQ(library_->GetLibAttr(&attr), S_OK);
   EXPECT_TRUE(IsEqualGUID(attr->guid, kLibraryId));
   EXPECT_EQ(attr->wMajorVerNum, 1);
   EXPECT_EQ(attr->wMinorVerNum, 0);
   EXPECT_EQ(attr->lcid, 0u);
   EXPECT_EQ(attr->syskind, SYS_WIN32);
   EXPECT_EQ(attr->wLibFlags, 0);
-  library->ReleaseTLibAttr(attr);
+  library_->ReleaseTLibAttr(attr);
 }
 
 TEST_F(LibraryAttributesTest, DocumentationOfTheLibraryAndOfEachType) {
@@ -54,29 +54,30 @@ TEST_F(LibraryAttributesTest, DocumentationOfTheLibraryAndOfEachType) {
     SCOPED_TRACE(c.index);
     BSTR name = nullptr, help = nullptr, file = nullptr;
     DWORD context = 99;
-    ASSERT_EQ(library->GetDocumentation(c.index, &name, &help, &context, &file), S_OK);
+    ASSERT_EQ(library_->GetDocumentation(c.index, &name, &help, &context, &file), S_OK);
     EXPECT_EQ(Take(name), c.name);
     EXPECT_EQ(Take(help), c.help);
     EXPECT_EQ(file, nullptr);
     EXPECT_EQ(context, 0u);
   }
   BSTR name = nullptr;
-  EXPECT_EQ(library->GetDocumentation(2, &name, nullptr, nullptr, nullptr), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(library_->GetDocumentation(2, &name, nullptr, nullptr, nullptr),
+            TYPE_E_ELEMENTNOTFOUND);
   // Every out parameter may be left out.
-  EXPECT_EQ(library->GetDocumentation(-1, nullptr, nullptr, nullptr, nullptr), S_OK);
+  EXPECT_EQ(library_->GetDocumentation(-1, nullptr, nullptr, nullptr, nullptr), S_OK);
 }
 
 TEST_F(LibraryAttributesTest, TwoTypesTheClassFirst) {
-  ASSERT_EQ(library->GetTypeInfoCount(), 2u);
+  ASSERT_EQ(library_->GetTypeInfoCount(), 2u);
   TYPEKIND kind;
-  ASSERT_EQ(library->GetTypeInfoType(0, &kind), S_OK);
+  ASSERT_EQ(library_->GetTypeInfoType(0, &kind), S_OK);
   EXPECT_EQ(kind, TKIND_COCLASS);
-  ASSERT_EQ(library->GetTypeInfoType(1, &kind), S_OK);
+  ASSERT_EQ(library_->GetTypeInfoType(1, &kind), S_OK);
   EXPECT_EQ(kind, TKIND_DISPATCH);
-  EXPECT_EQ(library->GetTypeInfoType(2, &kind), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(library_->GetTypeInfoType(2, &kind), TYPE_E_ELEMENTNOTFOUND);
   Ref<ITypeInfo> type;
-  EXPECT_EQ(library->GetTypeInfo(2, type.out()), TYPE_E_ELEMENTNOTFOUND);
-  EXPECT_EQ(type.get(), nullptr);
+  EXPECT_EQ(library_->GetTypeInfo(2, type.Out()), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(type.Get(), nullptr);
 }
 
 TEST_F(LibraryAttributesTest, TypesFoundByGuidAreTheTypesAtTheirIndex) {
@@ -86,20 +87,20 @@ TEST_F(LibraryAttributesTest, TypesFoundByGuidAreTheTypesAtTheirIndex) {
   };
   for (const Case& c : {Case{kClassId, 0}, Case{kInterfaceId, 1}}) {
     Ref<ITypeInfo> type;
-    ASSERT_EQ(library->GetTypeInfoOfGuid(c.guid, type.out()), S_OK);
+    ASSERT_EQ(library_->GetTypeInfoOfGuid(c.guid, type.Out()), S_OK);
     Ref<ITypeLib> container;
     UINT index = 99;
-    ASSERT_EQ(type->GetContainingTypeLib(container.out(), &index), S_OK);
-    EXPECT_EQ(container.get(), library.get());
+    ASSERT_EQ(type->GetContainingTypeLib(container.Out(), &index), S_OK);
+    EXPECT_EQ(container.Get(), library_.Get());
     EXPECT_EQ(index, c.index);
   }
   Ref<ITypeInfo> type;
-  EXPECT_EQ(library->GetTypeInfoOfGuid(kLibraryId, type.out()), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(library_->GetTypeInfoOfGuid(kLibraryId, type.Out()), TYPE_E_ELEMENTNOTFOUND);
 }
 
 TEST_F(LibraryAttributesTest, TheClassCanBeCreatedAndDefaultsToIPrograms) {
   Ref<ITypeInfo> coclass;
-  ASSERT_EQ(library->GetTypeInfo(0, coclass.out()), S_OK);
+  ASSERT_EQ(library_->GetTypeInfo(0, coclass.Out()), S_OK);
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(coclass->GetTypeAttr(&attr), S_OK);
   EXPECT_TRUE(IsEqualGUID(attr->guid, kClassId));
@@ -124,7 +125,7 @@ TEST_F(LibraryAttributesTest, TheClassCanBeCreatedAndDefaultsToIPrograms) {
   EXPECT_EQ(coclass->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), TYPE_E_ELEMENTNOTFOUND);
   ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &href), S_OK);
   Ref<ITypeInfo> implemented;
-  ASSERT_EQ(coclass->GetRefTypeInfo(href, implemented.out()), S_OK);
+  ASSERT_EQ(coclass->GetRefTypeInfo(href, implemented.Out()), S_OK);
   ASSERT_EQ(implemented->GetTypeAttr(&attr), S_OK);
   // The class names the interface's dispatch form, as the library hands it out.
   EXPECT_TRUE(IsEqualGUID(attr->guid, kInterfaceId));
@@ -134,13 +135,13 @@ TEST_F(LibraryAttributesTest, TheClassCanBeCreatedAndDefaultsToIPrograms) {
 
 TEST_F(LibraryAttributesTest, NotImplementedPartsSayNotImplemented) {
   ITypeComp* comp = reinterpret_cast<ITypeComp*>(1);
-  EXPECT_EQ(library->GetTypeComp(&comp), E_NOTIMPL);
+  EXPECT_EQ(library_->GetTypeComp(&comp), E_NOTIMPL);
   EXPECT_EQ(comp, nullptr);
   OLECHAR name[] = u"IPrograms";
   BOOL found = 1;
-  EXPECT_EQ(library->IsName(name, 0, &found), E_NOTIMPL);
+  EXPECT_EQ(library_->IsName(name, 0, &found), E_NOTIMPL);
   USHORT count = 1;
-  EXPECT_EQ(library->FindName(name, 0, nullptr, nullptr, &count), E_NOTIMPL);
+  EXPECT_EQ(library_->FindName(name, 0, nullptr, nullptr, &count), E_NOTIMPL);
 }
 
 }  // namespace

@@ -26,19 +26,19 @@ enum class Form { kDispatch, kInterface };
 class NamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
-    ASSERT_EQ(library->GetTypeInfoOfGuid(kInterfaceId, dispatch.out()), S_OK);
+    ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library_), S_OK);
+    ASSERT_EQ(library_->GetTypeInfoOfGuid(kInterfaceId, dispatch_.Out()), S_OK);
     HREFTYPE href = 0;
-    ASSERT_EQ(dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), S_OK);
-    ASSERT_EQ(dispatch->GetRefTypeInfo(href, interface_form.out()), S_OK);
+    ASSERT_EQ(dispatch_->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), S_OK);
+    ASSERT_EQ(dispatch_->GetRefTypeInfo(href, interfaceForm_.Out()), S_OK);
   }
   ITypeInfo* FormOf(Form form) {
-    return form == Form::kDispatch ? dispatch.get() : interface_form.get();
+    return form == Form::kDispatch ? dispatch_.Get() : interfaceForm_.Get();
   }
 
-  Ref<ITypeLib> library;
-  Ref<ITypeInfo> dispatch;
-  Ref<ITypeInfo> interface_form;
+  Ref<ITypeLib> library_;
+  Ref<ITypeInfo> dispatch_;
+  Ref<ITypeInfo> interfaceForm_;
 };
 
 TEST_F(NamesTest, IdsOfNamesWithoutRegardToCase) {
@@ -84,9 +84,9 @@ TEST_F(NamesTest, IdsOfNamesRefusesMissingArguments) {
   OLECHAR text[] = u"Refresh";
   LPOLESTR name = text;
   MEMBERID id = 0;
-  EXPECT_EQ(dispatch->GetIDsOfNames(nullptr, 1, &id), E_INVALIDARG);
-  EXPECT_EQ(dispatch->GetIDsOfNames(&name, 1, nullptr), E_INVALIDARG);
-  EXPECT_EQ(dispatch->GetIDsOfNames(&name, 0, &id), E_INVALIDARG);
+  EXPECT_EQ(dispatch_->GetIDsOfNames(nullptr, 1, &id), E_INVALIDARG);
+  EXPECT_EQ(dispatch_->GetIDsOfNames(&name, 1, nullptr), E_INVALIDARG);
+  EXPECT_EQ(dispatch_->GetIDsOfNames(&name, 0, &id), E_INVALIDARG);
 }
 
 TEST_F(NamesTest, NamesStopAtTheRoomGiven) {
@@ -104,15 +104,15 @@ TEST_F(NamesTest, NamesStopAtTheRoomGiven) {
     SCOPED_TRACE(c.room);
     BSTR names[9] = {};
     UINT count = 99;
-    ASSERT_EQ(interface_form->GetNames(2, names, c.room, &count), S_OK);
+    ASSERT_EQ(interfaceForm_->GetNames(2, names, c.room, &count), S_OK);
     ASSERT_EQ(count, c.names.size());
     for (UINT i = 0; i < count; ++i) EXPECT_EQ(Take(names[i]), c.names[i]);
   }
   BSTR names[4] = {};
   UINT count = 99;
-  EXPECT_EQ(interface_form->GetNames(8, names, 4, &count), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(interfaceForm_->GetNames(8, names, 4, &count), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_EQ(count, 0u);
-  EXPECT_EQ(interface_form->GetNames(2, nullptr, 4, &count), E_INVALIDARG);
+  EXPECT_EQ(interfaceForm_->GetNames(2, nullptr, 4, &count), E_INVALIDARG);
 }
 
 TEST_F(NamesTest, DocumentationOfTheTypeAndOfItsMembers) {
@@ -146,7 +146,8 @@ TEST_F(NamesTest, DocumentationOfTheTypeAndOfItsMembers) {
 
 TEST_F(NamesTest, SecondDocumentationGivesTheHelpStringAndItsContext) {
   Ref<ITypeInfo2> second;
-  ASSERT_EQ(dispatch->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(second.out())), S_OK);
+  ASSERT_EQ(dispatch_->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(second.Out())),
+            S_OK);
   BSTR help = nullptr, dll = nullptr;
   DWORD context = 99;
   ASSERT_EQ(second->GetDocumentation2(3, 0, &help, &context, &dll), S_OK);

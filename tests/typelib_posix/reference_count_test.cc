@@ -40,27 +40,27 @@ TEST(ReferenceCountTest, CountsRiseAndFallByOne) {
 
 TEST(ReferenceCountTest, TypeDescriptionsKeepTheirLibraryAlive) {
   Ref<ITypeInfo> dispatch;
-  Ref<ITypeInfo> interface_form;
+  Ref<ITypeInfo> interfaceForm;
   Ref<ITypeInfo> idispatch;
   {
     Ref<ITypeLib> library;
     ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
-    ASSERT_EQ(library->GetTypeInfo(1, dispatch.out()), S_OK);
+    ASSERT_EQ(library->GetTypeInfo(1, dispatch.Out()), S_OK);
   }
   // The library's last reference from outside is gone; the type still reads.
   HREFTYPE href = 0;
   ASSERT_EQ(dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), S_OK);
-  ASSERT_EQ(dispatch->GetRefTypeInfo(href, interface_form.out()), S_OK);
+  ASSERT_EQ(dispatch->GetRefTypeInfo(href, interfaceForm.Out()), S_OK);
   dispatch.Reset();
-  ASSERT_EQ(interface_form->GetRefTypeOfImplType(0, &href), S_OK);
-  ASSERT_EQ(interface_form->GetRefTypeInfo(href, idispatch.out()), S_OK);
-  interface_form.Reset();
+  ASSERT_EQ(interfaceForm->GetRefTypeOfImplType(0, &href), S_OK);
+  ASSERT_EQ(interfaceForm->GetRefTypeInfo(href, idispatch.Out()), S_OK);
+  interfaceForm.Reset();
 
   BSTR name = nullptr;
   ASSERT_EQ(idispatch->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(Take(name), "IDispatch");
   Ref<ITypeLib> standard;
-  ASSERT_EQ(idispatch->GetContainingTypeLib(standard.out(), nullptr), S_OK);
+  ASSERT_EQ(idispatch->GetContainingTypeLib(standard.Out(), nullptr), S_OK);
   ASSERT_EQ(standard->GetDocumentation(-1, &name, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(Take(name), "stdole");
   idispatch.Reset();
@@ -73,22 +73,22 @@ TEST(ReferenceCountTest, EachObjectAnswersForItsOwnInterfaces) {
   Ref<ITypeLib> library;
   ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
   Ref<ITypeInfo> type;
-  ASSERT_EQ(library->GetTypeInfo(0, type.out()), S_OK);
+  ASSERT_EQ(library->GetTypeInfo(0, type.Out()), S_OK);
   struct Case {
     IUnknown* object;
     const IID* iid;
     HRESULT expected;
   };
   const Case cases[] = {
-      {library.get(), &IID_IUnknown, S_OK},
-      {library.get(), &IID_ITypeLib, S_OK},
-      {library.get(), &IID_ITypeInfo, E_NOINTERFACE},
-      {library.get(), &kOtherInterface, E_NOINTERFACE},
-      {type.get(), &IID_IUnknown, S_OK},
-      {type.get(), &IID_ITypeInfo, S_OK},
-      {type.get(), &IID_ITypeInfo2, S_OK},
-      {type.get(), &IID_ITypeLib, E_NOINTERFACE},
-      {type.get(), &IID_IDispatch, E_NOINTERFACE},
+      {library.Get(), &IID_IUnknown, S_OK},
+      {library.Get(), &IID_ITypeLib, S_OK},
+      {library.Get(), &IID_ITypeInfo, E_NOINTERFACE},
+      {library.Get(), &kOtherInterface, E_NOINTERFACE},
+      {type.Get(), &IID_IUnknown, S_OK},
+      {type.Get(), &IID_ITypeInfo, S_OK},
+      {type.Get(), &IID_ITypeInfo2, S_OK},
+      {type.Get(), &IID_ITypeLib, E_NOINTERFACE},
+      {type.Get(), &IID_IDispatch, E_NOINTERFACE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.iid->Data1);
@@ -111,7 +111,7 @@ TEST(ReferenceCountTest, CountsHoldWhenThreadsShareAnObject) {
   Ref<ITypeLib> library;
   ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
   Ref<ITypeInfo> type;
-  ASSERT_EQ(library->GetTypeInfo(1, type.out()), S_OK);
+  ASSERT_EQ(library->GetTypeInfo(1, type.Out()), S_OK);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&] {

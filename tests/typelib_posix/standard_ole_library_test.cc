@@ -34,7 +34,7 @@ std::string Describe(ITypeInfo* type) {
   std::ostringstream out;
   Ref<ITypeLib> library;
   UINT index = 0;
-  EXPECT_EQ(type->GetContainingTypeLib(library.out(), &index), S_OK);
+  EXPECT_EQ(type->GetContainingTypeLib(library.Out(), &index), S_OK);
   TLIBATTR* lib = nullptr;
   EXPECT_EQ(library->GetLibAttr(&lib), S_OK);
   BSTR name = nullptr;
@@ -77,7 +77,7 @@ Ref<ITypeInfo> BaseOf(ITypeInfo* type) {
   HREFTYPE href = 0;
   EXPECT_EQ(type->GetRefTypeOfImplType(0, &href), S_OK);
   Ref<ITypeInfo> base;
-  EXPECT_EQ(type->GetRefTypeInfo(href, base.out()), S_OK);
+  EXPECT_EQ(type->GetRefTypeInfo(href, base.Out()), S_OK);
   return base;
 }
 
@@ -87,22 +87,22 @@ TEST(StandardOleLibraryTest, BuiltInTypesMatchTheCompiledStandardLibrary) {
   Ref<ITypeLib> kelvaron;
   ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &kelvaron), S_OK);
   Ref<ITypeInfo> dispatch;
-  ASSERT_EQ(kelvaron->GetTypeInfoOfGuid(kInterfaceId, dispatch.out()), S_OK);
+  ASSERT_EQ(kelvaron->GetTypeInfoOfGuid(kInterfaceId, dispatch.Out()), S_OK);
 
-  Ref<ITypeInfo> built_in_dispatch = BaseOf(dispatch.get());
-  ASSERT_TRUE(built_in_dispatch);
-  Ref<ITypeInfo> built_in_unknown = BaseOf(built_in_dispatch.get());
-  ASSERT_TRUE(built_in_unknown);
+  Ref<ITypeInfo> builtInDispatch = BaseOf(dispatch.Get());
+  ASSERT_TRUE(builtInDispatch);
+  Ref<ITypeInfo> builtInUnknown = BaseOf(builtInDispatch.Get());
+  ASSERT_TRUE(builtInUnknown);
 
   struct Case {
     const IID* iid;
-    ITypeInfo* built_in;
+    ITypeInfo* builtIn;
   };
-  for (const Case& c : {Case{&IID_IDispatch, built_in_dispatch.get()},
-                        Case{&IID_IUnknown, built_in_unknown.get()}}) {
-    Ref<ITypeInfo> from_file;
-    ASSERT_EQ(compiled->GetTypeInfoOfGuid(*c.iid, from_file.out()), S_OK);
-    EXPECT_EQ(Describe(c.built_in), Describe(from_file.get()));
+  for (const Case& c :
+       {Case{&IID_IDispatch, builtInDispatch.Get()}, Case{&IID_IUnknown, builtInUnknown.Get()}}) {
+    Ref<ITypeInfo> fromFile;
+    ASSERT_EQ(compiled->GetTypeInfoOfGuid(*c.iid, fromFile.Out()), S_OK);
+    EXPECT_EQ(Describe(c.builtIn), Describe(fromFile.Get()));
   }
 }
 
@@ -110,8 +110,8 @@ TEST(StandardOleLibraryTest, TheCompiledLibraryDerivesIDispatchFromIUnknown) {
   Ref<ITypeLib> compiled;
   ASSERT_EQ(Load(StandardOleTypeLibraryBytes(), &compiled), S_OK);
   Ref<ITypeInfo> dispatch;
-  ASSERT_EQ(compiled->GetTypeInfoOfGuid(IID_IDispatch, dispatch.out()), S_OK);
-  Ref<ITypeInfo> unknown = BaseOf(dispatch.get());
+  ASSERT_EQ(compiled->GetTypeInfoOfGuid(IID_IDispatch, dispatch.Out()), S_OK);
+  Ref<ITypeInfo> unknown = BaseOf(dispatch.Get());
   ASSERT_TRUE(unknown);
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(unknown->GetTypeAttr(&attr), S_OK);

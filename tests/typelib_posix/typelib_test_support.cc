@@ -35,18 +35,18 @@ std::vector<BYTE> ReadFile(const fs::path& path) {
 // Both libraries as this build compiled them, read once per test program.
 class CompiledLibraries {
  public:
-  const std::vector<BYTE>& kelvaron() {
-    if (kelvaron_bytes_.empty()) kelvaron_bytes_ = ReadFile(KelvaronTypeLibraryPath());
-    return kelvaron_bytes_;
+  const std::vector<BYTE>& Kelvaron() {
+    if (kelvaronBytes_.empty()) kelvaronBytes_ = ReadFile(KelvaronTypeLibraryPath());
+    return kelvaronBytes_;
   }
-  const std::vector<BYTE>& stdole() {
-    if (stdole_bytes_.empty()) stdole_bytes_ = ReadFile(StandardOleTypeLibraryPath());
-    return stdole_bytes_;
+  const std::vector<BYTE>& Stdole() {
+    if (stdoleBytes_.empty()) stdoleBytes_ = ReadFile(StandardOleTypeLibraryPath());
+    return stdoleBytes_;
   }
 
  private:
-  std::vector<BYTE> kelvaron_bytes_;
-  std::vector<BYTE> stdole_bytes_;
+  std::vector<BYTE> kelvaronBytes_;
+  std::vector<BYTE> stdoleBytes_;
 };
 
 CompiledLibraries& Libraries() {
@@ -61,9 +61,9 @@ int WalkType(ITypeInfo* type, int depth);
 // Follows a reference; references that lead nowhere are allowed to fail.
 int WalkReference(ITypeInfo* from, HREFTYPE href, int depth) {
   Ref<ITypeInfo> to;
-  if (from->GetRefTypeInfo(href, to.out()) != platform::S_OK) return 0;
-  EXPECT_NE(to.get(), nullptr);
-  return WalkType(to.get(), depth + 1);
+  if (from->GetRefTypeInfo(href, to.Out()) != platform::S_OK) return 0;
+  EXPECT_NE(to.Get(), nullptr);
+  return WalkType(to.Get(), depth + 1);
 }
 
 int WalkType(ITypeInfo* type, int depth) {
@@ -123,9 +123,9 @@ int WalkType(ITypeInfo* type, int depth) {
 
 }  // namespace
 
-const std::vector<BYTE>& KelvaronTypeLibraryBytes() { return Libraries().kelvaron(); }
+const std::vector<BYTE>& KelvaronTypeLibraryBytes() { return Libraries().Kelvaron(); }
 
-const std::vector<BYTE>& StandardOleTypeLibraryBytes() { return Libraries().stdole(); }
+const std::vector<BYTE>& StandardOleTypeLibraryBytes() { return Libraries().Stdole(); }
 
 std::string Take(BSTR text) {
   if (text == nullptr) return "(null)";
@@ -136,7 +136,7 @@ std::string Take(BSTR text) {
 }
 
 platform::HRESULT Load(const std::vector<BYTE>& bytes, Ref<ITypeLib>* library) {
-  return LoadTypeLibFromMemory(bytes.data(), bytes.size(), library->out());
+  return LoadTypeLibFromMemory(bytes.data(), bytes.size(), library->Out());
 }
 
 int WalkLibrary(ITypeLib* library) {
@@ -151,8 +151,8 @@ int WalkLibrary(ITypeLib* library) {
   }
   for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
     Ref<ITypeInfo> type;
-    if (library->GetTypeInfo(i, type.out()) != platform::S_OK) continue;
-    functions += WalkType(type.get(), 0);
+    if (library->GetTypeInfo(i, type.Out()) != platform::S_OK) continue;
+    functions += WalkType(type.Get(), 0);
   }
   return functions;
 }

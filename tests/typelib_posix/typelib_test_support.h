@@ -31,11 +31,11 @@ class Ref {
   Ref& operator=(const Ref&) = delete;
   Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
   ~Ref() { Reset(); }
-  T* get() const { return p_; }
+  T* Get() const { return p_; }
   T* operator->() const { return p_; }
   explicit operator bool() const { return p_ != nullptr; }
   // For an out parameter; gives back what was held first.
-  T** out() {
+  T** Out() {
     Reset();
     return &p_;
   }

@@ -14,17 +14,17 @@ namespace {
 
 TEST(OneAllocator, FreesTheStringsOfEveryMaker) {
   AutomationStrings& services = *SystemServices().strings;
-  BSTR from_services = services.SysAllocString(u"services");
-  BSTR from_library = runtime::AllocateBstr(u"library");
+  BSTR fromServices = services.SysAllocString(u"services");
+  BSTR fromLibrary = runtime::AllocateBstr(u"library");
   BSTR exported = SysAllocString(u"exported");
-  ASSERT_NE(from_services, nullptr);
-  ASSERT_NE(from_library, nullptr);
+  ASSERT_NE(fromServices, nullptr);
+  ASSERT_NE(fromLibrary, nullptr);
   ASSERT_NE(exported, nullptr);
-  EXPECT_EQ(SysStringLen(from_services), 8u);
-  EXPECT_EQ(services.SysStringLen(from_library), 7u);
+  EXPECT_EQ(SysStringLen(fromServices), 8u);
+  EXPECT_EQ(services.SysStringLen(fromLibrary), 7u);
   EXPECT_EQ(runtime::BstrLength(exported), 8u);
-  SysFreeString(from_services);
-  services.SysFreeString(from_library);
+  SysFreeString(fromServices);
+  services.SysFreeString(fromLibrary);
   runtime::FreeBstr(exported);
 }
 

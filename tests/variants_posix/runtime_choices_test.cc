@@ -91,13 +91,13 @@ TEST(RuntimeChoices, MissingPointersAreInvalidArguments) {
   MadeVariant variant(I4(5));
   EXPECT_EQ(VarUI4FromStr(u"5", 0, 0, nullptr), E_INVALIDARG);
   EXPECT_EQ(VariantClear(nullptr), E_INVALIDARG);
-  EXPECT_EQ(VariantCopy(nullptr, variant.get()), E_INVALIDARG);
-  EXPECT_EQ(VariantCopy(variant.get(), nullptr), E_INVALIDARG);
-  EXPECT_EQ(VariantChangeType(nullptr, variant.get(), 0, VT_I4), E_INVALIDARG);
-  EXPECT_EQ(VariantChangeType(variant.get(), nullptr, 0, VT_I4), E_INVALIDARG);
+  EXPECT_EQ(VariantCopy(nullptr, variant.Get()), E_INVALIDARG);
+  EXPECT_EQ(VariantCopy(variant.Get(), nullptr), E_INVALIDARG);
+  EXPECT_EQ(VariantChangeType(nullptr, variant.Get(), 0, VT_I4), E_INVALIDARG);
+  EXPECT_EQ(VariantChangeType(variant.Get(), nullptr, 0, VT_I4), E_INVALIDARG);
   EXPECT_EQ(CLSIDFromString(u"{12345678-9ABC-DEF0-1234-56789ABCDEF0}", nullptr), E_INVALIDARG);
   EXPECT_EQ(StringFromGUID2(kSampleGuid, nullptr, 39), 0);
-  EXPECT_EQ(Describe(*variant.get()), "VT_I4 5");
+  EXPECT_EQ(Describe(*variant.Get()), "VT_I4 5");
 }
 
 // Every locale reads and writes as locale 0 (Wine reads "1,5" as 1.5 in
@@ -109,7 +109,7 @@ TEST(RuntimeChoices, EveryLocaleIsLocaleZero) {
   MadeVariant number(R8(1.5));
   VARIANT text;
   VariantInit(&text);
-  ASSERT_EQ(VariantChangeTypeEx(&text, number.get(), 0x407, 0, VT_BSTR), S_OK);
+  ASSERT_EQ(VariantChangeTypeEx(&text, number.Get(), 0x407, 0, VT_BSTR), S_OK);
   EXPECT_EQ(Describe(text), "VT_BSTR \"1.5\"");
   VariantClear(&text);
 }
@@ -128,7 +128,7 @@ TEST(RuntimeChoices, ValuePropertiesEndAfterSixteenObjects) {
   EXPECT_EQ(VariantChangeType(&result, &itself, 0, VT_I4), DISP_E_TYPEMISMATCH);
   EXPECT_EQ(object.ValueReads(), 16);
   MadeVariant nothing(Empty());
-  object.SetValue(*nothing.get());
+  object.SetValue(*nothing.Get());
   EXPECT_EQ(object.References(), 0u);
 }
 

@@ -23,7 +23,7 @@ DWORD ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
   UniqueFd file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (!file) return OpenError(errno, path);
   struct stat status {};
-  if (::fstat(file.get(), &status) != 0) return ERROR_READ_FAULT;
+  if (::fstat(file.Get(), &status) != 0) return ERROR_READ_FAULT;
   if (S_ISDIR(status.st_mode)) return ERROR_ACCESS_DENIED;
   if (!S_ISREG(status.st_mode)) return ERROR_BAD_EXE_FORMAT;
   if (static_cast<std::uint64_t>(status.st_size) > kLargestModuleFile) {
@@ -40,7 +40,7 @@ DWORD ReadWholeFile(const char* path, std::vector<std::uint8_t>& bytes) {
       if (held > kLargestModuleFile) return ERROR_BAD_EXE_FORMAT;
       bytes.resize(held + kChunkBytes);
     }
-    ssize_t got = ReadRetrying(file.get(), bytes.data() + held, bytes.size() - held);
+    ssize_t got = ReadRetrying(file.Get(), bytes.data() + held, bytes.size() - held);
     if (got < 0) return ERROR_READ_FAULT;
     if (got == 0) break;
     held += static_cast<std::size_t>(got);

@@ -20,7 +20,7 @@ bool LinuxModuleServices::PathOf(HMODULE module, std::string& path, DWORD& error
       error = ERROR_MOD_NOT_FOUND;
       return false;
     }
-    path = image->path();
+    path = image->Path();
     return true;
   }
   if (module == nullptr) module = ProgramHandle();

@@ -35,7 +35,7 @@ std::shared_ptr<const ResourceImage> ModuleRegistry::ModuleImage(HMODULE handle,
                                                                  const std::string& path) const {
   std::lock_guard lock(mutex_);
   auto found = moduleImages_.find(handle);
-  if (found == moduleImages_.end() || found->second->path() != path) return nullptr;
+  if (found == moduleImages_.end() || found->second->Path() != path) return nullptr;
   return found->second;
 }
 
@@ -45,7 +45,7 @@ std::shared_ptr<const ResourceImage> ModuleRegistry::KeepModuleImage(
   std::lock_guard lock(mutex_);
   auto [found, added] = moduleImages_.try_emplace(handle, image);
   if (!added) {
-    if (found->second->path() == image->path()) return found->second;
+    if (found->second->Path() == image->Path()) return found->second;
     replaced = std::exchange(found->second, image);
   }
   return image;

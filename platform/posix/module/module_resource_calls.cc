@@ -53,7 +53,7 @@ std::shared_ptr<const ResourceImage> LinuxModuleServices::ImageOf(HMODULE module
     }
     image = registry_.KeepModuleImage(module, std::move(load.image));
   }
-  if (!image->hasResources()) {
+  if (!image->HasResources()) {
     error = ERROR_RESOURCE_DATA_NOT_FOUND;
     return nullptr;
   }
@@ -71,7 +71,7 @@ HRSRC LinuxModuleServices::FindResourceA(HMODULE hModule, LPCSTR lpName, LPCSTR 
     ResourceArgument type(lpType);
     ResourceArgument name(lpName);
     const ResourceRecord* found = nullptr;
-    switch (image->Find(type.key(), name.key(), found)) {
+    switch (image->Find(type.Key(), name.Key(), found)) {
       case ResourceLookup::kFound:
         return const_cast<ResourceRecord*>(found);
       case ResourceLookup::kTypeNotFound:

@@ -18,7 +18,7 @@ class ResourceArgument {
   ResourceArgument& operator=(const ResourceArgument&) = delete;
 
   // Refers to this argument's text; valid while the argument is.
-  ResourceKey key() const { return isId_ ? ResourceKey::Id(id_) : ResourceKey::Named(text_); }
+  ResourceKey Key() const { return isId_ ? ResourceKey::Id(id_) : ResourceKey::Named(text_); }
 
  private:
   bool isId_ = false;

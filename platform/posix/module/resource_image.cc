@@ -33,7 +33,7 @@ ImageLoad ResourceImage::Load(const char* readPath, std::string path) {
   ResRecordReader reader(image->section_);
   ResourceRecord record{};
   while (reader.Next(record)) image->records_.push_back(record);
-  if (reader.status() != ResStatus::kOk) return {ImageFault::kBadResources, 0, nullptr};
+  if (reader.Status() != ResStatus::kOk) return {ImageFault::kBadResources, 0, nullptr};
   image->hasResources_ = true;
   return {ImageFault::kNone, 0, image};
 }
@@ -44,8 +44,8 @@ ResourceLookup ResourceImage::Find(const ResourceKey& type, const ResourceKey& n
   for (std::size_t index = 0; index < records_.size(); ++index) {
     selector.Offer(records_[index], index);
   }
-  ResourceLookup lookup = selector.lookup();
-  if (lookup == ResourceLookup::kFound) found = &records_[selector.index()];
+  ResourceLookup lookup = selector.Lookup();
+  if (lookup == ResourceLookup::kFound) found = &records_[selector.Index()];
   return lookup;
 }
 

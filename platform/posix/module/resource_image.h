@@ -40,8 +40,8 @@ class ResourceImage {
   // std::bad_alloc when memory is short.
   static ImageLoad Load(const char* readPath, std::string path);
 
-  const std::string& path() const { return path_; }
-  bool hasResources() const { return hasResources_; }
+  const std::string& Path() const { return path_; }
+  bool HasResources() const { return hasResources_; }
 
   // The record of type and name, when lookup gives kFound.
   ResourceLookup Find(const ResourceKey& type, const ResourceKey& name,

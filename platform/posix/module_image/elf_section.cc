@@ -76,7 +76,7 @@ class ElfFile {
   // The bytes a section holds in the file.
   bool Contents(const SectionHeader& header, Bytes& bytes) const {
     const auto contents = file_.Slice(header.offset, header.size);
-    if (contents) bytes = contents->bytes();
+    if (contents) bytes = contents->Whole();
     return contents.has_value();
   }
 
@@ -100,7 +100,7 @@ ElfSection FindElfSection(Bytes bytes, std::string_view name) {
   ByteView file(bytes);
   const auto identBytes = file.Slice(0, kIdentSize);
   if (!identBytes) return {ElfStatus::kNotElf, {}};
-  const Bytes ident = identBytes->bytes();
+  const Bytes ident = identBytes->Whole();
   for (std::size_t i = 0; i < sizeof kMagic; ++i) {
     if (ident[i] != kMagic[i]) return {ElfStatus::kNotElf, {}};
   }
@@ -134,7 +134,7 @@ ElfSection FindElfSection(Bytes bytes, std::string_view name) {
   std::uint64_t nameIndex = shortNameIndex != kIndexEscape ? shortNameIndex : first.link;
   // The whole table lies in the file; dividing keeps the check from
   // overflowing whatever the count says.
-  if (count == 0 || count > (file.size() - tableOffset) / entrySize) {
+  if (count == 0 || count > (file.Size() - tableOffset) / entrySize) {
     return {ElfStatus::kBadSectionTable, {}};
   }
 

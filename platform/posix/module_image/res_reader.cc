@@ -32,7 +32,7 @@ bool ResRecordReader::ReadName(std::uint64_t& at, std::uint64_t headerEnd, Resou
     if (unit == 0) break;
     end += 2;
   }
-  name = {false, 0, file_.Slice(at, end - at).value_or(ByteView()).bytes()};
+  name = {false, 0, file_.Slice(at, end - at).value_or(ByteView()).Whole()};
   at = end + 2;
   return true;
 }
@@ -53,7 +53,7 @@ bool ResRecordReader::Next(ResourceRecord& record) {
     }
     offset_ = kLeadingRecordBytes;
   }
-  if (offset_ >= file_.size()) return false;
+  if (offset_ >= file_.Size()) return false;
 
   std::uint32_t dataSize = 0;
   std::uint32_t headerSize = 0;
@@ -87,7 +87,7 @@ bool ResRecordReader::Next(ResourceRecord& record) {
     status_ = ResStatus::kTruncated;
     return false;
   }
-  read.data = data->bytes();
+  read.data = data->Whole();
   // The next header starts on a 4-byte boundary; the last record's data
   // need not be padded up to one.
   offset_ = AlignUp4(headerEnd + dataSize);
@@ -100,7 +100,7 @@ ResStatus CheckResFile(Bytes file) {
   ResourceRecord record{};
   while (reader.Next(record)) {
   }
-  return reader.status();
+  return reader.Status();
 }
 
 }  // namespace kelvaron::platform::posix

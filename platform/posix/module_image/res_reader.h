@@ -43,7 +43,7 @@ class ResRecordReader {
   // The next record into record; false at the end of the file or at a fault,
   // which status() then names.
   bool Next(ResourceRecord& record);
-  ResStatus status() const { return status_; }
+  ResStatus Status() const { return status_; }
 
  private:
   bool ReadName(std::uint64_t& at, std::uint64_t headerEnd, ResourceName& name);

@@ -29,7 +29,7 @@ void ResourceSelector::Offer(const ResourceRecord& record, std::size_t index) {
   index_ = index;
 }
 
-ResourceLookup ResourceSelector::lookup() const {
+ResourceLookup ResourceSelector::Lookup() const {
   if (found_) return ResourceLookup::kFound;
   return typeSeen_ ? ResourceLookup::kNameNotFound : ResourceLookup::kTypeNotFound;
 }
@@ -40,10 +40,10 @@ ResourceSearch FindResourceRecord(Bytes file, const ResourceKey& type, const Res
   ResRecordReader reader(file);
   ResourceRecord record{};
   for (std::size_t index = 0; reader.Next(record); ++index) selector.Offer(record, index);
-  if (reader.status() != ResStatus::kOk) {
-    return {reader.status(), ResourceLookup::kTypeNotFound, {}};
+  if (reader.Status() != ResStatus::kOk) {
+    return {reader.Status(), ResourceLookup::kTypeNotFound, {}};
   }
-  return {ResStatus::kOk, selector.lookup(), selector.record()};
+  return {ResStatus::kOk, selector.Lookup(), selector.Record()};
 }
 
 }  // namespace kelvaron::platform::posix

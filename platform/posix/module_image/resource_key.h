@@ -40,10 +40,10 @@ class ResourceSelector {
   // Considers record, the index-th of those offered.
   void Offer(const ResourceRecord& record, std::size_t index);
 
-  ResourceLookup lookup() const;
+  ResourceLookup Lookup() const;
   // The record chosen and its index, when lookup() is kFound.
-  const ResourceRecord& record() const { return chosen_; }
-  std::size_t index() const { return index_; }
+  const ResourceRecord& Record() const { return chosen_; }
+  std::size_t Index() const { return index_; }
 
  private:
   ResourceKey type_;

@@ -20,7 +20,7 @@ HANDLE HandleTable::Insert(std::shared_ptr<KernelObject> object) {
 std::shared_ptr<KernelObject> HandleTable::FindOfKind(HANDLE handle, ObjectKind kind) const {
   std::lock_guard lock(mutex_);
   auto found = objects_.find(reinterpret_cast<std::uintptr_t>(handle));
-  if (found == objects_.end() || found->second->kind() != kind) return nullptr;
+  if (found == objects_.end() || found->second->Kind() != kind) return nullptr;
   return found->second;
 }
 
@@ -38,7 +38,7 @@ bool HandleTable::Close(HANDLE handle) {
   return true;
 }
 
-std::size_t HandleTable::size() const {
+std::size_t HandleTable::Size() const {
   std::lock_guard lock(mutex_);
   return objects_.size();
 }

@@ -40,7 +40,7 @@ class HandleTable {
     }
   }
 
-  std::size_t size() const;
+  std::size_t Size() const;
 
  private:
   std::shared_ptr<KernelObject> FindOfKind(HANDLE handle, ObjectKind kind) const;

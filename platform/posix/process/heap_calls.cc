@@ -39,13 +39,13 @@ bool FillBlock(HEAPENTRY32& entry, DWORD id, const HeapMapping& heap, std::size_
 BOOL LinuxProcessServices::Heap32ListFirst(HANDLE hSnapshot, HEAPLIST32* lphl) {
   auto snapshot = handles_.Find<ToolhelpSnapshot>(hSnapshot);
   if (lphl == nullptr || lphl->dwSize < sizeof(HEAPLIST32) || snapshot == nullptr ||
-      snapshot->heaps() == nullptr) {
+      snapshot->Heaps() == nullptr) {
     SetThreadLastError(ERROR_INVALID_PARAMETER);
     return kFalse;
   }
   try {
     int error = 0;
-    if (snapshot->heaps()->First(*lphl, error)) return kTrue;
+    if (snapshot->Heaps()->First(*lphl, error)) return kTrue;
     SetThreadLastError(error == 0 ? ERROR_NO_MORE_FILES : ProcessErrorOf(error));
     return kFalse;
   } catch (const std::bad_alloc&) {
@@ -57,8 +57,8 @@ BOOL LinuxProcessServices::Heap32ListFirst(HANDLE hSnapshot, HEAPLIST32* lphl) {
 BOOL LinuxProcessServices::Heap32ListNext(HANDLE hSnapshot, HEAPLIST32* lphl) {
   if (lphl == nullptr || lphl->dwSize < sizeof(HEAPLIST32)) return kFalse;
   auto snapshot = handles_.Find<ToolhelpSnapshot>(hSnapshot);
-  if (snapshot == nullptr || snapshot->heaps() == nullptr) return kFalse;
-  return ToBool(snapshot->heaps()->Next(*lphl));
+  if (snapshot == nullptr || snapshot->Heaps() == nullptr) return kFalse;
+  return ToBool(snapshot->Heaps()->Next(*lphl));
 }
 
 BOOL LinuxProcessServices::Heap32First(HEAPENTRY32* lphe, DWORD th32ProcessID,
@@ -89,9 +89,9 @@ BOOL LinuxProcessServices::Heap32Next(HEAPENTRY32* lphe) {
 std::shared_ptr<const HeapLayout> LinuxProcessServices::HeapsHolding(DWORD id, ULONG_PTR heap) {
   std::shared_ptr<const HeapLayout> found;
   handles_.VisitUntil([&](const KernelObject& object) {
-    if (object.kind() != ToolhelpSnapshot::kKind) return false;
-    const HeapList* list = static_cast<const ToolhelpSnapshot&>(object).heaps();
-    if (list == nullptr || list->processId() != id) return false;
+    if (object.Kind() != ToolhelpSnapshot::kKind) return false;
+    const HeapList* list = static_cast<const ToolhelpSnapshot&>(object).Heaps();
+    if (list == nullptr || list->ProcessId() != id) return false;
     std::shared_ptr<const HeapLayout> layout = list->Layout();
     if (layout == nullptr || layout->Find(heap) == nullptr) return false;
     found = std::move(layout);

@@ -19,7 +19,7 @@ class HeapList {
  public:
   explicit HeapList(DWORD processId) : processId_(processId) {}
 
-  DWORD processId() const { return processId_; }
+  DWORD ProcessId() const { return processId_; }
 
   // Reads the heaps unless read before and fills entry with the first; false
   // when the process has no heaps to show, with the errno value of the read

@@ -14,7 +14,7 @@ class KernelObject {
   KernelObject(const KernelObject&) = delete;
   KernelObject& operator=(const KernelObject&) = delete;
 
-  ObjectKind kind() const { return kind_; }
+  ObjectKind Kind() const { return kind_; }
 
  private:
   ObjectKind kind_;

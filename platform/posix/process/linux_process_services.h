@@ -35,7 +35,7 @@ class LinuxProcessServices final : public ProcessServices {
   DWORD GetCurrentProcessId() override;
 
   // The number of open handles.
-  std::size_t OpenHandles() const { return handles_.size(); }
+  std::size_t OpenHandles() const { return handles_.Size(); }
 
  private:
   // The heaps of process id that hold heap: those of a snapshot that has

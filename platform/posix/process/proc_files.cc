@@ -51,15 +51,15 @@ ProcFiles::ProcFiles(UniqueFd proc, std::size_t keepAtMost)
 
 bool ProcFiles::ListIds(std::vector<DWORD>& ids) {
   std::lock_guard lock(mutex_);
-  if (::lseek(proc_.get(), 0, SEEK_SET) != 0) return false;
-  return ListProcessIds(proc_.get(), ids);
+  if (::lseek(proc_.Get(), 0, SEEK_SET) != 0) return false;
+  return ListProcessIds(proc_.Get(), ids);
 }
 
 int ProcFiles::ReadName(DWORD id, char (&name)[MAX_PATH]) {
   ssize_t got = ReadNameFile(id, name);
   if (got < 0) return static_cast<int>(-got);
   // Completing a name cut short reads other files; no lock is needed.
-  return FinishProcessName(proc_.get(), id, static_cast<std::size_t>(got), name);
+  return FinishProcessName(proc_.Get(), id, static_cast<std::size_t>(got), name);
 }
 
 int ProcFiles::BearsName(DWORD id, LPCSTR name, bool& bears) {
@@ -76,7 +76,7 @@ int ProcFiles::BearsName(DWORD id, LPCSTR name, bool& bears) {
       if (ToLowerAscii(own[at]) != ToLowerAscii(name[at])) return 0;
     }
   }
-  int failure = FinishProcessName(proc_.get(), id, length, own);
+  int failure = FinishProcessName(proc_.Get(), id, length, own);
   if (failure != 0) return failure;
   bears = lstrcmpiA(own, name) == 0;
   return 0;
@@ -86,7 +86,7 @@ ssize_t ProcFiles::ReadNameFile(DWORD id, char (&name)[MAX_PATH]) {
   std::lock_guard lock(mutex_);
   auto kept = kept_.find(id);
   if (kept != kept_.end()) {
-    ssize_t got = PreadRetrying(kept->second.get(), name, sizeof name);
+    ssize_t got = PreadRetrying(kept->second.Get(), name, sizeof name);
     if (got >= 0) return got;
     if (errno != ESRCH) return -errno;
     // The process it was opened for is gone; the id may name a new one.
@@ -95,9 +95,9 @@ ssize_t ProcFiles::ReadNameFile(DWORD id, char (&name)[MAX_PATH]) {
   char path[32];
   char* end = std::to_chars(path, path + 10, id).ptr;
   std::memcpy(end, "/comm", 6);
-  UniqueFd file(::openat(proc_.get(), path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  UniqueFd file(::openat(proc_.Get(), path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!file) return -errno;
-  ssize_t got = ReadRetrying(file.get(), name, sizeof name);
+  ssize_t got = ReadRetrying(file.Get(), name, sizeof name);
   if (got < 0) return -errno;
   if (kept_.size() < keepAtMost_) {
     try {

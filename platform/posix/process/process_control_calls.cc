@@ -22,7 +22,7 @@ HANDLE LinuxProcessServices::OpenProcess(DWORD /*dwDesiredAccess*/, BOOL /*bInhe
   // The one right asked for is the right to end the process; whether this
   // caller may signal it is what the kernel checks for signal 0.
   UniqueFd descriptor = OpenProcessDescriptor(dwProcessId);
-  if (!descriptor || !SignalThroughDescriptor(descriptor.get(), 0)) {
+  if (!descriptor || !SignalThroughDescriptor(descriptor.Get(), 0)) {
     // An id that leads no thread group names no process here (EINVAL).
     SetThreadLastError(errno == EINVAL ? ERROR_INVALID_PARAMETER : ProcessErrorOf(errno));
     return nullptr;
@@ -39,13 +39,13 @@ BOOL LinuxProcessServices::TerminateProcess(HANDLE hProcess, UINT /*uExitCode*/)
   // A process killed by a signal has no exit code of its own choosing.
   auto process = handles_.Find<ProcessHandle>(hProcess);
   if (process == nullptr) return kFalse;
-  return ToBool(SignalThroughDescriptor(process->descriptor(), SIGKILL));
+  return ToBool(SignalThroughDescriptor(process->Descriptor(), SIGKILL));
 }
 
 BOOL LinuxProcessServices::ProcessStillRunning(HANDLE hProcess) {
   auto process = handles_.Find<ProcessHandle>(hProcess);
   if (process == nullptr) return kFalse;
-  return ToBool(SignalThroughDescriptor(process->descriptor(), 0));
+  return ToBool(SignalThroughDescriptor(process->Descriptor(), 0));
 }
 
 // The thread group's id, which /proc lists as the process.
@@ -70,13 +70,13 @@ BOOL LinuxProcessServices::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
       return kFalse;
     }
     bool bears = false;
-    int failure = files->BearsName(process->id(), name, bears);
+    int failure = files->BearsName(process->Id(), name, bears);
     if (failure != 0) {
       SetThreadLastError(ProcessErrorOf(failure));
       return kFalse;
     }
     SetThreadLastError(0);
-    return ToBool(bears && SignalThroughDescriptor(process->descriptor(), 0));
+    return ToBool(bears && SignalThroughDescriptor(process->Descriptor(), 0));
   } catch (const std::bad_alloc&) {
     SetThreadLastError(ERROR_NOT_ENOUGH_MEMORY);
     return kFalse;

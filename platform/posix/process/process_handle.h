@@ -16,8 +16,8 @@ class ProcessHandle final : public KernelObject {
   ProcessHandle(UniqueFd descriptor, DWORD id)
       : KernelObject(kKind), descriptor_(std::move(descriptor)), id_(id) {}
 
-  int descriptor() const { return descriptor_.get(); }
-  DWORD id() const { return id_; }
+  int Descriptor() const { return descriptor_.Get(); }
+  DWORD Id() const { return id_; }
 
  private:
   UniqueFd descriptor_;

@@ -31,7 +31,7 @@ bool ProcessList::Next(PROCESSENTRY32& entry) {
   return DeliverNext(entry);
 }
 
-int ProcessList::error() const {
+int ProcessList::Error() const {
   std::lock_guard lock(mutex_);
   return error_;
 }

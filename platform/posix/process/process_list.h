@@ -31,7 +31,7 @@ class ProcessList {
 
   // Why the last First or Next gave false: 0 at the end of the list, else
   // the errno value of the failed read.
-  int error() const;
+  int Error() const;
 
  private:
   bool DeliverNext(PROCESSENTRY32& entry);

@@ -39,7 +39,7 @@ class ProcessPath {
 ssize_t ReadSmallFile(int procFd, const char* path, char* buffer, std::size_t size) {
   UniqueFd file(::openat(procFd, path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!file) return -1;
-  return ReadRetrying(file.get(), buffer, size);
+  return ReadRetrying(file.Get(), buffer, size);
 }
 
 void CopyName(std::string_view source, char (&name)[MAX_PATH]) {

@@ -23,7 +23,7 @@ bool ProcessHasEnded(DWORD processId) {
   if (!file) return errno == ENOENT || errno == ESRCH;
   // The name is at most 16 bytes; the state comes well within this.
   char text[128];
-  const ssize_t got = posix::ReadRetrying(file.get(), text, sizeof text);
+  const ssize_t got = posix::ReadRetrying(file.Get(), text, sizeof text);
   if (got < 0) return errno == ESRCH;
   const char* close = nullptr;
   for (ssize_t i = 0; i < got; ++i) {

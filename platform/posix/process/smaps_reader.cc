@@ -36,7 +36,7 @@ std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error) {
   std::size_t held = 0;       // bytes of an unfinished line at the chunk's start
   bool skippingRest = false;  // the rest of an overlong line, up to its newline
   for (;;) {
-    ssize_t got = ReadRetrying(file.get(), chunk.get() + held, kChunkBytes - held);
+    ssize_t got = ReadRetrying(file.Get(), chunk.get() + held, kChunkBytes - held);
     if (got < 0) {
       error = errno;
       return nullptr;

@@ -48,14 +48,14 @@ BOOL StepProcessList(ToolhelpSnapshot* snapshot, PROCESSENTRY32* lppe, Step step
     SetThreadLastError(ERROR_INVALID_PARAMETER);
     return kFalse;
   }
-  ProcessList* list = snapshot->processes();
+  ProcessList* list = snapshot->Processes();
   if (list == nullptr) {
-    int error = snapshot->takeError();
+    int error = snapshot->TakeError();
     SetThreadLastError(error == 0 ? ERROR_INVALID_PARAMETER : ProcessErrorOf(error));
     return kFalse;
   }
   if (step(*list, *lppe)) return kTrue;
-  int error = list->error();
+  int error = list->Error();
   SetThreadLastError(error == 0 ? ERROR_NO_MORE_FILES : ProcessErrorOf(error));
   return kFalse;
 }

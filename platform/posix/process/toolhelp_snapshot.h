@@ -25,7 +25,7 @@ class ToolhelpSnapshot final : public KernelObject {
   // Either is nullptr when the snapshot was not asked to hold it, or when
   // the process list could not be taken; takeError() then gives the errno
   // value of that failure (0 when it was not asked for).
-  ProcessList* processes() {
+  ProcessList* Processes() {
     std::lock_guard lock(taking_);
     if (processes_ == nullptr && files_ != nullptr) {
       processes_ = ProcessList::Take(std::move(files_), takeError_);
@@ -33,11 +33,11 @@ class ToolhelpSnapshot final : public KernelObject {
     }
     return processes_.get();
   }
-  int takeError() {
+  int TakeError() {
     std::lock_guard lock(taking_);
     return takeError_;
   }
-  HeapList* heaps() const { return heaps_.get(); }
+  HeapList* Heaps() const { return heaps_.get(); }
 
  private:
   std::mutex taking_;

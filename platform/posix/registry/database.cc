@@ -51,7 +51,7 @@ std::string ImmutableUri(const std::string& path) {
 }  // namespace
 
 LONG Database::OpenOnce(const std::string& path, std::unique_ptr<Database>& database) {
-  const LONG opened = OpenAs(path, Access::ReadWrite, database);
+  const LONG opened = OpenAs(path, Access::kReadWrite, database);
   // A store that this user may read but not write, or whose folder cannot
   // take the log's files, is opened for reading: first with the log, which
   // holds what a writer has not yet put into the file; where the log's
@@ -60,8 +60,8 @@ LONG Database::OpenOnce(const std::string& path, std::unique_ptr<Database>& data
   if (!mayBeReadable || path.empty() || path == ":memory:" || access(path.c_str(), R_OK) != 0) {
     return opened;
   }
-  if (OpenAs(path, Access::ReadOnly, database) == ERROR_SUCCESS) return ERROR_SUCCESS;
-  if (OpenAs(ImmutableUri(path), Access::Immutable, database) == ERROR_SUCCESS) {
+  if (OpenAs(path, Access::kReadOnly, database) == ERROR_SUCCESS) return ERROR_SUCCESS;
+  if (OpenAs(ImmutableUri(path), Access::kImmutable, database) == ERROR_SUCCESS) {
     return ERROR_SUCCESS;
   }
   return opened;
@@ -70,12 +70,12 @@ LONG Database::OpenOnce(const std::string& path, std::unique_ptr<Database>& data
 LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Database>& database) {
   sqlite3* connection = nullptr;
   int flags = SQLITE_OPEN_NOMUTEX;
-  if (access == Access::ReadWrite) {
+  if (access == Access::kReadWrite) {
     flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
   } else {
     flags |= SQLITE_OPEN_READONLY;
   }
-  if (access == Access::Immutable) flags |= SQLITE_OPEN_URI;
+  if (access == Access::kImmutable) flags |= SQLITE_OPEN_URI;
   const int opened = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);
   // Even a failed open may give a connection, which must be closed.
   std::unique_ptr<Database> made(connection != nullptr ? new Database(connection) : nullptr);
@@ -89,7 +89,7 @@ LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Da
   }
   if (made == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
   // SQLite opens a file that it may not write for reading alone.
-  made->readOnly_ = access != Access::ReadWrite || sqlite3_db_readonly(connection, "main") == 1;
+  made->readOnly_ = access != Access::kReadWrite || sqlite3_db_readonly(connection, "main") == 1;
   const LONG configured = CatchingStoreFailure([&] {
     CheckSqlite(sqlite3_busy_timeout(made->connection_, kBusyTimeoutMilliseconds));
     // A file that is no store, or a store of a later schema, is refused
@@ -142,7 +142,7 @@ void Database::MakeOrCheckSchema() {
   if (readOnly_) Fail(version() == 0 ? ERROR_ACCESS_DENIED : ERROR_UNKNOWN_REVISION);
   // Made under the write lock, so that two processes that open a new store
   // at once make it only once.
-  Transaction making(*this, Transaction::Kind::Write);
+  Transaction making(*this, Transaction::Kind::kWrite);
   const std::int64_t found = version();
   if (found == 0) {
     MakeSchema(*this);
@@ -215,12 +215,12 @@ void Database::CancelBatch() noexcept {
 }
 
 Transaction::Transaction(Database& database, Kind kind)
-    : database_(database), writing_(kind == Kind::Write), savepoint_(database.InBatch()) {
+    : database_(database), writing_(kind == Kind::kWrite), savepoint_(database.InBatch()) {
   if (writing_ && database_.ReadOnly()) Fail(ERROR_ACCESS_DENIED);
   if (savepoint_) {
     database_.Execute("SAVEPOINT call");
   } else {
-    database_.Execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+    database_.Execute(kind == Kind::kWrite ? "BEGIN IMMEDIATE" : "BEGIN");
   }
 }
 

@@ -82,7 +82,7 @@ class Database {
   static LONG OpenOnce(const std::string& path, std::unique_ptr<Database>& database);
   // ReadOnly opens path for reading with its log; Immutable opens the URI
   // name for reading without it.
-  enum class Access { ReadWrite, ReadOnly, Immutable };
+  enum class Access { kReadWrite, kReadOnly, kImmutable };
   static LONG OpenAs(const std::string& name, Access access, std::unique_ptr<Database>& database);
   std::int64_t SchemaVersion();
   // ERROR_UNKNOWN_REVISION for a store of a later schema.
@@ -104,7 +104,7 @@ class Database {
 // open for reading it is refused with ERROR_ACCESS_DENIED.
 class Transaction {
  public:
-  enum class Kind { Read, Write };
+  enum class Kind { kRead, kWrite };
   Transaction(Database& database, Kind kind);
   ~Transaction();
   Transaction(const Transaction&) = delete;

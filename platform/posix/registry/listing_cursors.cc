@@ -18,8 +18,8 @@ void ListingCursors::Remember(void* handle, Listing listing, KeyId key, std::int
 }
 
 void ListingCursors::Forget(void* handle) {
-  cursors_.erase({handle, Listing::SubKeys});
-  cursors_.erase({handle, Listing::Values});
+  cursors_.erase({handle, Listing::kSubKeys});
+  cursors_.erase({handle, Listing::kValues});
 }
 
 }  // namespace kelvaron::platform::posix::registry

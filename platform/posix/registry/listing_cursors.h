@@ -15,7 +15,7 @@
 
 namespace kelvaron::platform::posix::registry {
 
-enum class Listing { SubKeys, Values };
+enum class Listing { kSubKeys, kValues };
 
 class ListingCursors {
  public:

@@ -29,7 +29,7 @@ bool RegistryHandles::Close(void* handle) {
   return keys_.erase(reinterpret_cast<std::uintptr_t>(handle)) != 0;
 }
 
-std::size_t RegistryHandles::size() const {
+std::size_t RegistryHandles::Size() const {
   std::lock_guard lock(mutex_);
   return keys_.size();
 }

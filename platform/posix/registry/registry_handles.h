@@ -23,7 +23,7 @@ class RegistryHandles {
   std::optional<KeyId> Find(void* handle) const;
   // False when handle names nothing.
   bool Close(void* handle);
-  std::size_t size() const;
+  std::size_t Size() const;
 
  private:
   // Handle values are multiples of 4 from 4 on, as on the platform; the root

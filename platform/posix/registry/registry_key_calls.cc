@@ -18,7 +18,7 @@ LONG SqliteRegistryServices::RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD /*u
     return ERROR_SUCCESS;
   }
   return WithStore([&](Database& database) {
-    Transaction reading(database, Transaction::Kind::Read);
+    Transaction reading(database, Transaction::Kind::kRead);
     const KeyId key = FindPath(database, LiveKey(database, hKey), lpSubKey);
     reading.Commit();
     OpenHandle(key, phkResult);
@@ -37,7 +37,7 @@ LONG SqliteRegistryServices::RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD R
   const LONG split = SplitKeyPath(lpSubKey, names);
   if (split != ERROR_SUCCESS) return split;
   return WithStore([&](Database& database) {
-    Transaction writing(database, Transaction::Kind::Write);
+    Transaction writing(database, Transaction::Kind::kWrite);
     KeyId key = LiveKey(database, hKey);
     DWORD disposition = REG_OPENED_EXISTING_KEY;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -59,7 +59,7 @@ LONG SqliteRegistryServices::RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD R
 LONG SqliteRegistryServices::RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
   if (lpSubKey == nullptr) return ERROR_INVALID_PARAMETER;
   return WithStore([&](Database& database) {
-    Transaction writing(database, Transaction::Kind::Write);
+    Transaction writing(database, Transaction::Kind::kWrite);
     const KeyId key = FindPath(database, LiveKey(database, hKey), lpSubKey);
     // The root keys stay (their parent is 0); a key with sub-keys is
     // deleted only after them.

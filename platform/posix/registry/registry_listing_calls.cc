@@ -33,14 +33,14 @@ LONG SqliteRegistryServices::RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpNam
     return ERROR_INVALID_PARAMETER;
   }
   return WithStore([&](Database& database) {
-    Transaction reading(database, Transaction::Kind::Read);
+    Transaction reading(database, Transaction::Kind::kRead);
     const KeyId key = LiveKey(database, hKey);
     const Database::ChangeStamp stamp = database.Stamp();
-    const std::string* before = cursors_.Before(hKey, Listing::SubKeys, key, dwIndex, stamp);
+    const std::string* before = cursors_.Before(hKey, Listing::kSubKeys, key, dwIndex, stamp);
     const std::optional<KeyRow> child = before != nullptr ? ChildKeyAfter(database, key, *before)
                                                           : ChildKeyAt(database, key, dwIndex);
     reading.Commit();
-    if (child) cursors_.Remember(hKey, Listing::SubKeys, key, dwIndex, child->folded, stamp);
+    if (child) cursors_.Remember(hKey, Listing::kSubKeys, key, dwIndex, child->folded, stamp);
     if (!child) return ERROR_NO_MORE_ITEMS;
     if (!NameFits(child->name, lpcchName)) return ERROR_MORE_DATA;
     if (lpClass != nullptr && !NameFits(child->className, lpcchClass)) return ERROR_MORE_DATA;
@@ -63,14 +63,14 @@ LONG SqliteRegistryServices::RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpVal
     return ERROR_INVALID_PARAMETER;
   }
   return WithStore([&](Database& database) {
-    Transaction reading(database, Transaction::Kind::Read);
+    Transaction reading(database, Transaction::Kind::kRead);
     const KeyId key = LiveKey(database, hKey);
     const Database::ChangeStamp stamp = database.Stamp();
-    const std::string* before = cursors_.Before(hKey, Listing::Values, key, dwIndex, stamp);
+    const std::string* before = cursors_.Before(hKey, Listing::kValues, key, dwIndex, stamp);
     const std::optional<ValueRow> value =
         before != nullptr ? ValueAfter(database, key, *before) : ValueAt(database, key, dwIndex);
     reading.Commit();
-    if (value) cursors_.Remember(hKey, Listing::Values, key, dwIndex, value->folded, stamp);
+    if (value) cursors_.Remember(hKey, Listing::kValues, key, dwIndex, value->folded, stamp);
     if (!value) return ERROR_NO_MORE_ITEMS;
     // The data's size is told even when the name does not fit; the name is
     // given only when everything fits.
@@ -94,7 +94,7 @@ LONG SqliteRegistryServices::RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, DWORD* l
                                               FILETIME* lpftLastWriteTime) {
   if (lpClass != nullptr && lpcchClass == nullptr) return ERROR_INVALID_PARAMETER;
   return WithStore([&](Database& database) {
-    Transaction reading(database, Transaction::Kind::Read);
+    Transaction reading(database, Transaction::Kind::kRead);
     const KeyId key = LiveKey(database, hKey);
     const KeyRow row = ReadKey(database, key);
     const ChildrenSummary children = SummariseChildKeys(database, key);

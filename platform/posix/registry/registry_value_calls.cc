@@ -25,7 +25,7 @@ LONG SqliteRegistryServices::RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD
   if (name.size() > kMaxValueNameBytes) return ERROR_INVALID_PARAMETER;
   if (lpData == nullptr && cbData != 0) return ERROR_NOACCESS;
   return WithStore([&](Database& database) {
-    Transaction writing(database, Transaction::Kind::Write);
+    Transaction writing(database, Transaction::Kind::kWrite);
     SetValue(database, LiveKey(database, hKey), name, dwType, lpData, cbData);
     writing.Commit();
     return ERROR_SUCCESS;
@@ -34,7 +34,7 @@ LONG SqliteRegistryServices::RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD
 
 LONG SqliteRegistryServices::RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
   return WithStore([&](Database& database) {
-    Transaction writing(database, Transaction::Kind::Write);
+    Transaction writing(database, Transaction::Kind::kWrite);
     if (!RemoveValue(database, LiveKey(database, hKey), ValueName(lpValueName))) {
       return ERROR_FILE_NOT_FOUND;
     }
@@ -49,7 +49,7 @@ LONG SqliteRegistryServices::RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWO
     return ERROR_INVALID_PARAMETER;
   }
   return WithStore([&](Database& database) {
-    Transaction reading(database, Transaction::Kind::Read);
+    Transaction reading(database, Transaction::Kind::kRead);
     const std::optional<ValueRow> value =
         FindValue(database, LiveKey(database, hKey), ValueName(lpValueName));
     reading.Commit();
@@ -65,7 +65,7 @@ LONG SqliteRegistryServices::RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpV
   if (const LONG checked = CheckGetValueFlags(dwFlags); checked != ERROR_SUCCESS) return checked;
   const DWORD room = pcbData != nullptr ? *pcbData : 0;
   const LONG result = WithStore([&](Database& database) {
-    Transaction reading(database, Transaction::Kind::Read);
+    Transaction reading(database, Transaction::Kind::kRead);
     const KeyId key = FindPath(database, LiveKey(database, hkey), lpSubKey);
     std::optional<ValueRow> value = FindValue(database, key, ValueName(lpValue));
     reading.Commit();

@@ -78,7 +78,7 @@ LONG SqliteRegistryServices::RegCloseKey(HKEY hKey) {
 LONG SqliteRegistryServices::RegFlushKey(HKEY hKey) {
   return WithStore([&](Database& database) {
     {
-      Transaction reading(database, Transaction::Kind::Read);
+      Transaction reading(database, Transaction::Kind::kRead);
       LiveKey(database, hKey);
       reading.Commit();
     }

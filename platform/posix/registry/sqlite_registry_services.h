@@ -77,7 +77,7 @@ class SqliteRegistryServices final : public RegistryServices {
   LONG CheckStore(const char** place, bool* writable) override;
 
   // Keys open now, for tests that check that every handle was closed.
-  std::size_t OpenKeyCount() const { return handles_.size(); }
+  std::size_t OpenKeyCount() const { return handles_.Size(); }
 
  private:
   // Runs work(database), which gives a LONG, under the lock with the store

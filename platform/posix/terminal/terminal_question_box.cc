@@ -72,9 +72,9 @@ int TerminalQuestionBox::MessageBoxA(HWND /*hWnd*/, LPCSTR lpText, LPCSTR lpCapt
   UniqueFd terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
   if (!terminal) return 0;
   // What was typed before the question appeared is no answer to it.
-  static_cast<void>(::tcflush(terminal.get(), TCIFLUSH));
-  if (!WriteAll(terminal.get(), question)) return 0;
-  return ReadAnswer(terminal.get());
+  static_cast<void>(::tcflush(terminal.Get(), TCIFLUSH));
+  if (!WriteAll(terminal.Get(), question)) return 0;
+  return ReadAnswer(terminal.Get());
 }
 
 }  // namespace kelvaron::platform::posix

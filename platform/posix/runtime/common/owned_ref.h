@@ -25,7 +25,7 @@ class OwnedRef {
   }
   ~OwnedRef() { Reset(); }
 
-  T* get() const { return object_; }
+  T* Get() const { return object_; }
   T* operator->() const { return object_; }
   explicit operator bool() const { return object_ != nullptr; }
   // Hands the reference over to the caller.

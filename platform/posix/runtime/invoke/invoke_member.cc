@@ -40,7 +40,7 @@ class CallArguments {
   CallArguments(const CallArguments&) = delete;
   CallArguments& operator=(const CallArguments&) = delete;
   ~CallArguments() {
-    for (std::size_t i = 0; i < converted_count_; ++i) platform::VariantClear(&converted_[i]);
+    for (std::size_t i = 0; i < convertedCount_; ++i) platform::VariantClear(&converted_[i]);
   }
 
   // Adds source as vt, VT_I4 or VT_BSTR; a value of that type itself, a
@@ -48,11 +48,11 @@ class CallArguments {
   HRESULT Add(const VARIANT& source, VARTYPE vt) {
     const VARIANT* value = &source;
     if (source.vt != vt) {
-      VARIANT& converted = converted_[converted_count_];
+      VARIANT& converted = converted_[convertedCount_];
       platform::VariantInit(&converted);
       HRESULT hr = platform::VariantChangeType(&converted, &source, 0, vt);
       if (FAILED(hr)) return hr;
-      ++converted_count_;
+      ++convertedCount_;
       value = &converted;
     }
     if (vt == platform::VT_BSTR) {
@@ -66,11 +66,11 @@ class CallArguments {
   // Adds the place for the [out, retval] value, after every argument.
   void AddOut(void* place) { arguments_[count_++] = {true, 0, place}; }
 
-  std::span<const MethodArgument> arguments() const { return {arguments_.data(), count_}; }
+  std::span<const MethodArgument> Arguments() const { return {arguments_.data(), count_}; }
 
  private:
   std::array<VARIANT, kMaxCallArguments> converted_;
-  std::size_t converted_count_ = 0;
+  std::size_t convertedCount_ = 0;
   std::array<MethodArgument, kMaxCallArguments + 1> arguments_;
   std::size_t count_ = 0;
 };
@@ -92,23 +92,23 @@ HRESULT InvokeMember(const TypeView& form, SYSKIND syskind, const InvokeRequest&
 
   CallArguments arguments;
   // rgvarg holds the positional arguments last first.
-  for (std::size_t i = 0; i < signature.argument_count; ++i) {
+  for (std::size_t i = 0; i < signature.argumentCount; ++i) {
     if (i >= params->cArgs) return platform::DISP_E_BADPARAMCOUNT;
     const UINT index = params->cArgs - 1 - static_cast<UINT>(i);
     hr = arguments.Add(params->rgvarg[index], signature.arguments[i]);
     if (FAILED(hr)) {
-      if (request.arg_err != nullptr) *request.arg_err = index;
+      if (request.argErr != nullptr) *request.argErr = index;
       return hr;
     }
   }
-  if (params->cArgs > signature.argument_count) return platform::DISP_E_BADPARAMCOUNT;
+  if (params->cArgs > signature.argumentCount) return platform::DISP_E_BADPARAMCOUNT;
   LONG number = 0;
   BSTR text = nullptr;
   if (signature.retval == platform::VT_I4) arguments.AddOut(&number);
   if (signature.retval == platform::VT_BSTR) arguments.AddOut(&text);
 
   HRESULT returned = S_OK;
-  hr = CallMethodTableEntry(request.instance, signature.slot, arguments.arguments(), &returned);
+  hr = CallMethodTableEntry(request.instance, signature.slot, arguments.Arguments(), &returned);
   if (FAILED(hr)) return hr;
   VARIANT* result = request.result;
   if (signature.retval == platform::VT_I4 && result != nullptr) {

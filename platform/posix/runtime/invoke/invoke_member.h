@@ -15,7 +15,7 @@ struct InvokeRequest {
   WORD flags = 0;
   platform::DISPPARAMS* params = nullptr;
   platform::VARIANT* result = nullptr;
-  platform::UINT* arg_err = nullptr;
+  platform::UINT* argErr = nullptr;
 };
 
 // Calls a function of form, whose functions are method-table entries (an

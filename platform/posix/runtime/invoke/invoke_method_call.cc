@@ -20,7 +20,7 @@ platform::HRESULT CallMethodTableEntry(void* instance, std::size_t slot,
   types[0] = &ffi_type_pointer;
   addresses[0] = &instance;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (arguments[i].is_pointer) {
+    if (arguments[i].isPointer) {
       pointers[i] = arguments[i].pointer;
       types[i + 1] = &ffi_type_pointer;
       addresses[i + 1] = &pointers[i];

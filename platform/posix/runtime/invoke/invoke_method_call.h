@@ -12,7 +12,7 @@
 namespace kelvaron::runtime {
 
 struct MethodArgument {
-  bool is_pointer = false;
+  bool isPointer = false;
   std::int32_t int32 = 0;
   void* pointer = nullptr;
 };

@@ -56,12 +56,12 @@ HRESULT ReadCallSignature(const FunctionModel& function, SYSKIND syskind, CallSi
     return E_NOTIMPL;
   }
   if (!IsOneLevel(function.result, platform::VT_HRESULT)) return E_NOTIMPL;
-  const int slot_size = SlotSize(syskind);
-  if (slot_size == 0 || function.vtable_offset < 0 || function.vtable_offset % slot_size != 0) {
+  const int slotSize = SlotSize(syskind);
+  if (slotSize == 0 || function.vtableOffset < 0 || function.vtableOffset % slotSize != 0) {
     return E_NOTIMPL;
   }
   CallSignature signature;
-  signature.slot = static_cast<std::size_t>(function.vtable_offset / slot_size);
+  signature.slot = static_cast<std::size_t>(function.vtableOffset / slotSize);
   std::size_t inputs = function.params.size();
   constexpr USHORT kOutRetval = platform::PARAMFLAG_FOUT | platform::PARAMFLAG_FRETVAL;
   if (inputs > 0 && (function.params.back().flags & kOutRetval) == kOutRetval) {
@@ -77,7 +77,7 @@ HRESULT ReadCallSignature(const FunctionModel& function, SYSKIND syskind, CallSi
     signature.arguments[i] = ArgumentType(param.type);
     if (signature.arguments[i] == platform::VT_EMPTY) return E_NOTIMPL;
   }
-  signature.argument_count = inputs;
+  signature.argumentCount = inputs;
   *out = signature;
   return S_OK;
 }

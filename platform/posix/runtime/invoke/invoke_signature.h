@@ -18,7 +18,7 @@ struct CallSignature {
   std::size_t slot = 0;
   // VT_I4 or VT_BSTR for each argument, in declaration order.
   std::array<VARTYPE, kMaxCallArguments> arguments{};
-  std::size_t argument_count = 0;
+  std::size_t argumentCount = 0;
   // VT_I4 or VT_BSTR for an [out, retval] long* or BSTR*; VT_EMPTY for none.
   VARTYPE retval = platform::VT_EMPTY;
 };

@@ -55,13 +55,13 @@ void LoadedServers::EndUse(HMODULE module) {
 
 HRESULT LoadedServers::Use(ModuleServices& modules, const std::string& path, InUse* use) {
   ModuleReference loaded(FreeLibraryOf(modules), modules.LoadLibraryA(path.c_str()));
-  if (loaded.get() == nullptr) return CO_E_DLLNOTFOUND;
+  if (loaded.Get() == nullptr) return CO_E_DLLNOTFOUND;
   auto getClassObject =
-      ProcAs<DllGetClassObjectFunction>(modules.GetProcAddress(loaded.get(), "DllGetClassObject"));
+      ProcAs<DllGetClassObjectFunction>(modules.GetProcAddress(loaded.Get(), "DllGetClassObject"));
   if (getClassObject == nullptr) return CO_E_ERRORINDLL;
   const auto canUnloadNow =
-      ProcAs<DllCanUnloadNowFunction>(modules.GetProcAddress(loaded.get(), "DllCanUnloadNow"));
-  const HMODULE module = loaded.get();
+      ProcAs<DllCanUnloadNowFunction>(modules.GetProcAddress(loaded.Get(), "DllCanUnloadNow"));
+  const HMODULE module = loaded.Get();
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (Server* server = Find(module)) {
@@ -70,7 +70,7 @@ HRESULT LoadedServers::Use(ModuleServices& modules, const std::string& path, InU
       getClassObject = server->getClassObject;
     } else {
       servers_.push_back(Server{module, &modules, getClassObject, canUnloadNow, 1, 0});
-      static_cast<void>(loaded.release());
+      static_cast<void>(loaded.Release());
     }
   }
   use->table_ = this;

@@ -31,7 +31,7 @@ class LoadedServers {
     ~InUse();
     InUse(const InUse&) = delete;
     InUse& operator=(const InUse&) = delete;
-    DllGetClassObjectFunction getClassObject() const { return getClassObject_; }
+    DllGetClassObjectFunction GetClassObject() const { return getClassObject_; }
 
    private:
     friend class LoadedServers;

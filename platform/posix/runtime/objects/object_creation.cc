@@ -48,7 +48,7 @@ HRESULT GetClassObject(RegistryServices& registry, ModuleServices& modules, cons
   if (FAILED(hr)) return hr;
   LoadedServers::InUse server;
   if (FAILED(hr = LoadedServers::Instance().Use(modules, path, &server))) return hr;
-  hr = server.getClassObject()(classId, riid, ppv);
+  hr = server.GetClassObject()(classId, riid, ppv);
   if (FAILED(hr)) *ppv = nullptr;
   return hr;
 }

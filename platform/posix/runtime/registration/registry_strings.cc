@@ -14,18 +14,18 @@ using namespace platform;
 LONG CreateRegistryKey(RegistryServices& registry, HKEY root, const std::string& path) {
   ScopedKey key(registry);
   return registry.RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  KEY_WRITE, nullptr, key.receive(), nullptr);
+                                  KEY_WRITE, nullptr, key.Receive(), nullptr);
 }
 
 LONG WriteRegistryString(RegistryServices& registry, HKEY root, const std::string& path,
                          const char* name, std::string_view text) {
   ScopedKey key(registry);
   LONG result = registry.RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                         KEY_WRITE, nullptr, key.receive(), nullptr);
+                                         KEY_WRITE, nullptr, key.Receive(), nullptr);
   if (result != ERROR_SUCCESS) return result;
   // The platform's strings are kept with their NUL.
   std::string data(text);
-  return registry.RegSetValueExA(key.get(), name, 0, REG_SZ,
+  return registry.RegSetValueExA(key.Get(), name, 0, REG_SZ,
                                  reinterpret_cast<const BYTE*>(data.c_str()),
                                  static_cast<DWORD>(data.size() + 1));
 }

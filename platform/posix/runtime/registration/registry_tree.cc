@@ -13,16 +13,16 @@ LONG RegistrySubKeyNames(RegistryServices& registry, HKEY root, const std::strin
                          std::vector<std::string>* names) {
   names->clear();
   ScopedKey key(registry);
-  LONG result = registry.RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.receive());
+  LONG result = registry.RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.Receive());
   if (result != ERROR_SUCCESS) return result;
   DWORD longest = 0;
-  result = registry.RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, &longest,
+  result = registry.RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, nullptr, &longest,
                                      nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   if (result != ERROR_SUCCESS) return result;
   std::vector<char> buffer(longest + 1);
   for (DWORD index = 0;; ++index) {
     DWORD size = static_cast<DWORD>(buffer.size());
-    result = registry.RegEnumKeyExA(key.get(), index, buffer.data(), &size, nullptr, nullptr,
+    result = registry.RegEnumKeyExA(key.Get(), index, buffer.data(), &size, nullptr, nullptr,
                                     nullptr, nullptr);
     if (result == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
     if (result == ERROR_MORE_DATA) {
@@ -46,10 +46,10 @@ LONG DeleteRegistryKeyIfEmpty(RegistryServices& registry, HKEY root, const std::
   DWORD subKeys = 0, values = 0;
   {
     ScopedKey key(registry);
-    LONG result = registry.RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.receive());
+    LONG result = registry.RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.Receive());
     if (result == ERROR_FILE_NOT_FOUND) return ERROR_SUCCESS;
     if (result != ERROR_SUCCESS) return result;
-    result = registry.RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subKeys, nullptr,
+    result = registry.RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr,
                                        nullptr, &values, nullptr, nullptr, nullptr, nullptr);
     if (result != ERROR_SUCCESS) return result;
   }

@@ -59,13 +59,13 @@ HRESULT EntryOf(ITypeLib* library, UINT index, InterfaceEntry* entry) {
   hr = library->GetTypeInfo(index, &info);
   if (FAILED(hr)) return hr;
   OwnedRef<ITypeInfo> type(info);
-  TypeAttributes attributes(type.get());
+  TypeAttributes attributes(type.Get());
   if (FAILED(hr = attributes.Read())) return hr;
   const GUID* marshaller = MarshallerOf(attributes->typekind, attributes->wTypeFlags);
   if (marshaller == nullptr) return S_OK;
   OwnedBstr name;
   hr =
-      library->GetDocumentation(static_cast<INT>(index), name.receive(), nullptr, nullptr, nullptr);
+      library->GetDocumentation(static_cast<INT>(index), name.Receive(), nullptr, nullptr, nullptr);
   if (FAILED(hr)) return hr;
   entry->key = std::string(kInterfaceRoot) + "\\" + GuidKeyName(attributes->guid);
   entry->name = Utf8FromUtf16(TextOf(name));

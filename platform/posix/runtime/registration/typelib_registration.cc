@@ -30,7 +30,7 @@ std::string FolderOf(const std::string& path) {
 HRESULT TitleOf(ITypeLib* library, std::string* title) {
   OwnedBstr name, help;
   const HRESULT hr =
-      library->GetDocumentation(-1, name.receive(), help.receive(), nullptr, nullptr);
+      library->GetDocumentation(-1, name.Receive(), help.Receive(), nullptr, nullptr);
   if (FAILED(hr)) return hr;
   *title = Utf8FromUtf16(TextOf(help).empty() ? TextOf(name) : TextOf(help));
   return S_OK;

@@ -70,7 +70,7 @@ HRESULT UnregisterTypeLibrary(RegistryServices& registry, const GUID& library, W
   {
     ScopedKey key(registry);
     const LONG result =
-        registry.RegOpenKeyExA(HKEY_CLASSES_ROOT, pathKey.c_str(), 0, KEY_READ, key.receive());
+        registry.RegOpenKeyExA(HKEY_CLASSES_ROOT, pathKey.c_str(), 0, KEY_READ, key.Receive());
     if (result == ERROR_FILE_NOT_FOUND) return E_INVALIDARG;
     if (result != ERROR_SUCCESS) return TYPE_E_REGISTRYACCESS;
   }

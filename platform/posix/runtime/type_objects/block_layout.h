@@ -15,7 +15,7 @@ class BlockLayout {
     size_ = offset + sizeof(T) * count;
     return offset;
   }
-  std::size_t size() const { return size_; }
+  std::size_t Size() const { return size_; }
 
  private:
   std::size_t size_ = 0;

@@ -19,8 +19,8 @@ TLIBATTR* NewLibAttr(const LibraryModel& library) {
   attr->guid = library.guid;
   attr->lcid = library.lcid;
   attr->syskind = library.syskind;
-  attr->wMajorVerNum = library.major_version;
-  attr->wMinorVerNum = library.minor_version;
+  attr->wMajorVerNum = library.majorVersion;
+  attr->wMinorVerNum = library.minorVersion;
   attr->wLibFlags = library.flags;
   return attr;
 }
@@ -30,27 +30,27 @@ void DeleteLibAttr(TLIBATTR* attr) { std::free(attr); }
 TYPEATTR* NewTypeAttr(const LibraryModel& library, const TypeInfoModel& type,
                       const TypeView& view) {
   BlockLayout layout;
-  std::size_t attr_at = layout.Add<TYPEATTR>(1);
-  std::size_t alias_at = layout.Add<TYPEDESC>(ExtraLevels(type.alias));
-  void* block = std::calloc(1, layout.size());
+  std::size_t attrAt = layout.Add<TYPEATTR>(1);
+  std::size_t aliasAt = layout.Add<TYPEDESC>(ExtraLevels(type.alias));
+  void* block = std::calloc(1, layout.Size());
   if (block == nullptr) return nullptr;
-  auto* attr = PartAt<TYPEATTR>(block, attr_at);
+  auto* attr = PartAt<TYPEATTR>(block, attrAt);
   attr->guid = type.guid;
   attr->lcid = library.lcid;
   attr->memidConstructor = platform::MEMBERID_NIL;
   attr->memidDestructor = platform::MEMBERID_NIL;
   attr->lpstrSchema = nullptr;
-  attr->cbSizeInstance = type.instance_size;
+  attr->cbSizeInstance = type.instanceSize;
   attr->typekind = view.kind;
   attr->cFuncs = static_cast<WORD>(view.functions.size());
   attr->cVars = 0;
   attr->cImplTypes = static_cast<WORD>(view.implemented.size());
-  attr->cbSizeVft = view.vtable_size;
+  attr->cbSizeVft = view.vtableSize;
   attr->cbAlignment = type.alignment;
   attr->wTypeFlags = type.flags;
-  attr->wMajorVerNum = type.major_version;
-  attr->wMinorVerNum = type.minor_version;
-  FillTypeDesc(type.alias, &attr->tdescAlias, PartAt<TYPEDESC>(block, alias_at));
+  attr->wMajorVerNum = type.majorVersion;
+  attr->wMinorVerNum = type.minorVersion;
+  FillTypeDesc(type.alias, &attr->tdescAlias, PartAt<TYPEDESC>(block, aliasAt));
   return attr;
 }
 
@@ -60,15 +60,15 @@ FUNCDESC* NewFuncDesc(const FunctionModel& function) {
   std::size_t extra = ExtraLevels(function.result);
   for (const ParameterModel& param : function.params) extra += ExtraLevels(param.type);
   BlockLayout layout;
-  std::size_t desc_at = layout.Add<FUNCDESC>(1);
-  std::size_t params_at = layout.Add<ELEMDESC>(function.params.size());
-  std::size_t levels_at = layout.Add<TYPEDESC>(extra);
-  void* block = std::calloc(1, layout.size());
+  std::size_t descAt = layout.Add<FUNCDESC>(1);
+  std::size_t paramsAt = layout.Add<ELEMDESC>(function.params.size());
+  std::size_t levelsAt = layout.Add<TYPEDESC>(extra);
+  void* block = std::calloc(1, layout.Size());
   if (block == nullptr) return nullptr;
 
-  auto* desc = PartAt<FUNCDESC>(block, desc_at);
-  auto* params = PartAt<ELEMDESC>(block, params_at);
-  auto* levels = PartAt<TYPEDESC>(block, levels_at);
+  auto* desc = PartAt<FUNCDESC>(block, descAt);
+  auto* params = PartAt<ELEMDESC>(block, paramsAt);
+  auto* levels = PartAt<TYPEDESC>(block, levelsAt);
   desc->memid = function.memid;
   desc->lprgscode = nullptr;
   desc->lprgelemdescParam = function.params.empty() ? nullptr : params;
@@ -76,8 +76,8 @@ FUNCDESC* NewFuncDesc(const FunctionModel& function) {
   desc->invkind = function.invkind;
   desc->callconv = function.callconv;
   desc->cParams = static_cast<SHORT>(function.params.size());
-  desc->cParamsOpt = function.optional_count;
-  desc->oVft = function.vtable_offset;
+  desc->cParamsOpt = function.optionalCount;
+  desc->oVft = function.vtableOffset;
   desc->cScodes = 0;
   desc->wFuncFlags = function.flags;
   FillTypeDesc(function.result, &desc->elemdescFunc.tdesc, levels);

@@ -17,13 +17,13 @@ bool FillOptionalString(const std::optional<std::u16string>* text, BSTR* out) {
 }
 
 platform::HRESULT FillDocumentation(const Documentation& documentation, BSTR* name, BSTR* doc,
-                                    platform::DWORD* help_context, BSTR* help_file) {
-  std::optional<std::u16string> name_text(documentation.name);
-  bool filled = FillOptionalString(&name_text, name);
+                                    platform::DWORD* helpContext, BSTR* helpFile) {
+  std::optional<std::u16string> nameText(documentation.name);
+  bool filled = FillOptionalString(&nameText, name);
   filled = FillOptionalString(documentation.doc, doc) && filled;
-  filled = FillOptionalString(documentation.help_file, help_file) && filled;
+  filled = FillOptionalString(documentation.helpFile, helpFile) && filled;
   if (!filled) {
-    for (BSTR* out : {name, doc, help_file}) {
+    for (BSTR* out : {name, doc, helpFile}) {
       if (out != nullptr) {
         FreeBstr(*out);
         *out = nullptr;
@@ -31,7 +31,7 @@ platform::HRESULT FillDocumentation(const Documentation& documentation, BSTR* na
     }
     return E_OUTOFMEMORY;
   }
-  if (help_context != nullptr) *help_context = documentation.help_context;
+  if (helpContext != nullptr) *helpContext = documentation.helpContext;
   return S_OK;
 }
 

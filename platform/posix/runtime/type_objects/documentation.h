@@ -14,14 +14,14 @@ namespace kelvaron::runtime {
 struct Documentation {
   std::u16string_view name;
   const std::optional<std::u16string>* doc = nullptr;
-  platform::DWORD help_context = 0;
-  const std::optional<std::u16string>* help_file = nullptr;
+  platform::DWORD helpContext = 0;
+  const std::optional<std::u16string>* helpFile = nullptr;
 };
 
 // S_OK, or E_OUTOFMEMORY with every string out parameter set to nullptr.
 platform::HRESULT FillDocumentation(const Documentation& documentation, platform::BSTR* name,
-                                    platform::BSTR* doc, platform::DWORD* help_context,
-                                    platform::BSTR* help_file);
+                                    platform::BSTR* doc, platform::DWORD* helpContext,
+                                    platform::BSTR* helpFile);
 
 // A string out parameter, when asked for: nullptr for a missing string.
 // False when memory is short.

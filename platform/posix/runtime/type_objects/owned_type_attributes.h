@@ -54,7 +54,7 @@ using OwnedBstr = platform::UniqueResource<platform::BSTR, FreeRuntimeBstr>;
 
 // The text of a string of the documentation; none is the empty text.
 inline std::u16string_view TextOf(const OwnedBstr& text) {
-  return {text.get() == nullptr ? u"" : text.get(), BstrLength(text.get())};
+  return {text.Get() == nullptr ? u"" : text.Get(), BstrLength(text.Get())};
 }
 
 }  // namespace kelvaron::runtime

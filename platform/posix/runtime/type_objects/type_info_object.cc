@@ -35,12 +35,12 @@ constexpr UINT kDualInterfaceIndex = static_cast<UINT>(-1);
 }  // namespace
 
 TypeInfoObject* TypeInfoObject::Create(TypeLibraryObject* library, std::size_t index,
-                                       bool interface_form) {
-  return new TypeInfoObject(library, index, interface_form);
+                                       bool interfaceForm) {
+  return new TypeInfoObject(library, index, interfaceForm);
 }
 
-TypeInfoObject::TypeInfoObject(TypeLibraryObject* library, std::size_t index, bool interface_form)
-    : library_(library), index_(index), interface_form_(interface_form) {
+TypeInfoObject::TypeInfoObject(TypeLibraryObject* library, std::size_t index, bool interfaceForm)
+    : library_(library), index_(index), interfaceForm_(interfaceForm) {
   library_->AddRef();
 }
 
@@ -68,7 +68,7 @@ ULONG TypeInfoObject::Release() {
 }
 
 const FunctionModel* TypeInfoObject::FindFunction(MEMBERID memid) const {
-  for (const FunctionModel& function : view().functions) {
+  for (const FunctionModel& function : View().functions) {
     if (function.memid == memid) return &function;
   }
   return nullptr;
@@ -76,7 +76,7 @@ const FunctionModel* TypeInfoObject::FindFunction(MEMBERID memid) const {
 
 HRESULT TypeInfoObject::GetTypeAttr(TYPEATTR** ppTypeAttr) {
   if (ppTypeAttr == nullptr) return E_INVALIDARG;
-  *ppTypeAttr = NewTypeAttr(library(), type(), view());
+  *ppTypeAttr = NewTypeAttr(Library(), Type(), View());
   return *ppTypeAttr != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -88,8 +88,8 @@ HRESULT TypeInfoObject::GetTypeComp(ITypeComp** ppTComp) {
 HRESULT TypeInfoObject::GetFuncDesc(UINT index, FUNCDESC** ppFuncDesc) {
   if (ppFuncDesc == nullptr) return E_INVALIDARG;
   *ppFuncDesc = nullptr;
-  if (index >= view().functions.size()) return TYPE_E_ELEMENTNOTFOUND;
-  *ppFuncDesc = NewFuncDesc(view().functions[index]);
+  if (index >= View().functions.size()) return TYPE_E_ELEMENTNOTFOUND;
+  *ppFuncDesc = NewFuncDesc(View().functions[index]);
   return *ppFuncDesc != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -128,19 +128,19 @@ HRESULT TypeInfoObject::GetNames(MEMBERID memid, BSTR* rgBstrNames, UINT cMaxNam
 HRESULT TypeInfoObject::GetRefTypeOfImplType(UINT index, HREFTYPE* pRefType) {
   if (pRefType == nullptr) return E_INVALIDARG;
   if (index == kDualInterfaceIndex) {
-    if (interface_form_ || !type().dual_interface) return TYPE_E_ELEMENTNOTFOUND;
-    *pRefType = InterfaceFormReference(type());
+    if (interfaceForm_ || !Type().dualInterface) return TYPE_E_ELEMENTNOTFOUND;
+    *pRefType = InterfaceFormReference(Type());
     return S_OK;
   }
-  if (index >= view().implemented.size()) return TYPE_E_ELEMENTNOTFOUND;
-  *pRefType = view().implemented[index].href;
+  if (index >= View().implemented.size()) return TYPE_E_ELEMENTNOTFOUND;
+  *pRefType = View().implemented[index].href;
   return S_OK;
 }
 
 HRESULT TypeInfoObject::GetImplTypeFlags(UINT index, INT* pImplTypeFlags) {
   if (pImplTypeFlags == nullptr) return E_INVALIDARG;
-  if (index >= view().implemented.size()) return TYPE_E_ELEMENTNOTFOUND;
-  *pImplTypeFlags = view().implemented[index].flags;
+  if (index >= View().implemented.size()) return TYPE_E_ELEMENTNOTFOUND;
+  *pImplTypeFlags = View().implemented[index].flags;
   return S_OK;
 }
 
@@ -149,7 +149,7 @@ HRESULT TypeInfoObject::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERID
   for (UINT i = 0; i < cNames; ++i) pMemId[i] = DISPID_UNKNOWN;
   // The first name is a member's, the others that member's parameters'.
   const FunctionModel* member = nullptr;
-  for (const FunctionModel& function : view().functions) {
+  for (const FunctionModel& function : View().functions) {
     if (NamesMatch(function.name, TextOf(rgszNames[0]))) {
       member = &function;
       break;
@@ -178,9 +178,9 @@ HRESULT TypeInfoObject::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags,
   // which lists them with their method-table offsets and [out, retval]
   // parameters. The functions inherited from IUnknown and IDispatch are not
   // among them, so that they cannot be called this way, as on the platform.
-  const TypeView& callable = type().dual_interface ? *type().dual_interface : type().primary;
+  const TypeView& callable = Type().dualInterface ? *Type().dualInterface : Type().primary;
   return CatchingOutOfMemory([&] {
-    return InvokeMember(callable, library().syskind,
+    return InvokeMember(callable, Library().syskind,
                         {pvInstance, memid, wFlags, pDispParams, pVarResult, puArgErr});
   });
 }
@@ -188,15 +188,15 @@ HRESULT TypeInfoObject::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags,
 HRESULT TypeInfoObject::GetDocumentation(MEMBERID memid, BSTR* pBstrName, BSTR* pBstrDocString,
                                          DWORD* pdwHelpContext, BSTR* pBstrHelpFile) {
   Documentation documentation;
-  documentation.help_file = &library().help_file;
+  documentation.helpFile = &Library().helpFile;
   if (memid == MEMBERID_NIL) {
-    documentation.name = type().name;
-    documentation.doc = &type().doc;
-    documentation.help_context = type().help_context;
+    documentation.name = Type().name;
+    documentation.doc = &Type().doc;
+    documentation.helpContext = Type().helpContext;
   } else if (const FunctionModel* function = FindFunction(memid)) {
     documentation.name = function->name;
     documentation.doc = &function->doc;
-    documentation.help_context = function->help_context;
+    documentation.helpContext = function->helpContext;
   } else {
     return TYPE_E_ELEMENTNOTFOUND;
   }
@@ -219,7 +219,7 @@ HRESULT TypeInfoObject::GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo) {
   *ppTInfo = nullptr;
   return CatchingOutOfMemory([&] {
     ResolvedReference resolved;
-    HRESULT hr = ResolveReference(library(), hRefType, &resolved);
+    HRESULT hr = ResolveReference(Library(), hRefType, &resolved);
     if (FAILED(hr)) return hr;
     OwnedRef<TypeLibraryObject> owner;
     if (resolved.imported) {
@@ -228,7 +228,7 @@ HRESULT TypeInfoObject::GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo) {
       library_->AddRef();
       owner = OwnedRef<TypeLibraryObject>(library_);
     }
-    *ppTInfo = Create(owner.get(), resolved.index, resolved.interface_form);
+    *ppTInfo = Create(owner.Get(), resolved.index, resolved.interfaceForm);
     return S_OK;
   });
 }
@@ -267,19 +267,19 @@ void TypeInfoObject::ReleaseVarDesc(VARDESC*) {
 
 HRESULT TypeInfoObject::GetTypeKind(TYPEKIND* pTypeKind) {
   if (pTypeKind == nullptr) return E_INVALIDARG;
-  *pTypeKind = view().kind;
+  *pTypeKind = View().kind;
   return S_OK;
 }
 
 HRESULT TypeInfoObject::GetTypeFlags(ULONG* pTypeFlags) {
   if (pTypeFlags == nullptr) return E_INVALIDARG;
-  *pTypeFlags = type().flags;
+  *pTypeFlags = Type().flags;
   return S_OK;
 }
 
 HRESULT TypeInfoObject::GetFuncIndexOfMemId(MEMBERID memid, INVOKEKIND invKind, UINT* pFuncIndex) {
   if (pFuncIndex == nullptr) return E_INVALIDARG;
-  const std::vector<FunctionModel>& functions = view().functions;
+  const std::vector<FunctionModel>& functions = View().functions;
   for (std::size_t i = 0; i < functions.size(); ++i) {
     if (functions[i].memid == memid && (functions[i].invkind & invKind) != 0) {
       *pFuncIndex = static_cast<UINT>(i);
@@ -306,16 +306,16 @@ HRESULT TypeInfoObject::GetDocumentation2(MEMBERID memid, LCID, BSTR* pbstrHelpS
   const std::optional<std::u16string>* doc;
   DWORD context;
   if (memid == MEMBERID_NIL) {
-    doc = &type().doc;
-    context = type().help_string_context;
+    doc = &Type().doc;
+    context = Type().helpStringContext;
   } else if (const FunctionModel* function = FindFunction(memid)) {
     doc = &function->doc;
-    context = function->help_string_context;
+    context = function->helpStringContext;
   } else {
     return TYPE_E_ELEMENTNOTFOUND;
   }
   if (!FillOptionalString(doc, pbstrHelpString)) return E_OUTOFMEMORY;
-  if (!FillOptionalString(&library().help_string_dll, pbstrHelpStringDll)) {
+  if (!FillOptionalString(&Library().helpStringDll, pbstrHelpStringDll)) {
     if (pbstrHelpString != nullptr) {
       FreeBstr(*pbstrHelpString);
       *pbstrHelpString = nullptr;

@@ -27,7 +27,7 @@ class TypeInfoObject final : public platform::ITypeInfo2 {
  public:
   // With one reference, the caller's; takes a reference of its own on
   // library. Throws std::bad_alloc.
-  static TypeInfoObject* Create(TypeLibraryObject* library, std::size_t index, bool interface_form);
+  static TypeInfoObject* Create(TypeLibraryObject* library, std::size_t index, bool interfaceForm);
 
   HRESULT KELVARON_STDCALL QueryInterface(const IID& riid, void** ppvObject) override;
   ULONG KELVARON_STDCALL AddRef() override;
@@ -83,20 +83,20 @@ class TypeInfoObject final : public platform::ITypeInfo2 {
   HRESULT KELVARON_STDCALL GetAllImplTypeCustData(UINT index, CUSTDATA* pCustData) override;
 
  private:
-  TypeInfoObject(TypeLibraryObject* library, std::size_t index, bool interface_form);
+  TypeInfoObject(TypeLibraryObject* library, std::size_t index, bool interfaceForm);
   ~TypeInfoObject();
 
-  const LibraryModel& library() const { return library_->model(); }
-  const TypeInfoModel& type() const { return library().types[index_]; }
+  const LibraryModel& Library() const { return library_->Model(); }
+  const TypeInfoModel& Type() const { return Library().types[index_]; }
   // The form this object reports.
-  const TypeView& view() const { return interface_form_ ? *type().dual_interface : type().primary; }
+  const TypeView& View() const { return interfaceForm_ ? *Type().dualInterface : Type().primary; }
   // The first function with that member id, or nullptr.
   const FunctionModel* FindFunction(MEMBERID memid) const;
 
   RefCount refs_;
   TypeLibraryObject* const library_;
   const std::size_t index_;
-  const bool interface_form_;
+  const bool interfaceForm_;
 };
 
 }  // namespace kelvaron::runtime

@@ -90,16 +90,16 @@ HRESULT TypeLibraryObject::GetTypeComp(ITypeComp** ppTComp) {
 HRESULT TypeLibraryObject::GetDocumentation(INT index, BSTR* pBstrName, BSTR* pBstrDocString,
                                             DWORD* pdwHelpContext, BSTR* pBstrHelpFile) {
   Documentation documentation;
-  documentation.help_file = &model_->help_file;
+  documentation.helpFile = &model_->helpFile;
   if (index == -1) {
     documentation.name = model_->name;
     documentation.doc = &model_->doc;
-    documentation.help_context = model_->help_context;
+    documentation.helpContext = model_->helpContext;
   } else if (index >= 0 && static_cast<std::size_t>(index) < model_->types.size()) {
     const TypeInfoModel& type = model_->types[static_cast<std::size_t>(index)];
     documentation.name = type.name;
     documentation.doc = &type.doc;
-    documentation.help_context = type.help_context;
+    documentation.helpContext = type.helpContext;
   } else {
     return TYPE_E_ELEMENTNOTFOUND;
   }

@@ -25,7 +25,7 @@ class TypeLibraryObject final : public platform::ITypeLib {
   // With one reference, the caller's. Throws std::bad_alloc.
   static TypeLibraryObject* Create(std::shared_ptr<const LibraryModel> model);
 
-  const LibraryModel& model() const { return *model_; }
+  const LibraryModel& Model() const { return *model_; }
 
   HRESULT KELVARON_STDCALL QueryInterface(const IID& riid, void** ppvObject) override;
   ULONG KELVARON_STDCALL AddRef() override;

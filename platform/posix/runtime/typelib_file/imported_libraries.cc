@@ -6,7 +6,7 @@ namespace kelvaron::runtime {
 
 std::shared_ptr<const LibraryModel> FindImportedLibrary(const ImportedType& type) {
   // Any version: what a library needs of stdole2 has not changed since 2.0.
-  if (platform::IsEqualGUID(type.library_guid, kStandardOleLibraryGuid)) {
+  if (platform::IsEqualGUID(type.libraryGuid, kStandardOleLibraryGuid)) {
     return StandardOleLibrary();
   }
   return nullptr;

@@ -57,13 +57,13 @@ struct FunctionModel {
   MEMBERID memid = 0;
   std::u16string name;
   std::optional<std::u16string> doc;
-  DWORD help_context = 0;
-  DWORD help_string_context = 0;
+  DWORD helpContext = 0;
+  DWORD helpStringContext = 0;
   FUNCKIND funckind = platform::FUNC_PUREVIRTUAL;
   INVOKEKIND invkind = platform::INVOKE_FUNC;
   CALLCONV callconv = platform::CC_STDCALL;
-  SHORT vtable_offset = 0;
-  SHORT optional_count = 0;
+  SHORT vtableOffset = 0;
+  SHORT optionalCount = 0;
   WORD flags = 0;
   TypeModel result;
   std::vector<ParameterModel> params;
@@ -79,7 +79,7 @@ struct ImplementedType {
 // the two forms of a dual interface.
 struct TypeView {
   TYPEKIND kind = platform::TKIND_INTERFACE;
-  WORD vtable_size = 0;
+  WORD vtableSize = 0;
   std::vector<FunctionModel> functions;
   std::vector<ImplementedType> implemented;
 };
@@ -90,13 +90,13 @@ struct TypeInfoModel {
   GUID guid{};
   std::u16string name;
   std::optional<std::u16string> doc;
-  DWORD help_context = 0;
-  DWORD help_string_context = 0;
+  DWORD helpContext = 0;
+  DWORD helpStringContext = 0;
   WORD flags = 0;
-  WORD major_version = 0;
-  WORD minor_version = 0;
+  WORD majorVersion = 0;
+  WORD minorVersion = 0;
   WORD alignment = 0;
-  ULONG instance_size = 0;
+  ULONG instanceSize = 0;
   // The aliased type of a TKIND_ALIAS.
   TypeModel alias;
   // The type as the file holds it; for a dual interface, its interface form.
@@ -105,36 +105,36 @@ struct TypeInfoModel {
   // dual interface its dispatch form.
   TypeView primary;
   // The interface form of a dual interface.
-  std::optional<TypeView> dual_interface;
+  std::optional<TypeView> dualInterface;
 };
 
 // A type of another library that this one refers to.
 struct ImportedType {
   HREFTYPE href = 0;
-  GUID library_guid{};
-  WORD library_major_version = 0;
-  WORD library_minor_version = 0;
-  LCID library_lcid = 0;
-  std::u16string library_file;
+  GUID libraryGuid{};
+  WORD libraryMajorVersion = 0;
+  WORD libraryMinorVersion = 0;
+  LCID libraryLcid = 0;
+  std::u16string libraryFile;
   // The type's GUID when by_guid, else its index in its library.
-  bool by_guid = true;
-  GUID type_guid{};
-  DWORD type_index = 0;
+  bool byGuid = true;
+  GUID typeGuid{};
+  DWORD typeIndex = 0;
 };
 
 struct LibraryModel {
   GUID guid{};
   LCID lcid = 0;
   SYSKIND syskind = platform::SYS_WIN32;
-  WORD major_version = 0;
-  WORD minor_version = 0;
+  WORD majorVersion = 0;
+  WORD minorVersion = 0;
   WORD flags = 0;
   std::u16string name;
   std::optional<std::u16string> doc;
-  std::optional<std::u16string> help_file;
-  std::optional<std::u16string> help_string_dll;
-  DWORD help_context = 0;
-  DWORD help_string_context = 0;
+  std::optional<std::u16string> helpFile;
+  std::optional<std::u16string> helpStringDll;
+  DWORD helpContext = 0;
+  DWORD helpStringContext = 0;
   std::vector<TypeInfoModel> types;
   std::vector<ImportedType> imports;
 };

@@ -24,28 +24,28 @@ bool ReadHeader(ByteView data, MsftHeader* header) {
   namespace h = msft::header;
   auto guid = data.I32(h::kLibraryGuid);
   auto lcid = data.U32(h::kLcid);
-  auto var_flags = data.U32(h::kVarFlags);
+  auto varFlags = data.U32(h::kVarFlags);
   auto version = data.U32(h::kVersion);
-  auto lib_flags = data.U32(h::kLibFlags);
-  auto help_string = data.I32(h::kHelpString);
-  auto help_string_context = data.U32(h::kHelpStringContext);
-  auto help_context = data.U32(h::kHelpContext);
+  auto libFlags = data.U32(h::kLibFlags);
+  auto helpString = data.I32(h::kHelpString);
+  auto helpStringContext = data.U32(h::kHelpStringContext);
+  auto helpContext = data.U32(h::kHelpContext);
   auto name = data.I32(h::kName);
-  auto help_file = data.I32(h::kHelpFile);
-  if (!guid || !lcid || !var_flags || !version || !lib_flags || !help_string ||
-      !help_string_context || !help_context || !name || !help_file) {
+  auto helpFile = data.I32(h::kHelpFile);
+  if (!guid || !lcid || !varFlags || !version || !libFlags || !helpString || !helpStringContext ||
+      !helpContext || !name || !helpFile) {
     return false;
   }
-  header->library_guid = *guid;
+  header->libraryGuid = *guid;
   header->lcid = *lcid;
-  header->var_flags = *var_flags;
+  header->varFlags = *varFlags;
   header->version = *version;
-  header->lib_flags = *lib_flags;
-  header->help_string = *help_string;
-  header->help_string_context = *help_string_context;
-  header->help_context = *help_context;
+  header->libFlags = *libFlags;
+  header->helpString = *helpString;
+  header->helpStringContext = *helpStringContext;
+  header->helpContext = *helpContext;
   header->name = *name;
-  header->help_file = *help_file;
+  header->helpFile = *helpFile;
   return true;
 }
 
@@ -53,7 +53,7 @@ bool ReadHeader(ByteView data, MsftHeader* header) {
 
 HRESULT MsftFile::Open(ByteView data, MsftFile* out) {
   auto signature = data.U32(msft::header::kSignature);
-  if (!signature || *signature != msft::kSignature || data.size() < msft::header::kSize) {
+  if (!signature || *signature != msft::kSignature || data.Size() < msft::header::kSize) {
     return TYPE_E_CANTLOADLIBRARY;
   }
   MsftFile file;
@@ -61,21 +61,21 @@ HRESULT MsftFile::Open(ByteView data, MsftFile* out) {
   if (!ReadHeader(data, &file.header_)) return TYPE_E_CANTLOADLIBRARY;
 
   std::size_t cursor = msft::header::kSize;
-  if ((file.header_.var_flags & msft::header::kHelpDllFlag) != 0) {
-    auto help_dll = data.I32(cursor);
-    if (!help_dll) return TYPE_E_INVDATAREAD;
-    file.header_.help_string_dll = *help_dll;
+  if ((file.header_.varFlags & msft::header::kHelpDllFlag) != 0) {
+    auto helpDll = data.I32(cursor);
+    if (!helpDll) return TYPE_E_INVDATAREAD;
+    file.header_.helpStringDll = *helpDll;
     cursor += 4;
   }
 
-  auto type_count = data.I32(msft::header::kTypeCount);
-  if (!type_count || *type_count < 0) return TYPE_E_INVDATAREAD;
-  auto count = static_cast<std::size_t>(*type_count);
+  auto typeCount = data.I32(msft::header::kTypeCount);
+  if (!typeCount || *typeCount < 0) return TYPE_E_INVDATAREAD;
+  auto count = static_cast<std::size_t>(*typeCount);
   // The offsets must be there before any room is made for them.
   if (!data.Contains(cursor, count * 4)) return TYPE_E_INVDATAREAD;
-  file.type_offsets_.reserve(count);
+  file.typeOffsets_.reserve(count);
   for (std::size_t i = 0; i < count; ++i, cursor += 4) {
-    file.type_offsets_.push_back(*data.U32(cursor));
+    file.typeOffsets_.push_back(*data.U32(cursor));
   }
 
   for (int i = 0; i < msft::kSegmentCount; ++i, cursor += msft::kDirectoryEntrySize) {
@@ -95,7 +95,7 @@ HRESULT MsftFile::Open(ByteView data, MsftFile* out) {
 
 bool MsftFile::ReadName(std::int32_t offset, std::u16string* out) const {
   if (offset < 0) return false;
-  ByteView names = segment(msft::Segment::kNames);
+  ByteView names = Segment(msft::Segment::kNames);
   auto start = static_cast<std::size_t>(offset);
   auto length = names.U8(start + msft::name_entry::kLength);
   if (!length) return false;
@@ -107,7 +107,7 @@ bool MsftFile::ReadName(std::int32_t offset, std::u16string* out) const {
 
 bool MsftFile::ReadString(std::int32_t offset, std::u16string* out) const {
   if (offset < 0) return false;
-  ByteView strings = segment(msft::Segment::kStrings);
+  ByteView strings = Segment(msft::Segment::kStrings);
   auto start = static_cast<std::size_t>(offset);
   auto length = strings.U16(start);
   if (!length) return false;
@@ -131,7 +131,7 @@ bool MsftFile::ReadOptionalString(std::int32_t offset, std::optional<std::u16str
 bool MsftFile::ReadGuid(std::int32_t offset, platform::GUID* out) const {
   if (offset < 0) return false;
   auto start = static_cast<std::size_t>(offset);
-  auto bytes = segment(msft::Segment::kGuids).Slice(start, sizeof(platform::GUID));
+  auto bytes = Segment(msft::Segment::kGuids).Slice(start, sizeof(platform::GUID));
   if (!bytes) return false;
   out->Data1 = *bytes->U32(0);
   out->Data2 = *bytes->U16(4);

@@ -20,17 +20,17 @@ using platform::ByteView;
 using platform::HRESULT;
 
 struct MsftHeader {
-  std::int32_t library_guid = -1;
+  std::int32_t libraryGuid = -1;
   std::uint32_t lcid = 0;
-  std::uint32_t var_flags = 0;
+  std::uint32_t varFlags = 0;
   std::uint32_t version = 0;
-  std::uint32_t lib_flags = 0;
-  std::int32_t help_string = -1;
-  std::uint32_t help_string_context = 0;
-  std::uint32_t help_context = 0;
+  std::uint32_t libFlags = 0;
+  std::int32_t helpString = -1;
+  std::uint32_t helpStringContext = 0;
+  std::uint32_t helpContext = 0;
   std::int32_t name = -1;
-  std::int32_t help_file = -1;
-  std::int32_t help_string_dll = -1;
+  std::int32_t helpFile = -1;
+  std::int32_t helpStringDll = -1;
 };
 
 class MsftFile {
@@ -39,12 +39,12 @@ class MsftFile {
   // library; TYPE_E_INVDATAREAD when its frame leads outside the data.
   static HRESULT Open(ByteView data, MsftFile* out);
 
-  const MsftHeader& header() const { return header_; }
+  const MsftHeader& Header() const { return header_; }
   // Each type's record offset in the type table, in the library's order.
-  const std::vector<std::uint32_t>& type_offsets() const { return type_offsets_; }
-  ByteView data() const { return data_; }
+  const std::vector<std::uint32_t>& TypeOffsets() const { return typeOffsets_; }
+  ByteView Data() const { return data_; }
   // Empty when the library has no such segment.
-  ByteView segment(msft::Segment which) const { return segments_[static_cast<int>(which)]; }
+  ByteView Segment(msft::Segment which) const { return segments_[static_cast<int>(which)]; }
 
   // Each gives false when the offset or the entry's length leads outside its
   // table. Names and strings are single bytes, each taken as a UTF-16 unit.
@@ -57,7 +57,7 @@ class MsftFile {
  private:
   ByteView data_;
   MsftHeader header_;
-  std::vector<std::uint32_t> type_offsets_;
+  std::vector<std::uint32_t> typeOffsets_;
   std::array<ByteView, msft::kSegmentCount> segments_{};
 };
 

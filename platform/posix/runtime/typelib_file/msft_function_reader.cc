@@ -61,65 +61,65 @@ HRESULT ReadFunction(const MsftFile& file, ByteView rec, FunctionModel* out) {
   out->invkind = static_cast<INVOKEKIND>(invkind);
   out->callconv = static_cast<CALLCONV>(callconv);
   out->flags = static_cast<WORD>(*rec.U32(record::kFuncFlags) & 0xFFFF);
-  out->vtable_offset = *rec.I16(record::kVtableOffset);
-  out->optional_count = *rec.I16(record::kOptParamCount);
+  out->vtableOffset = *rec.I16(record::kVtableOffset);
+  out->optionalCount = *rec.I16(record::kOptParamCount);
 
-  std::int16_t param_count = *rec.I16(record::kParamCount);
-  if (param_count < 0) return TYPE_E_INVDATAREAD;
-  std::size_t params_size = static_cast<std::size_t>(param_count) * parameter::kSize;
-  std::size_t defaults_size =
-      (kinds & record::kHasDefaultValues) != 0 ? static_cast<std::size_t>(param_count) * 4 : 0;
-  if (rec.size() < record::kFixedSize + params_size + defaults_size) return TYPE_E_INVDATAREAD;
-  std::size_t optional_words = (rec.size() - record::kFixedSize - params_size - defaults_size) / 4;
+  std::int16_t paramCount = *rec.I16(record::kParamCount);
+  if (paramCount < 0) return TYPE_E_INVDATAREAD;
+  std::size_t paramsSize = static_cast<std::size_t>(paramCount) * parameter::kSize;
+  std::size_t defaultsSize =
+      (kinds & record::kHasDefaultValues) != 0 ? static_cast<std::size_t>(paramCount) * 4 : 0;
+  if (rec.Size() < record::kFixedSize + paramsSize + defaultsSize) return TYPE_E_INVDATAREAD;
+  std::size_t optionalWords = (rec.Size() - record::kFixedSize - paramsSize - defaultsSize) / 4;
   auto optional = [&](int index) -> std::optional<std::int32_t> {
-    if (static_cast<std::size_t>(index) >= optional_words) return std::nullopt;
+    if (static_cast<std::size_t>(index) >= optionalWords) return std::nullopt;
     return rec.I32(record::kFixedSize + static_cast<std::size_t>(index) * 4);
   };
-  if (auto help_context = optional(record::kOptionalHelpContext)) {
-    out->help_context = static_cast<DWORD>(*help_context);
+  if (auto helpContext = optional(record::kOptionalHelpContext)) {
+    out->helpContext = static_cast<DWORD>(*helpContext);
   }
-  if (auto help_string = optional(record::kOptionalHelpString)) {
-    if (!file.ReadOptionalString(*help_string, &out->doc)) return TYPE_E_INVDATAREAD;
+  if (auto helpString = optional(record::kOptionalHelpString)) {
+    if (!file.ReadOptionalString(*helpString, &out->doc)) return TYPE_E_INVDATAREAD;
   }
   if (auto context = optional(record::kOptionalHelpStringContext)) {
-    out->help_string_context = static_cast<DWORD>(*context);
+    out->helpStringContext = static_cast<DWORD>(*context);
   }
 
   HRESULT hr = DecodeType(file, *rec.U32(record::kResultType), &out->result);
   if (FAILED(hr)) return hr;
-  ByteView entries = *rec.Slice(rec.size() - params_size, params_size);
-  return ReadParameters(file, entries, static_cast<std::size_t>(param_count), &out->params);
+  ByteView entries = *rec.Slice(rec.Size() - paramsSize, paramsSize);
+  return ReadParameters(file, entries, static_cast<std::size_t>(paramCount), &out->params);
 }
 
 }  // namespace
 
-HRESULT ReadFunctions(const MsftFile& file, std::uint32_t block_offset, std::size_t function_count,
-                      std::size_t variable_count, std::vector<FunctionModel>* out) {
+HRESULT ReadFunctions(const MsftFile& file, std::uint32_t blockOffset, std::size_t functionCount,
+                      std::size_t variableCount, std::vector<FunctionModel>* out) {
   out->clear();
-  if (function_count == 0) return S_OK;
-  ByteView data = file.data();
-  auto records_length = data.I32(block_offset);
-  if (!records_length || *records_length < 0) return TYPE_E_INVDATAREAD;
-  std::size_t records_start = std::size_t{block_offset} + msft::member_block::kRecords;
-  auto records = data.Slice(records_start, static_cast<std::size_t>(*records_length));
+  if (functionCount == 0) return S_OK;
+  ByteView data = file.Data();
+  auto recordsLength = data.I32(blockOffset);
+  if (!recordsLength || *recordsLength < 0) return TYPE_E_INVDATAREAD;
+  std::size_t recordsStart = std::size_t{blockOffset} + msft::member_block::kRecords;
+  auto records = data.Slice(recordsStart, static_cast<std::size_t>(*recordsLength));
   if (!records) return TYPE_E_INVDATAREAD;
   // The three arrays of member ids, names and record offsets.
-  std::size_t member_count = function_count + variable_count;
-  std::size_t arrays_start = records_start + records->size();
-  auto arrays = data.Slice(arrays_start, member_count * 4 * 3);
+  std::size_t memberCount = functionCount + variableCount;
+  std::size_t arraysStart = recordsStart + records->Size();
+  auto arrays = data.Slice(arraysStart, memberCount * 4 * 3);
   if (!arrays) return TYPE_E_INVDATAREAD;
 
-  out->resize(function_count);
-  for (std::size_t i = 0; i < function_count; ++i) {
+  out->resize(functionCount);
+  for (std::size_t i = 0; i < functionCount; ++i) {
     FunctionModel& function = (*out)[i];
     function.memid = *arrays->I32(i * 4);
-    HRESULT hr = ReadName(file, *arrays->I32((member_count + i) * 4), &function.name);
+    HRESULT hr = ReadName(file, *arrays->I32((memberCount + i) * 4), &function.name);
     if (FAILED(hr)) return hr;
-    std::int32_t record_offset = *arrays->I32((2 * member_count + i) * 4);
-    if (record_offset < 0) return TYPE_E_INVDATAREAD;
-    auto size = records->U16(static_cast<std::size_t>(record_offset) + record::kSize);
+    std::int32_t recordOffset = *arrays->I32((2 * memberCount + i) * 4);
+    if (recordOffset < 0) return TYPE_E_INVDATAREAD;
+    auto size = records->U16(static_cast<std::size_t>(recordOffset) + record::kSize);
     if (!size || *size < record::kFixedSize) return TYPE_E_INVDATAREAD;
-    auto rec = records->Slice(static_cast<std::size_t>(record_offset), *size);
+    auto rec = records->Slice(static_cast<std::size_t>(recordOffset), *size);
     if (!rec) return TYPE_E_INVDATAREAD;
     hr = ReadFunction(file, *rec, &function);
     if (FAILED(hr)) return hr;

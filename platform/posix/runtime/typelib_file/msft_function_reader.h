@@ -14,7 +14,7 @@ namespace kelvaron::runtime {
 // function_count functions and variable_count variables (whose records are
 // skipped). S_OK, or TYPE_E_INVDATAREAD (or what DecodeType gives) when a
 // record, array, name or type leads outside its table.
-HRESULT ReadFunctions(const MsftFile& file, std::uint32_t block_offset, std::size_t function_count,
-                      std::size_t variable_count, std::vector<FunctionModel>* out);
+HRESULT ReadFunctions(const MsftFile& file, std::uint32_t blockOffset, std::size_t functionCount,
+                      std::size_t variableCount, std::vector<FunctionModel>* out);
 
 }  // namespace kelvaron::runtime

@@ -13,7 +13,7 @@ using platform::TYPE_E_INVDATAREAD;
 
 bool ReadLibrary(const MsftFile& file, std::int32_t offset, ImportedType* out) {
   if (offset < 0) return false;
-  ByteView files = file.segment(msft::Segment::kImportFiles);
+  ByteView files = file.Segment(msft::Segment::kImportFiles);
   auto at = static_cast<std::size_t>(offset);
   auto guid = files.I32(at + library_file::kGuid);
   auto lcid = files.U32(at + library_file::kLcid);
@@ -21,34 +21,34 @@ bool ReadLibrary(const MsftFile& file, std::int32_t offset, ImportedType* out) {
   auto minor = files.U16(at + library_file::kMinorVersion);
   auto length = files.U16(at + library_file::kNameLength);
   if (!guid || !lcid || !major || !minor || !length) return false;
-  if (!file.ReadGuid(*guid, &out->library_guid)) return false;
+  if (!file.ReadGuid(*guid, &out->libraryGuid)) return false;
   auto name = files.Slice(at + library_file::kName, *length >> library_file::kNameLengthShift);
   if (!name) return false;
-  out->library_lcid = *lcid;
-  out->library_major_version = *major;
-  out->library_minor_version = *minor;
-  out->library_file.assign(name->data(), name->data() + name->size());
+  out->libraryLcid = *lcid;
+  out->libraryMajorVersion = *major;
+  out->libraryMinorVersion = *minor;
+  out->libraryFile.assign(name->Data(), name->Data() + name->Size());
   return true;
 }
 
 }  // namespace
 
 HRESULT ReadImports(const MsftFile& file, std::vector<ImportedType>* out) {
-  ByteView imports = file.segment(msft::Segment::kImportInfos);
-  std::size_t count = imports.size() / entry::kSize;
+  ByteView imports = file.Segment(msft::Segment::kImportInfos);
+  std::size_t count = imports.Size() / entry::kSize;
   out->resize(count);
   for (std::size_t i = 0; i < count; ++i) {
     std::size_t at = i * entry::kSize;
     ImportedType& imported = (*out)[i];
     // A reference to an imported type is its entry's offset with bit 0 set.
     imported.href = static_cast<HREFTYPE>(at | 1);
-    imported.by_guid = (*imports.U8(at + entry::kFlags) & entry::kByGuid) != 0;
+    imported.byGuid = (*imports.U8(at + entry::kFlags) & entry::kByGuid) != 0;
     std::int32_t type = *imports.I32(at + entry::kType);
-    if (imported.by_guid) {
-      if (!file.ReadGuid(type, &imported.type_guid)) return TYPE_E_INVDATAREAD;
+    if (imported.byGuid) {
+      if (!file.ReadGuid(type, &imported.typeGuid)) return TYPE_E_INVDATAREAD;
     } else {
       if (type < 0) return TYPE_E_INVDATAREAD;
-      imported.type_index = static_cast<DWORD>(type);
+      imported.typeIndex = static_cast<DWORD>(type);
     }
     if (!ReadLibrary(file, *imports.I32(at + entry::kFile), &imported)) return TYPE_E_INVDATAREAD;
   }

@@ -17,24 +17,24 @@ using platform::S_OK;
 using platform::TYPE_E_INVDATAREAD;
 
 HRESULT ReadAttributes(const MsftFile& file, LibraryModel* out) {
-  const MsftHeader& header = file.header();
-  if (header.library_guid != -1 && !file.ReadGuid(header.library_guid, &out->guid)) {
+  const MsftHeader& header = file.Header();
+  if (header.libraryGuid != -1 && !file.ReadGuid(header.libraryGuid, &out->guid)) {
     return TYPE_E_INVDATAREAD;
   }
   if (header.name != -1 && !file.ReadName(header.name, &out->name)) return TYPE_E_INVDATAREAD;
-  if (!file.ReadOptionalString(header.help_string, &out->doc) ||
-      !file.ReadOptionalString(header.help_file, &out->help_file) ||
-      !file.ReadOptionalString(header.help_string_dll, &out->help_string_dll)) {
+  if (!file.ReadOptionalString(header.helpString, &out->doc) ||
+      !file.ReadOptionalString(header.helpFile, &out->helpFile) ||
+      !file.ReadOptionalString(header.helpStringDll, &out->helpStringDll)) {
     return TYPE_E_INVDATAREAD;
   }
   out->lcid = header.lcid;
-  out->syskind = static_cast<SYSKIND>(header.var_flags & msft::header::kSysKindMask);
+  out->syskind = static_cast<SYSKIND>(header.varFlags & msft::header::kSysKindMask);
   if (out->syskind > platform::SYS_WIN64) return TYPE_E_INVDATAREAD;
-  out->major_version = static_cast<WORD>(header.version & 0xFFFF);
-  out->minor_version = static_cast<WORD>(header.version >> 16);
-  out->flags = static_cast<WORD>(header.lib_flags & 0xFFFF);
-  out->help_context = header.help_context;
-  out->help_string_context = header.help_string_context;
+  out->majorVersion = static_cast<WORD>(header.version & 0xFFFF);
+  out->minorVersion = static_cast<WORD>(header.version >> 16);
+  out->flags = static_cast<WORD>(header.libFlags & 0xFFFF);
+  out->helpContext = header.helpContext;
+  out->helpStringContext = header.helpStringContext;
   return S_OK;
 }
 
@@ -48,8 +48,8 @@ HRESULT ReadMsftLibrary(ByteView data, LibraryModel* out) {
   hr = ReadAttributes(file, &library);
   if (FAILED(hr)) return hr;
   // The type table holds a record for each type, and no two types share one.
-  const std::vector<std::uint32_t>& offsets = file.type_offsets();
-  if (offsets.size() > file.segment(msft::Segment::kTypeInfos).size() / msft::type_record::kSize) {
+  const std::vector<std::uint32_t>& offsets = file.TypeOffsets();
+  if (offsets.size() > file.Segment(msft::Segment::kTypeInfos).Size() / msft::type_record::kSize) {
     return TYPE_E_INVDATAREAD;
   }
   std::unordered_set<std::uint32_t> distinct(offsets.begin(), offsets.end());

@@ -35,7 +35,7 @@ bool IsBaseType(VARTYPE vt) {
 }  // namespace
 
 HRESULT DecodeType(const MsftFile& file, std::uint32_t coded, TypeModel* out) {
-  ByteView descriptors = file.segment(msft::Segment::kTypeDescs);
+  ByteView descriptors = file.Segment(msft::Segment::kTypeDescs);
   out->nodes.clear();
   for (int depth = 0; depth < kMaxTypeDepth; ++depth) {
     if ((coded & msft::kInlineTypeFlag) != 0) {

@@ -21,7 +21,7 @@ using platform::TYPE_E_INVDATAREAD;
 // must hold count distinct entries.
 HRESULT ReadImplementedChain(const MsftFile& file, std::int32_t first, std::size_t count,
                              std::vector<ImplementedType>* out) {
-  ByteView references = file.segment(msft::Segment::kReferences);
+  ByteView references = file.Segment(msft::Segment::kReferences);
   std::unordered_set<std::int32_t> visited;
   std::int32_t at = first;
   for (std::size_t i = 0; i < count; ++i) {
@@ -44,11 +44,11 @@ HRESULT ReadIdentity(const MsftFile& file, ByteView rec, TypeInfoModel* out) {
   }
   out->flags = static_cast<WORD>(*rec.U32(record::kTypeFlags) & 0xFFFF);
   std::uint32_t version = *rec.U32(record::kVersion);
-  out->major_version = static_cast<WORD>(version & 0xFFFF);
-  out->minor_version = static_cast<WORD>(version >> 16);
-  out->help_string_context = *rec.U32(record::kHelpStringContext);
-  out->help_context = *rec.U32(record::kHelpContext);
-  out->instance_size = *rec.U32(record::kInstanceSize);
+  out->majorVersion = static_cast<WORD>(version & 0xFFFF);
+  out->minorVersion = static_cast<WORD>(version >> 16);
+  out->helpStringContext = *rec.U32(record::kHelpStringContext);
+  out->helpContext = *rec.U32(record::kHelpContext);
+  out->instanceSize = *rec.U32(record::kInstanceSize);
   return S_OK;
 }
 
@@ -57,35 +57,35 @@ HRESULT ReadIdentity(const MsftFile& file, ByteView rec, TypeInfoModel* out) {
 HRESULT ReadTypeInfo(const MsftFile& file, std::uint32_t offset, TypeInfoModel* out) {
   // The low bits of a reference tell its kind, so a record's offset has none.
   if ((offset & 3) != 0) return TYPE_E_INVDATAREAD;
-  auto rec = file.segment(msft::Segment::kTypeInfos).Slice(offset, record::kSize);
+  auto rec = file.Segment(msft::Segment::kTypeInfos).Slice(offset, record::kSize);
   if (!rec) return TYPE_E_INVDATAREAD;
   out->href = offset;
 
-  std::uint32_t kind_word = *rec->U32(record::kKind);
-  std::uint32_t kind = kind_word & record::kKindMask;
+  std::uint32_t kindWord = *rec->U32(record::kKind);
+  std::uint32_t kind = kindWord & record::kKindMask;
   if (kind >= platform::TKIND_MAX) return TYPE_E_INVDATAREAD;
   out->stored.kind = static_cast<TYPEKIND>(kind);
   out->alignment =
-      static_cast<WORD>((kind_word >> record::kAlignmentShift) & record::kAlignmentMask);
+      static_cast<WORD>((kindWord >> record::kAlignmentShift) & record::kAlignmentMask);
   HRESULT hr = ReadIdentity(file, *rec, out);
   if (FAILED(hr)) return hr;
 
-  std::uint32_t impl_and_vtable = *rec->U32(record::kImplCountAndVtableSize);
-  std::size_t impl_count = impl_and_vtable & 0xFFFF;
-  out->stored.vtable_size = static_cast<WORD>(impl_and_vtable >> 16);
-  std::uint32_t data_type = *rec->U32(record::kDataType1);
+  std::uint32_t implAndVtable = *rec->U32(record::kImplCountAndVtableSize);
+  std::size_t implCount = implAndVtable & 0xFFFF;
+  out->stored.vtableSize = static_cast<WORD>(implAndVtable >> 16);
+  std::uint32_t dataType = *rec->U32(record::kDataType1);
   switch (out->stored.kind) {
     case platform::TKIND_COCLASS:
-      hr = ReadImplementedChain(file, static_cast<std::int32_t>(data_type), impl_count,
+      hr = ReadImplementedChain(file, static_cast<std::int32_t>(dataType), implCount,
                                 &out->stored.implemented);
       break;
     case platform::TKIND_INTERFACE:
     case platform::TKIND_DISPATCH:
       // An interface has one base at most, named directly.
-      if (impl_count > 0) out->stored.implemented.push_back({data_type, 0});
+      if (implCount > 0) out->stored.implemented.push_back({dataType, 0});
       break;
     case platform::TKIND_ALIAS:
-      hr = DecodeType(file, data_type, &out->alias);
+      hr = DecodeType(file, dataType, &out->alias);
       break;
     default:
       break;

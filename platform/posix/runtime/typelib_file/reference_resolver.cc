@@ -34,14 +34,13 @@ HRESULT ResolveImported(const LibraryModel& library, HREFTYPE href, ResolvedRefe
     std::shared_ptr<const LibraryModel> other = FindImportedLibrary(imported);
     if (!other) return TYPE_E_CANTLOADLIBRARY;
     for (std::size_t i = 0; i < other->types.size(); ++i) {
-      bool match = imported.by_guid
-                       ? platform::IsEqualGUID(other->types[i].guid, imported.type_guid)
-                       : i == imported.type_index;
+      bool match = imported.byGuid ? platform::IsEqualGUID(other->types[i].guid, imported.typeGuid)
+                                   : i == imported.typeIndex;
       if (match) {
         out->library = other.get();
         out->imported = std::move(other);
         out->index = i;
-        out->interface_form = false;
+        out->interfaceForm = false;
         return S_OK;
       }
     }
@@ -62,12 +61,12 @@ HRESULT ResolveReference(const LibraryModel& library, HREFTYPE href, ResolvedRef
     case kInterfaceForm: {
       std::size_t index;
       if (!FindLocal(library, href & ~kKindBits, &index)) return TYPE_E_ELEMENTNOTFOUND;
-      bool interface_form = (href & kKindBits) == kInterfaceForm;
-      if (interface_form && !library.types[index].dual_interface) return TYPE_E_ELEMENTNOTFOUND;
+      bool interfaceForm = (href & kKindBits) == kInterfaceForm;
+      if (interfaceForm && !library.types[index].dualInterface) return TYPE_E_ELEMENTNOTFOUND;
       out->library = &library;
       out->imported.reset();
       out->index = index;
-      out->interface_form = interface_form;
+      out->interfaceForm = interfaceForm;
       return S_OK;
     }
     case kImportedType:
@@ -79,7 +78,7 @@ HRESULT ResolveReference(const LibraryModel& library, HREFTYPE href, ResolvedRef
       out->library = standard.get();
       out->imported = std::move(standard);
       out->index = index;
-      out->interface_form = false;
+      out->interfaceForm = false;
       return S_OK;
     }
     default:

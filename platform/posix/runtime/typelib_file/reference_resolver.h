@@ -17,7 +17,7 @@ struct ResolvedReference {
   std::shared_ptr<const LibraryModel> imported;
   std::size_t index = 0;
   // The interface form of a dual interface rather than its dispatch form.
-  bool interface_form = false;
+  bool interfaceForm = false;
 };
 
 // The reference that leads to a dual interface's interface form. The file's

@@ -71,7 +71,7 @@ FunctionModel Method(MEMBERID memid, int slot, std::u16string name, VARTYPE resu
   function.funckind = platform::FUNC_PUREVIRTUAL;
   function.invkind = platform::INVOKE_FUNC;
   function.callconv = platform::CC_STDCALL;
-  function.vtable_offset = static_cast<SHORT>(slot * kSlotSize);
+  function.vtableOffset = static_cast<SHORT>(slot * kSlotSize);
   function.flags = platform::FUNCFLAG_FRESTRICTED;
   function.result = Type({result});
   function.params = params;
@@ -86,9 +86,9 @@ TypeInfoModel Interface(HREFTYPE href, const GUID& guid, std::u16string name, WO
   type.name = std::move(name);
   type.flags = flags;
   type.alignment = 4;
-  type.instance_size = 4;
+  type.instanceSize = 4;
   type.stored.kind = platform::TKIND_INTERFACE;
-  type.stored.vtable_size = static_cast<WORD>(slots * kSlotSize);
+  type.stored.vtableSize = static_cast<WORD>(slots * kSlotSize);
   return type;
 }
 
@@ -99,7 +99,7 @@ TypeInfoModel Record(TypeIndex index, std::u16string name, ULONG size) {
   type.href = Reference(index);
   type.name = std::move(name);
   type.alignment = 4;
-  type.instance_size = size;
+  type.instanceSize = size;
   type.stored.kind = platform::TKIND_RECORD;
   return type;
 }
@@ -147,8 +147,8 @@ std::shared_ptr<const LibraryModel> MakeStandardOleLibrary() {
   library->guid = kStandardOleLibraryGuid;
   library->lcid = 0;
   library->syskind = platform::SYS_WIN32;
-  library->major_version = 2;
-  library->minor_version = 0;
+  library->majorVersion = 2;
+  library->minorVersion = 0;
   library->name = u"stdole";
   library->doc = u"OLE Automation";
   library->types.push_back(UnknownInterface());

@@ -27,20 +27,20 @@ bool CollectInherited(const LibraryModel& library, const TypeInfoModel& type, in
   if (!SUCCEEDED(ResolveReference(library, type.stored.implemented.front().href, &base))) {
     return false;
   }
-  const TypeInfoModel& base_type = base.library->types[base.index];
-  if (base_type.stored.kind != platform::TKIND_INTERFACE && !IsDualInterface(base_type)) {
+  const TypeInfoModel& baseType = base.library->types[base.index];
+  if (baseType.stored.kind != platform::TKIND_INTERFACE && !IsDualInterface(baseType)) {
     return false;
   }
-  if (!CollectInherited(*base.library, base_type, depth + 1, out)) return false;
-  out->insert(out->end(), base_type.stored.functions.begin(), base_type.stored.functions.end());
+  if (!CollectInherited(*base.library, baseType, depth + 1, out)) return false;
+  out->insert(out->end(), baseType.stored.functions.begin(), baseType.stored.functions.end());
   return true;
 }
 
 TypeView DispatchForm(const LibraryModel& library, const TypeInfoModel& type) {
   TypeView view;
   view.kind = platform::TKIND_DISPATCH;
-  int slot_size = library.syskind == platform::SYS_WIN64 ? 8 : 4;
-  view.vtable_size = static_cast<WORD>(kDispatchSlots * slot_size);
+  int slotSize = library.syskind == platform::SYS_WIN64 ? 8 : 4;
+  view.vtableSize = static_cast<WORD>(kDispatchSlots * slotSize);
   view.implemented = type.stored.implemented;
   std::vector<FunctionModel> functions;
   if (!CollectInherited(library, type, 0, &functions)) functions.clear();
@@ -63,11 +63,11 @@ FunctionModel DispatchFormOf(FunctionModel function) {
   function.funckind = platform::FUNC_DISPATCH;
   const auto& result = function.result.nodes;
   if (result.size() == 1 && result.front().vt == platform::VT_HRESULT) {
-    bool has_retval = !function.params.empty() &&
-                      (function.params.back().flags & platform::PARAMFLAG_FRETVAL) != 0 &&
-                      function.params.back().type.nodes.size() >= 2 &&
-                      function.params.back().type.nodes.front().vt == platform::VT_PTR;
-    if (has_retval) {
+    bool hasRetval = !function.params.empty() &&
+                     (function.params.back().flags & platform::PARAMFLAG_FRETVAL) != 0 &&
+                     function.params.back().type.nodes.size() >= 2 &&
+                     function.params.back().type.nodes.front().vt == platform::VT_PTR;
+    if (hasRetval) {
       auto& pointer = function.params.back().type.nodes;
       function.result.nodes.assign(pointer.begin() + 1, pointer.end());
       function.params.pop_back();
@@ -81,13 +81,13 @@ FunctionModel DispatchFormOf(FunctionModel function) {
 void BuildTypeViews(LibraryModel& library) {
   for (TypeInfoModel& type : library.types) {
     if (IsDualInterface(type)) {
-      TypeView interface_form = type.stored;
-      interface_form.kind = platform::TKIND_INTERFACE;
-      type.dual_interface = std::move(interface_form);
+      TypeView interfaceForm = type.stored;
+      interfaceForm.kind = platform::TKIND_INTERFACE;
+      type.dualInterface = std::move(interfaceForm);
       type.primary = DispatchForm(library, type);
     } else {
       type.primary = type.stored;
-      type.dual_interface.reset();
+      type.dualInterface.reset();
     }
   }
 }

@@ -31,7 +31,7 @@ std::optional<IntegerType> IntegerTypeOf(VARTYPE vt) {
 
 bool FitsIntegerType(IntegerType type, bool negative, std::uint64_t magnitude) {
   const int bits = type.bytes * 8;
-  if (!type.is_signed) {
+  if (!type.isSigned) {
     if (negative && magnitude != 0) return false;
     return bits == 64 || magnitude >> bits == 0;
   }

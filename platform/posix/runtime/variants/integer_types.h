@@ -11,7 +11,7 @@ namespace kelvaron::runtime {
 
 struct IntegerType {
   int bytes;
-  bool is_signed;
+  bool isSigned;
 };
 
 // The type of VT_I1 to VT_UINT (VT_INT and VT_UINT being 4 bytes wide).

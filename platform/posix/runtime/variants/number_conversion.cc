@@ -18,7 +18,7 @@ Number Signed(std::int64_t value, int bytes) {
   n.bits = static_cast<std::uint64_t>(value);
   n.magnitude = n.negative ? ~n.bits + 1 : n.bits;
   n.bytes = bytes;
-  n.is_signed = true;
+  n.isSigned = true;
   return n;
 }
 
@@ -29,11 +29,11 @@ Number Unsigned(std::uint64_t value, int bytes) {
   return n;
 }
 
-Number Real(double value, bool is_float) {
+Number Real(double value, bool isFloat) {
   Number n;
   n.kind = Number::Kind::kReal;
   n.real = value;
-  n.is_float = is_float;
+  n.isFloat = isFloat;
   return n;
 }
 
@@ -64,7 +64,7 @@ HRESULT ToInteger(const Number& n, VARTYPE vt, IntegerType type, VARIANT* out) {
       return S_OK;
     case Number::Kind::kInteger:
       if (FitsIntegerType(type, n.negative, n.magnitude) ||
-          (type.bytes == n.bytes && type.is_signed != n.is_signed)) {
+          (type.bytes == n.bytes && type.isSigned != n.isSigned)) {
         StoreInteger(vt, n.bits, out);
         return S_OK;
       }

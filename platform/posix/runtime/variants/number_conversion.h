@@ -27,12 +27,12 @@ struct Number {
   std::uint64_t magnitude = 0;
   std::uint64_t bits = 0;
   int bytes = 0;
-  bool is_signed = false;
+  bool isSigned = false;
   // A boolean's VARIANT_BOOL.
   std::int16_t boolean = 0;
   // A real, and whether it was a float.
   double real = 0;
-  bool is_float = false;
+  bool isFloat = false;
 };
 
 // The number in a variant of a numeric type (not VT_BYREF), if it holds one.

@@ -19,17 +19,17 @@ struct NumberText {
 
   // &H or &O digits, whose value is integer (sign and parentheses do not
   // change it); else decimal digits.
-  bool hex_or_octal = false;
+  bool hexOrOctal = false;
   std::uint64_t integer = 0;
   // The &H or &O digits stand for more than 64 bits.
-  bool integer_too_big = false;
+  bool integerTooBig = false;
 
   // A decimal number: digits (each 0 to 9, without leading zeros; none for
   // 0) times ten to the power exponent, negative when a minus sign or
   // parentheses say so.
   bool negative = false;
   std::array<std::uint8_t, kMaxDigits> digits{};
-  int digit_count = 0;
+  int digitCount = 0;
   std::int64_t exponent = 0;
   bool sticky = false;
 };

@@ -78,7 +78,7 @@ class Reader {
   bool ReadHexOrOctal() {
     const int base = (at_[1] == u'h' || at_[1] == u'H') ? 16 : 8;
     at_ += 2;
-    number_->hex_or_octal = true;
+    number_->hexOrOctal = true;
     bool any = false;
     for (; !AtEnd(); ++at_) {
       const int digit = DigitValue(Peek(), base);
@@ -86,11 +86,11 @@ class Reader {
       any = true;
       std::uint64_t& value = number_->integer;
       if (value > (UINT64_MAX - static_cast<unsigned>(digit)) / static_cast<unsigned>(base)) {
-        number_->integer_too_big = true;
+        number_->integerTooBig = true;
       }
       value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
     }
-    trailing_currency_and_separators_ = false;
+    trailingCurrencyAndSeparators_ = false;
     return any;
   }
 
@@ -116,20 +116,20 @@ class Reader {
     return AtEnd() || (Peek() != u'e' && Peek() != u'E') || currency_ || ReadExponent();
   }
 
-  void AddDigit(std::uint8_t digit, bool after_point) {
+  void AddDigit(std::uint8_t digit, bool afterPoint) {
     NumberText& n = *number_;
-    if (n.digit_count == 0 && digit == 0) {
+    if (n.digitCount == 0 && digit == 0) {
       // A leading zero only moves the point.
-      if (after_point) --n.exponent;
+      if (afterPoint) --n.exponent;
       return;
     }
-    if (n.digit_count < NumberText::kMaxDigits) {
-      n.digits[static_cast<std::size_t>(n.digit_count++)] = digit;
-      if (after_point) --n.exponent;
+    if (n.digitCount < NumberText::kMaxDigits) {
+      n.digits[static_cast<std::size_t>(n.digitCount++)] = digit;
+      if (afterPoint) --n.exponent;
       return;
     }
     // A digit past those kept: before the point it still moves the others up.
-    if (!after_point) ++n.exponent;
+    if (!afterPoint) ++n.exponent;
     if (digit != 0) n.sticky = true;
   }
 
@@ -154,23 +154,23 @@ class Reader {
   // parenthesis for an opening one, and after decimal digits currency signs
   // and thousands separators.
   bool ReadTrailing() {
-    bool trailing_minus = false;
+    bool trailingMinus = false;
     bool closed = false;
     for (; !AtEnd(); ++at_) {
       OLECHAR c = Peek();
       if (IsBlank(c)) continue;
       if (c == u'+' && !plus_) continue;
       if (c == u'-' && !minus_) {
-        trailing_minus = true;
+        trailingMinus = true;
       } else if (c == u')' && parenthesis_) {
         closed = true;
-      } else if ((c == u'$' || c == u',') && trailing_currency_and_separators_) {
+      } else if ((c == u'$' || c == u',') && trailingCurrencyAndSeparators_) {
         continue;
       } else {
         return false;
       }
     }
-    const bool minus = minus_ || trailing_minus;
+    const bool minus = minus_ || trailingMinus;
     if (parenthesis_ && !closed && !minus) return false;
     number_->negative = minus || parenthesis_;
     return true;
@@ -183,7 +183,7 @@ class Reader {
   bool minus_ = false;
   bool parenthesis_ = false;
   bool currency_ = false;
-  bool trailing_currency_and_separators_ = true;
+  bool trailingCurrencyAndSeparators_ = true;
 };
 
 }  // namespace

@@ -23,33 +23,33 @@ bool MultiplyAdd(std::uint64_t* value, unsigned digit) {
 RoundedInteger RoundToInteger(const NumberText& number) {
   RoundedInteger result;
   result.negative = number.negative;
-  if (number.digit_count == 0) return result;
+  if (number.digitCount == 0) return result;
   // The digits before the point: digit_count + exponent of them.
-  const std::int64_t integer_digits = number.digit_count + number.exponent;
-  if (integer_digits > kMaxIntegerDigits) {
-    result.too_big = true;
+  const std::int64_t integerDigits = number.digitCount + number.exponent;
+  if (integerDigits > kMaxIntegerDigits) {
+    result.tooBig = true;
     return result;
   }
-  for (std::int64_t i = 0; i < integer_digits; ++i) {
-    const unsigned digit = i < number.digit_count ? number.digits[static_cast<std::size_t>(i)] : 0;
+  for (std::int64_t i = 0; i < integerDigits; ++i) {
+    const unsigned digit = i < number.digitCount ? number.digits[static_cast<std::size_t>(i)] : 0;
     if (!MultiplyAdd(&result.magnitude, digit)) {
-      result.too_big = true;
+      result.tooBig = true;
       return result;
     }
   }
   // A value below 0.1 rounds to 0; else the first digit after the point
   // and any digit after it decide.
-  if (integer_digits < 0 || integer_digits >= number.digit_count) return result;
-  const auto first = static_cast<std::size_t>(integer_digits);
+  if (integerDigits < 0 || integerDigits >= number.digitCount) return result;
+  const auto first = static_cast<std::size_t>(integerDigits);
   const unsigned next = number.digits[first];
-  bool beyond_half = number.sticky;
-  for (std::size_t i = first + 1; i < static_cast<std::size_t>(number.digit_count); ++i) {
-    if (number.digits[i] != 0) beyond_half = true;
+  bool beyondHalf = number.sticky;
+  for (std::size_t i = first + 1; i < static_cast<std::size_t>(number.digitCount); ++i) {
+    if (number.digits[i] != 0) beyondHalf = true;
   }
   const bool odd = (result.magnitude & 1) != 0;
-  if (next > 5 || (next == 5 && (beyond_half || odd))) {
+  if (next > 5 || (next == 5 && (beyondHalf || odd))) {
     if (result.magnitude == UINT64_MAX) {
-      result.too_big = true;
+      result.tooBig = true;
     } else {
       ++result.magnitude;
     }
@@ -59,17 +59,17 @@ RoundedInteger RoundToInteger(const NumberText& number) {
 
 double ToDouble(const NumberText& number) {
   double magnitude = 0.0;
-  const std::int64_t integer_digits = number.digit_count + number.exponent;
-  if (number.digit_count == 0 || integer_digits < -kDoubleExponentBound) {
+  const std::int64_t integerDigits = number.digitCount + number.exponent;
+  if (number.digitCount == 0 || integerDigits < -kDoubleExponentBound) {
     magnitude = 0.0;
-  } else if (integer_digits > kDoubleExponentBound) {
+  } else if (integerDigits > kDoubleExponentBound) {
     magnitude = HUGE_VAL;
   } else {
     // The digits, then a 1 for the sticky digits that stood beyond them, in
     // the form that strtod reads alike in every locale: no point.
     char text[NumberText::kMaxDigits + 32];
     int at = 0;
-    for (int i = 0; i < number.digit_count; ++i) {
+    for (int i = 0; i < number.digitCount; ++i) {
       text[at++] = static_cast<char>('0' + number.digits[static_cast<std::size_t>(i)]);
     }
     std::int64_t exponent = number.exponent;

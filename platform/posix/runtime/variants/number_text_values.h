@@ -12,7 +12,7 @@ struct RoundedInteger {
   bool negative = false;
   std::uint64_t magnitude = 0;
   // The magnitude passed 64 bits.
-  bool too_big = false;
+  bool tooBig = false;
 };
 
 RoundedInteger RoundToInteger(const NumberText& number);

@@ -33,9 +33,9 @@ HRESULT ReadValueProperty(const VARIANT& value, LCID locale, VARIANT* property) 
   VariantInit(property);
   if (value.pdispVal == nullptr) return DISP_E_BADVARTYPE;
   static constexpr IID kNoInterface = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
-  DISPPARAMS no_arguments = {nullptr, nullptr, 0, 0};
-  HRESULT hr = value.pdispVal->Invoke(DISPID_VALUE, kNoInterface, locale, DISPATCH_PROPERTYGET,
-                                      &no_arguments, property, nullptr, nullptr);
+  DISPPARAMS noArguments = {nullptr, nullptr, 0, 0};
+  HRESULT hr = value.pdispVal->Invoke(DISPID_VALUE, kNoInterface, locale, kDispatchPropertyget,
+                                      &noArguments, property, nullptr, nullptr);
   if (FAILED(hr)) {
     // Whatever the object left there is not the caller's.
     VariantClear(property);

@@ -21,28 +21,28 @@ constexpr std::uint64_t kTwoTo31 = std::uint64_t{1} << 31;
 
 // The real that &H or &O digits stand for, if they reach at most 2^31.
 std::optional<double> HexOrOctalReal(const NumberText& number) {
-  if (number.integer_too_big || number.integer > kTwoTo31) return std::nullopt;
+  if (number.integerTooBig || number.integer > kTwoTo31) return std::nullopt;
   return static_cast<double>(static_cast<std::int32_t>(static_cast<std::uint32_t>(number.integer)));
 }
 
 // The real that the text stands for, or nothing when it overflows a double.
 std::optional<double> RealOf(const NumberText& number) {
-  if (number.hex_or_octal) return HexOrOctalReal(number);
+  if (number.hexOrOctal) return HexOrOctalReal(number);
   const double value = ToDouble(number);
   if (std::isinf(value)) return std::nullopt;
   return value;
 }
 
 HRESULT ToInteger(const NumberText& number, VARTYPE vt, IntegerType type, VARIANT* out) {
-  if (number.hex_or_octal) {
+  if (number.hexOrOctal) {
     const std::uint64_t value = number.integer;
     const bool fits = type.bytes == 8 || value >> (type.bytes * 8) == 0;
-    if (number.integer_too_big || !fits) return DISP_E_OVERFLOW;
+    if (number.integerTooBig || !fits) return DISP_E_OVERFLOW;
     StoreInteger(vt, value, out);
     return S_OK;
   }
   const RoundedInteger rounded = RoundToInteger(number);
-  if (rounded.too_big || !FitsIntegerType(type, rounded.negative, rounded.magnitude)) {
+  if (rounded.tooBig || !FitsIntegerType(type, rounded.negative, rounded.magnitude)) {
     return DISP_E_OVERFLOW;
   }
   StoreInteger(vt, rounded.negative ? ~rounded.magnitude + 1 : rounded.magnitude, out);

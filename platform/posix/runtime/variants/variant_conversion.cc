@@ -34,7 +34,7 @@ std::u16string TextOfNumber(const Number& n, USHORT flags) {
       }
       return SignedToText(n.boolean);
     case Number::Kind::kReal:
-      return n.is_float ? FloatToText(static_cast<float>(n.real)) : DoubleToText(n.real);
+      return n.isFloat ? FloatToText(static_cast<float>(n.real)) : DoubleToText(n.real);
   }
   return u"";
 }
@@ -91,8 +91,8 @@ HRESULT Convert(const VARIANT& value, VARTYPE vt, USHORT flags, LCID locale, int
     if (source != VT_DISPATCH && source != VT_UNKNOWN) return DISP_E_TYPEMISMATCH;
     return ConvertObject(value, vt, out);
   }
-  const bool to_number = IsNumericType(vt);
-  if (!to_number && vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
+  const bool toNumber = IsNumericType(vt);
+  if (!toNumber && vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
   if (source == VT_DISPATCH) {
     return ConvertThroughValueProperty(value, vt, flags, locale, depth, out);
   }
@@ -106,7 +106,7 @@ HRESULT Convert(const VARIANT& value, VARTYPE vt, USHORT flags, LCID locale, int
   }
   std::optional<Number> number = NumberOf(value);
   if (!number) return DISP_E_TYPEMISMATCH;
-  if (to_number) return ConvertNumber(*number, vt, out);
+  if (toNumber) return ConvertNumber(*number, vt, out);
   return StoreText(TextOfNumber(*number, flags), out);
 }
 
