@@ -13,7 +13,6 @@
 #include "platform/posix/runtime/common/guarded_call.h"
 #include "platform/posix/runtime/type_objects/module_type_library.h"
 #include "platform/posix/runtime/type_objects/type_library_object.h"
-#include "platform/byte_view.h"
 #include "platform/posix/runtime/typelib_file/msft_library_reader.h"
 
 namespace kelvaron::runtime {
