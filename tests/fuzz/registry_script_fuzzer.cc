@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Tasks().CoTaskMemFree(expanded);
   }
   for (const ScriptMode mode :
-       {ScriptMode::Register, ScriptMode::Unregister, ScriptMode::Unregister}) {
+       {ScriptMode::kRegister, ScriptMode::kUnregister, ScriptMode::kUnregister}) {
     ScriptParser parser(table);
     static_cast<void>(parser.RunScript(script.c_str(), mode));
   }
