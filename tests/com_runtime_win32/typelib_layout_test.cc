@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
@@ -17,6 +18,29 @@ namespace {
 
 constexpr GUID kLibraryId = {
     0x3F6B2A10, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+
+// The target's word size: the x64 DLL's library is SYS_WIN64 and registers
+// its path under the "win64" key, where the 32-bit one writes "win32".
+#ifdef _WIN64
+constexpr SYSKIND kSysKind = SYS_WIN64;
+constexpr const char* kPlatformKey = "\\win64";
+#else
+constexpr SYSKIND kSysKind = SYS_WIN32;
+constexpr const char* kPlatformKey = "\\win32";
+#endif
+
+// The shared table's rows, whose path key is the 32-bit one, with the
+// target's platform key in its place.
+std::vector<fakes::RegistryRow> ForThisPlatform(std::vector<fakes::RegistryRow> rows) {
+  const std::string shared = "\\win32";
+  for (fakes::RegistryRow& row : rows) {
+    const std::size_t at = row.key.rfind(shared);
+    if (at != std::string::npos && at + shared.size() == row.key.size()) {
+      row.key.replace(at, shared.size(), kPlatformKey);
+    }
+  }
+  return fakes::SortedRows(std::move(rows));
+}
 
 // This program's folder, without the separator after it.
 std::string ProgramFolder() {
@@ -53,18 +77,18 @@ TEST(TypeLibLayoutTest, RegistrationWritesTheTableAndUnregistrationRemovesIt) {
   library.Get()->ReleaseTLibAttr(attributes);
 
   // A registration left by an earlier run goes first.
-  static_cast<void>(UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32));
+  static_cast<void>(UnRegisterTypeLib(kLibraryId, 1, 0, 0, kSysKind));
   ASSERT_TRUE(fakes::ReadTypeLibLayout(Registry()).empty());
   Library none;
   EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, none.Out()), TYPE_E_LIBNOTREGISTERED);
 
   ASSERT_EQ(RegisterTypeLib(library.Get(), Wide(path).c_str(), nullptr), S_OK);
   EXPECT_EQ(fakes::ReadTypeLibLayout(Registry()),
-            fakes::ExpectedTypeLibLayout({path, folder, flags}));
+            ForThisPlatform(fakes::ExpectedTypeLibLayout({path, folder, flags})));
   Library loaded;
   EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0x409, loaded.Out()), S_OK);
 
-  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32), S_OK);
+  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 0, 0, kSysKind), S_OK);
   EXPECT_TRUE(fakes::ReadTypeLibLayout(Registry()).empty());
   Library gone;
   EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, gone.Out()), TYPE_E_LIBNOTREGISTERED);

@@ -21,6 +21,18 @@ const GUID kInterfaceId = {
 const GUID kClassId = {
     0x3F6B2A1D, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
 
+// What depends on the target's word size: the x64 DLL's library is compiled
+// for SYS_WIN64, whose method table slots are 8 bytes (offsets 56 to 104, a
+// table of 112 bytes); the 32-bit DLL's for SYS_WIN32 with 4-byte slots
+// (offsets 28 to 52, 56 bytes).
+#ifdef _WIN64
+constexpr SYSKIND kSysKind = SYS_WIN64;
+constexpr SHORT kSlotBytes = 8;
+#else
+constexpr SYSKIND kSysKind = SYS_WIN32;
+constexpr SHORT kSlotBytes = 4;
+#endif
+
 template <typename T>
 struct Released {
   T* p = nullptr;
@@ -55,7 +67,7 @@ TEST_F(TypeLibraryTest, LibraryAttributesAndTwoTypesCoclassFirst) {
   EXPECT_EQ(attributes->wMajorVerNum, 1);
   EXPECT_EQ(attributes->wMinorVerNum, 0);
   EXPECT_EQ(attributes->lcid, 0u);
-  EXPECT_EQ(attributes->syskind, SYS_WIN32);
+  EXPECT_EQ(attributes->syskind, kSysKind);
   // The file holds no library flags; Wine's loader reports 0x8 (LIBFLAG_FHASDISKIMAGE).
   EXPECT_EQ(attributes->wLibFlags & ~LIBFLAG_FHASDISKIMAGE, 0);
   library_->ReleaseTLibAttr(attributes);
@@ -107,7 +119,9 @@ TEST_F(TypeLibraryTest, TheCoclassCanBeCreatedAndDefaultsToIPrograms) {
 struct Method {
   const char* name;
   MEMBERID id;
-  SHORT offset;
+  // The method's slot in the method table, after IUnknown's three and
+  // IDispatch's four.
+  SHORT slot;
   std::vector<std::pair<const char*, std::pair<VARTYPE, USHORT>>> parameters;
 };
 
@@ -117,19 +131,19 @@ const USHORT kIn = PARAMFLAG_FIN;
 const USHORT kOutRetval = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
 
 const Method kMethods[] = {
-    {"GetNumberOfItems", 1, 28, {{"Count", {kPointerToI4, kOutRetval}}}},
+    {"GetNumberOfItems", 1, 7, {{"Count", {kPointerToI4, kOutRetval}}}},
     {"GetItemKelvaron",
      2,
-     32,
+     8,
      {{"Index", {VT_I4, kIn}}, {"Flags", {VT_I4, kIn}}, {"Usage", {kPointerToI4, kOutRetval}}}},
-    {"Refresh", 3, 36, {}},
-    {"GetName", 4, 40, {{"Index", {VT_I4, kIn}}, {"Name", {kPointerToBstr, kOutRetval}}}},
+    {"Refresh", 3, 9, {}},
+    {"GetName", 4, 10, {{"Index", {VT_I4, kIn}}, {"Name", {kPointerToBstr, kOutRetval}}}},
     {"GetItemMemAvail",
      5,
-     44,
+     11,
      {{"Index", {VT_I4, kIn}}, {"Flags", {VT_I4, kIn}}, {"Alloc", {kPointerToI4, kOutRetval}}}},
-    {"TerminateProgram", 6, 48, {{"Name", {VT_BSTR, kIn}}}},
-    {"SetInteraction", 7, 52, {{"Interaction", {VT_BSTR, kIn}}}},
+    {"TerminateProgram", 6, 12, {{"Name", {VT_BSTR, kIn}}}},
+    {"SetInteraction", 7, 13, {{"Interaction", {VT_BSTR, kIn}}}},
 };
 
 VARTYPE Describe(const TYPEDESC& type) {
@@ -167,7 +181,7 @@ TEST_F(TypeLibraryTest, TheInterfaceViewHoldsTheSevenMethodsAsGiven) {
   ASSERT_EQ(view->GetTypeAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->typekind, TKIND_INTERFACE);
   EXPECT_EQ(attributes->cFuncs, 7);
-  EXPECT_EQ(attributes->cbSizeVft, 56);
+  EXPECT_EQ(attributes->cbSizeVft, 14 * kSlotBytes);
   view->ReleaseTypeAttr(attributes);
 
   for (UINT index = 0; index < 7; ++index) {
@@ -176,7 +190,7 @@ TEST_F(TypeLibraryTest, TheInterfaceViewHoldsTheSevenMethodsAsGiven) {
     FUNCDESC* function = nullptr;
     ASSERT_EQ(view->GetFuncDesc(index, &function), S_OK);
     EXPECT_EQ(function->memid, method.id);
-    EXPECT_EQ(function->oVft, method.offset);
+    EXPECT_EQ(function->oVft, method.slot * kSlotBytes);
     EXPECT_EQ(function->funckind, FUNC_PUREVIRTUAL);
     EXPECT_EQ(function->invkind, INVOKE_FUNC);
     EXPECT_EQ(function->callconv, CC_STDCALL);

@@ -2,10 +2,12 @@
 # The component as its users install it: the prefix's own regsvr32 registers
 # Kelvaron.DLL, the prefix's own reg query reads what it left, and
 # regsvr32 /u takes it away again.
-# Usage: regsvr32_round_trip.sh WINE_RUN MODULE
+# Usage: regsvr32_round_trip.sh WINE_RUN MODULE [win32|win64]
+# The last names the type library's platform key, the module's word size.
 set -uo pipefail
 wine_run=$1
 module=$2
+platform_key=${3:-win32}
 cd "$(dirname "$module")"
 name=$(basename "$module")
 class='HKCR\CLSID\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}'
@@ -46,7 +48,7 @@ expect "$class\\TypeLib" '(Default)' '{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}'
 # The module's path, in its short form, as the system's own path of it.
 inproc=$(query "$class\\InprocServer32" | sed -n 's/^    (Default)    REG_SZ    //p')
 [[ ${inproc,,} == *\\kelvaron.dll ]] || fail "InprocServer32 is '$inproc'"
-query "$library" | grep -qi 'win32' || fail "the type library is not registered"
+query "$library" | grep -qi "\\\\$platform_key\$" || fail "the type library is not registered"
 for category in 7DD95801 7DD95802; do
   query "$class\\Implemented Categories" | grep -q "{$category-9882-11CF-9FA9-00AA006C42C4}" ||
     fail "category $category is not recorded"
@@ -58,7 +60,7 @@ absent 'HKCR\Kelvaron.Programs'
 absent "$class\\InprocServer32"
 absent "$class\\ProgID"
 "$wine_run" reg query 'HKCR\CLSID' >/dev/null 2>&1 || fail "CLSID went"
-query "$library" | grep -qi 'win32' && fail "the type library is still registered"
+query "$library" | grep -qi "\\\\$platform_key\$" && fail "the type library is still registered"
 query "$class" | grep -q '7DD9580' && fail "the categories are still recorded"
 [ $status -eq 0 ] && echo "regsvr32 registered and unregistered $name as expected"
 exit $status
