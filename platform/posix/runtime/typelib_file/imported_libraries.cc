@@ -4,10 +4,10 @@
 
 namespace kelvaron::runtime {
 
-std::shared_ptr<const LibraryModel> FindImportedLibrary(const ImportedType& type) {
+std::shared_ptr<const LibraryModel> FindImportedLibrary(const ImportedType& type, SYSKIND syskind) {
   // Any version: what a library needs of stdole2 has not changed since 2.0.
   if (platform::IsEqualGUID(type.libraryGuid, kStandardOleLibraryGuid)) {
-    return StandardOleLibrary();
+    return StandardOleLibrary(syskind);
   }
   return nullptr;
 }

@@ -9,7 +9,8 @@
 
 namespace kelvaron::runtime {
 
-// nullptr when the runtime does not have the type's library.
-std::shared_ptr<const LibraryModel> FindImportedLibrary(const ImportedType& type);
+// nullptr when the runtime does not have the type's library. The standard
+// library comes in the importing library's word size (syskind).
+std::shared_ptr<const LibraryModel> FindImportedLibrary(const ImportedType& type, SYSKIND syskind);
 
 }  // namespace kelvaron::runtime

@@ -31,7 +31,7 @@ bool FindLocal(const LibraryModel& library, HREFTYPE href, std::size_t* index) {
 HRESULT ResolveImported(const LibraryModel& library, HREFTYPE href, ResolvedReference* out) {
   for (const ImportedType& imported : library.imports) {
     if (imported.href != href) continue;
-    std::shared_ptr<const LibraryModel> other = FindImportedLibrary(imported);
+    std::shared_ptr<const LibraryModel> other = FindImportedLibrary(imported, library.syskind);
     if (!other) return TYPE_E_CANTLOADLIBRARY;
     for (std::size_t i = 0; i < other->types.size(); ++i) {
       bool match = imported.byGuid ? platform::IsEqualGUID(other->types[i].guid, imported.typeGuid)
@@ -72,7 +72,7 @@ HRESULT ResolveReference(const LibraryModel& library, HREFTYPE href, ResolvedRef
     case kImportedType:
       return ResolveImported(library, href, out);
     case kStandardOleType: {
-      std::shared_ptr<const LibraryModel> standard = StandardOleLibrary();
+      std::shared_ptr<const LibraryModel> standard = StandardOleLibrary(library.syskind);
       std::size_t index;
       if (!FindLocal(*standard, href & ~kKindBits, &index)) return TYPE_E_ELEMENTNOTFOUND;
       out->library = standard.get();
