@@ -5,9 +5,10 @@ HOST := build/host
 ASAN := build/host-asan
 TSAN := build/host-tsan
 WIN32 := build/win32
+WIN64 := build/win64
 FUZZ := build/fuzz
 
-.PHONY: run test deps host asan tsan win32 test-host test-asan test-tsan test-win32 fuzz bench format format-check clean
+.PHONY: run test deps host asan tsan win32 win64 test-host test-asan test-tsan test-win32 test-win64 fuzz bench format format-check clean
 
 # The built component is registered into the user's store when the store
 # does not name it yet; then the programs are listed through it.
@@ -17,8 +18,8 @@ run: deps host
 	  grep -qF '"$(abspath $(HOST))/bin/Kelvaron.so"' || $(HOST)/bin/kelvaron register
 	$(HOST)/bin/kelvaron list
 
-test: deps host asan tsan win32
-	$(MAKE) format-check test-host test-asan test-tsan test-win32 fuzz
+test: deps host asan tsan win32 win64
+	$(MAKE) format-check test-host test-asan test-tsan test-win32 test-win64 fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -48,6 +49,12 @@ win32:
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARON_HOST_BUILD=$(abspath $(HOST)) >/dev/null
 	@$(CMAKE) --build $(WIN32) -j $(JOBS)
 
+# The same sources for 64-bit Windows (x64), tested in a 64-bit prefix.
+win64:
+	@$(CMAKE) -S . -B $(WIN64) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARON_HOST_BUILD=$(abspath $(HOST)) >/dev/null
+	@$(CMAKE) --build $(WIN64) -j $(JOBS)
+
 test-host:
 	cd $(HOST) && ctest --output-on-failure -j $(JOBS)
 
@@ -59,6 +66,9 @@ test-tsan:
 
 test-win32:
 	cd $(WIN32) && ctest --output-on-failure -j $(JOBS)
+
+test-win64:
+	cd $(WIN64) && ctest --output-on-failure -j $(JOBS)
 
 # The fuzz targets of tests/fuzz, built by clang with libFuzzer in a tree of
 # their own and run as its tests labelled fuzz, side by side: each for
