@@ -19,6 +19,9 @@ module32=$(windows_path "$build32/bin/Kelvaron.DLL")
 script=$(windows_path "$here/bench/script_calls.vbs")
 calls=${1:-100000}
 rounds=${2:-5}
+# A marshaled call under Wine costs milliseconds: the surrogate's loop makes
+# a hundredth of the calls, and the comparison is per call.
+outside_calls=$((calls / 100 > 100 ? calls / 100 : 100))
 regsvr32_32='C:\windows\syswow64\regsvr32.exe'
 
 surrogates() { pgrep -f -i 'dllhost\.exe' | sort; }
@@ -39,14 +42,14 @@ status=${PIPESTATUS[0]}
 inside=$("$wine_run" cscript //nologo "$script" "$calls" "$rounds" alone | tr -d '\r')
 "$wine_run" regsvr32 /u /s "$module64"
 "$wine_run" "$regsvr32_32" /s "$module32" || { echo "syswow64 regsvr32 failed" >&2; exit 2; }
-outside=$("$wine_run" cscript //nologo "$script" "$calls" "$rounds" alone | tr -d '\r')
+outside=$("$wine_run" cscript //nologo "$script" "$outside_calls" "$rounds" alone | tr -d '\r')
 echo "$calls late-bound GetNumberOfItems calls from the 64-bit cscript, fastest of $rounds:"
-awk -v in_="$inside" -v out="$outside" -v calls="$calls" 'BEGIN {
+awk -v in_="$inside" -v out="$outside" -v calls="$calls" -v outCalls="$outside_calls" 'BEGIN {
   split(in_, a, " "); split(out, b, " ");
   if (a[1] != "component" || b[1] != "component" || a[2] <= 0) {
     print "  cannot compare: in process \"" in_ "\", out of process \"" out "\""; exit 2 }
   printf "  in process (x64 DLL)         %.3f s  (%.1f us a call)\n", a[2], a[2] * 1e6 / calls
-  printf "  through the surrogate (32-bit) %.3f s  (%.1f us a call)\n", b[2], b[2] * 1e6 / calls
-  printf "  out of process / in process  %.1f x  (no target: the price of marshaling)\n", b[2] / a[2]
+  printf "  through the surrogate (32-bit) %.3f s for %d calls  (%.1f us a call)\n", b[2], outCalls, b[2] * 1e6 / outCalls
+  printf "  out of process / in process  %.0f x a call  (no target: the price of marshaling)\n", (b[2] / outCalls) / (a[2] / calls)
 }' || status=2
 exit "$status"
