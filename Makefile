@@ -89,6 +89,10 @@ bench: deps host
 	@if [ -f $(WIN32)/bin/Kelvaron.DLL ]; then \
 	  echo "== script_calls (VBScript under Wine's cscript)"; bench/run_script_calls.sh $(WIN32); \
 	fi
+	@if [ -f $(WIN64)/bin/Kelvaron.DLL ] && [ -f $(WIN32)/bin/Kelvaron.DLL ]; then \
+	  echo "== script_calls (64-bit cscript, in process and through the surrogate)"; \
+	  bench/run_script_calls.sh $(WIN64) $(WIN32); \
+	fi
 
 # The sources that the repository's .clang-format governs.
 FORMATTED = $$(git ls-files '*.c' '*.cc' '*.h')

@@ -3,13 +3,15 @@
 ' of GetNumberOfItems on Kelvaron.Programs beside the same loop on
 ' Scripting.Dictionary's Count, in one run of the script host.
 '
-' Usage:  cscript //nologo script_calls.vbs [CALLS [ROUNDS]]
+' Usage:  cscript //nologo script_calls.vbs [CALLS [ROUNDS [alone]]]
 '
 ' Each round times CALLS calls (100,000 unless given) on each object, the
 ' two loops in turn; the fastest round of each counts, as the one least
 ' disturbed by the rest of the machine. Prints both times and the ratio of
 ' the component's to the dictionary's. Exit code 0 when the ratio is at most
-' 1.2, 1 when it is more, 2 when an object cannot be made.
+' 1.2, 1 when it is more, 2 when an object cannot be made. With "alone" it
+' times the component's loop only and prints "component SECONDS", for a
+' comparison that the caller makes (in and out of process).
 Option Explicit
 
 Const TARGET_RATIO = 1.2
@@ -64,6 +66,16 @@ End Function
 
 Dim programs, dictionary, round, component, system, best, bestSystem
 Set programs = Make("Kelvaron.Programs")
+If WScript.Arguments.Count >= 3 Then
+  programs.Refresh
+  best = -1
+  For round = 1 To rounds
+    component = TimeComponent(programs)
+    If best < 0 Or component < best Then best = component
+  Next
+  WScript.Echo "component " & best
+  WScript.Quit 0
+End If
 Set dictionary = Make("Scripting.Dictionary")
 programs.Refresh
 dictionary.Add "entry", programs.GetNumberOfItems

@@ -1,8 +1,12 @@
 #include "component_registration/server_registration.h"
 
 #include "component_registration/component_categories.h"
+#include "component_registration/module_paths.h"
+#include "component_registration/other_view.h"
 #include "component_registration/type_library_registration.h"
 #include "platform/constants.h"
+#include "platform/question_box.h"
+#include "registration/registry_tree.h"
 #include "server/programs_interface.h"
 #include "server/server_module.h"
 
@@ -29,6 +33,35 @@ bool RegisteredElsewhere(const server::ClassTableEntry& entry) {
 
 const server::CategoryMapEntry* CategoriesOf(const server::ClassTableEntry& entry) {
   return entry.CategoryMapFunction != nullptr ? entry.CategoryMapFunction() : nullptr;
+}
+
+// Where another module's registration of the class still stands, the keys
+// that both registry views share (the ProgID keys, the AppID key, the type
+// library's key and the interfaces' keys) are that module's too: the class's
+// key in the other view names an in-process server that is not this module.
+// Then only what this module alone wrote goes: its view's class key, which
+// the script owns whole (registration replaces it, ForceRemove), and its
+// bitness's type library entry; and nothing at all where its own view does
+// not name this module either (one view, and another copy registered since).
+// True when the rule applied; false when unregistration runs in full.
+bool UnregisteredOwnViewOnly() {
+  char fullPath[kPathCapacity];
+  if (FAILED(ModuleFullPath(server::Module().ModuleInstance, fullPath))) return false;
+  char shortPath[kPathCapacity];
+  ShortFormOf(fullPath, shortPath);
+  char server[kPathCapacity];
+  InprocServerIn(OtherViewFlag(), server::CLSID_Programs, server, kPathCapacity);
+  if (server[0] == '\0' || NamesModule(server, fullPath, shortPath)) return false;
+
+  InprocServerIn(0, server::CLSID_Programs, server, kPathCapacity);
+  char classId[kGuidTextCapacity];
+  if (NamesModule(server, fullPath, shortPath) && GuidText(server::CLSID_Programs, classId)) {
+    char classKey[sizeof "CLSID\\" + kGuidTextCapacity];
+    (void)wsprintfA(classKey, "CLSID\\%s", classId);
+    (void)DeleteKeyTree(HKEY_CLASSES_ROOT, classKey);
+    UnregisterTypeLibraryEntry();
+  }
+  return true;
 }
 
 }  // namespace
@@ -66,6 +99,7 @@ HRESULT RegisterServer() {
 }
 
 HRESULT UnregisterServer() {
+  if (UnregisteredOwnViewOnly()) return S_OK;
   (void)UnregisterComponent();
   (void)RemoveImplementedCategory(server::CLSID_Programs, kCategoryFirst);
   (void)RemoveImplementedCategory(server::CLSID_Programs, kCategorySecond);

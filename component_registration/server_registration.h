@@ -15,7 +15,10 @@ platform::HRESULT RegisterComponent();
 platform::HRESULT UnregisterComponent();
 
 // The exports themselves: the above, and the class's two categories
-// recorded (or removed) whatever came before.
+// recorded (or removed) whatever came before. Where another module (the
+// other bitness's, in the other registry view) still registers the class,
+// UnregisterServer removes only this view's class key and this bitness's
+// type library entry: the keys both views share stay in use.
 platform::HRESULT RegisterServer();
 platform::HRESULT UnregisterServer();
 

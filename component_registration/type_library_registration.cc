@@ -1,12 +1,17 @@
 #include "component_registration/type_library_registration.h"
 
 #include "component_registration/module_paths.h"
+#include "component_registration/other_view.h"
 #include "platform/ansi_text.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
+#include "platform/question_box.h"
+#include "platform/registry_services.h"
 #include "platform/scoped_handles.h"
+#include "platform/scoped_key.h"
 #include "platform/services.h"
 #include "platform/type_library_services.h"
+#include "registration/registry_tree.h"
 #include "server/server_module.h"
 
 namespace kelvaron::registration {
@@ -137,6 +142,35 @@ void UnregisterTypeLibrary() {
     (void)Modules().FreeLibrary(automation);
   }
   loaded.Library()->ReleaseTLibAttr(attributes);
+}
+
+void UnregisterTypeLibraryEntry() {
+  LoadedLibrary loaded;
+  if (FAILED(loaded.result())) return;
+  TLIBATTR* attributes = nullptr;
+  if (FAILED(loaded.library()->GetLibAttr(&attributes)) || attributes == nullptr) return;
+  const char* platformName = attributes->syskind == SYS_WIN64   ? "win64"
+                             : attributes->syskind == SYS_WIN32 ? "win32"
+                                                                : nullptr;
+  char guid[kGuidTextCapacity];
+  if (platformName != nullptr && GuidText(attributes->guid, guid)) {
+    // The locale's key as the platform names it: the lcid in hexadecimal.
+    char localeKey[96];
+    (void)wsprintfA(localeKey, "TypeLib\\%s\\%x.%x\\%lx", guid,
+                    static_cast<unsigned>(attributes->wMajorVerNum),
+                    static_cast<unsigned>(attributes->wMinorVerNum),
+                    static_cast<unsigned long>(attributes->lcid));
+    ScopedKey locale(Registry());
+    if (Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT, localeKey, 0, KEY_READ | KEY_WRITE,
+                                 locale.receive()) == ERROR_SUCCESS) {
+      (void)DeleteKeyTree(locale.get(), platformName);
+      const bool empty = !HasChildKeys(locale.get());
+      (void)locale.receive();
+      // Refused by the registry where another entry is still below it.
+      if (empty) (void)Registry().RegDeleteKeyA(HKEY_CLASSES_ROOT, localeKey);
+    }
+  }
+  loaded.library()->ReleaseTLibAttr(attributes);
 }
 
 }  // namespace kelvaron::registration

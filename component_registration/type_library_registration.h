@@ -33,4 +33,11 @@ platform::HRESULT RegisterTypeLibrary();
 // nothing: what cannot be found or removed stays registered.
 void UnregisterTypeLibrary();
 
+// Removes only this bitness's entry of the type library's registration,
+// TypeLib\{id}\major.minor\lcid\win32 (or \win64), and the lcid's key
+// where that leaves it empty. The rest of the library's key and the
+// interfaces' keys stay for the other bitness, whose registration shares
+// them. Reports nothing, as UnregisterTypeLibrary.
+void UnregisterTypeLibraryEntry();
+
 }  // namespace kelvaron::registration

@@ -1,4 +1,5 @@
-// The question box of Windows: user32's modal message box.
+// The question box of Windows: user32's modal message box, where the
+// process's window station is visible; elsewhere the answer No at once.
 #pragma once
 
 #include "platform/question_box.h"

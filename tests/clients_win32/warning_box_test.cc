@@ -123,6 +123,37 @@ TEST_F(WarningBoxOnDisplay, ThePhraseWithASpaceAddedAsksAgain) {
   EXPECT_TRUE(copies_->Running(0));
 }
 
+// The helper beside this program, which asks in a window station of its
+// own: its exit code is the answer.
+std::string StationQuestionProgram() {
+  char path[MAX_PATH] = {};
+  const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, length);
+  folder.erase(folder.find_last_of('\\') + 1);
+  return folder + "kelvaron_station_question.exe";
+}
+
+// On a display a box would appear and wait; in a station that is not
+// visible, the question counts as No at once. A box shown there anyway
+// would hang the helper: it is ended by its handle after a minute.
+TEST_F(WarningBoxOnDisplay, InAWindowStationThatIsNotVisibleTheAnswerIsNoWithoutABox) {
+  std::string command = "\"" + StationQuestionProgram() + "\"";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &process))
+      << ::GetLastError();
+  const DWORD waited = ::WaitForSingleObject(process.hProcess, 60000);
+  if (waited != WAIT_OBJECT_0) ::TerminateProcess(process.hProcess, 1);
+  DWORD exitCode = 0;
+  ::GetExitCodeProcess(process.hProcess, &exitCode);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  ASSERT_EQ(waited, WAIT_OBJECT_0) << "the question waited: a box was shown";
+  EXPECT_EQ(exitCode, static_cast<DWORD>(IDNO)) << "100: no station made; 101: not joined";
+}
+
 class WarningBoxWithoutDisplay : public TerminationTest {
  protected:
   void SetUp() override {

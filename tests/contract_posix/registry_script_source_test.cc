@@ -21,7 +21,7 @@ TEST(RegistryScriptSource, StandsByteForByte) {
        at = bytes.find("\r\n", at + 2)) {
     ++lines;
   }
-  EXPECT_EQ(lines, 26u);
+  EXPECT_EQ(lines, 34u);
 }
 
 }  // namespace

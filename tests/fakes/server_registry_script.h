@@ -1,5 +1,8 @@
-// The server's registry script as it must stand, byte for byte: 26 lines,
-// one tab per level of nesting, every line ended by CR LF, no NUL.
+// The server's registry script as it must stand, byte for byte: 34 lines,
+// one tab per level of nesting, every line ended by CR LF, no NUL. The
+// in-process registration is the first 25 lines as they always were; the
+// class's AppID value and its application key, which name the system's
+// surrogate, are added to it.
 #pragma once
 
 #include <string_view>
@@ -30,6 +33,14 @@ inline constexpr std::string_view kServerRegistryScript =
     "\t\t\t\tval ThreadingModel = s 'Apartment'\r\n"
     "\t\t\t}\r\n"
     "\t\t\t'TypeLib' = s '{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}'\r\n"
+    "\t\t\tval AppID = s '{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}'\r\n"
+    "\t\t}\r\n"
+    "\t}\r\n"
+    "\tNoRemove AppID\r\n"
+    "\t{\r\n"
+    "\t\t{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3} = s 'Programs Class'\r\n"
+    "\t\t{\r\n"
+    "\t\t\tval DllSurrogate = s ''\r\n"
     "\t\t}\r\n"
     "\t}\r\n"
     "}\r\n";

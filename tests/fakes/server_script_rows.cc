@@ -27,6 +27,7 @@ std::vector<RegistryRow> ServerScriptRows(const std::string& inprocServer) {
       TextRow("Kelvaron.Programs\\CurVer", "", "Kelvaron.Programs.1"),
       KeyRow(classKey),
       TextRow(classKey, "", "Programs Class"),
+      TextRow(classKey, "AppID", classId),
       KeyRow(classKey + "\\ProgID"),
       TextRow(classKey + "\\ProgID", "", "Kelvaron.Programs.1"),
       KeyRow(classKey + "\\VersionIndependentProgID"),
@@ -37,6 +38,9 @@ std::vector<RegistryRow> ServerScriptRows(const std::string& inprocServer) {
       TextRow(server, "ThreadingModel", "Apartment"),
       KeyRow(classKey + "\\TypeLib"),
       TextRow(classKey + "\\TypeLib", "", "{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}"),
+      KeyRow(kProgramsAppIdKey),
+      TextRow(kProgramsAppIdKey, "", "Programs Class"),
+      TextRow(kProgramsAppIdKey, "DllSurrogate", ""),
   });
 }
 

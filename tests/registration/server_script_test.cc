@@ -26,7 +26,8 @@ const std::string kClassKey = kProgramsClassKey;
 
 std::vector<RegistryRow> ServerRows() {
   std::vector<RegistryRow> rows;
-  for (const char* path : {"Kelvaron.Programs", "Kelvaron.Programs.1", kClassKey.c_str()}) {
+  for (const char* path :
+       {"Kelvaron.Programs", "Kelvaron.Programs.1", kClassKey.c_str(), kProgramsAppIdKey}) {
     const std::vector<RegistryRow> tree = ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, path);
     rows.insert(rows.end(), tree.begin(), tree.end());
   }
@@ -46,7 +47,8 @@ TEST(ServerScript, RegistersTheClassAndUnregistersBackToWhatWasThere) {
   // Into a registry without the class's keys: what an earlier registration
   // left of them (the platform's category records under the class's key
   // keep it) would be made afresh by the script and then removed.
-  for (const char* path : {"Kelvaron.Programs", "Kelvaron.Programs.1", kClassKey.c_str()}) {
+  for (const char* path :
+       {"Kelvaron.Programs", "Kelvaron.Programs.1", kClassKey.c_str(), kProgramsAppIdKey}) {
     DeleteRegistryKeyTree(Registry(), HKEY_CLASSES_ROOT, path);
   }
   const std::vector<RegistryRow> before = ServerRows();

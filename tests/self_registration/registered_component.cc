@@ -70,7 +70,8 @@ std::string RegisteredComponent::ShortPath() const {
 
 std::vector<fakes::RegistryRow> ComponentRows() {
   std::vector<fakes::RegistryRow> rows;
-  for (const char* key : {"Kelvaron.Programs.1", "Kelvaron.Programs", kClassKey}) {
+  for (const char* key :
+       {"Kelvaron.Programs.1", "Kelvaron.Programs", kClassKey, fakes::kProgramsAppIdKey}) {
     for (fakes::RegistryRow& row : fakes::ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, key)) {
       if (!IsCategoryRow(row)) rows.push_back(std::move(row));
     }

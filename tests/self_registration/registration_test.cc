@@ -53,10 +53,13 @@ class SelfRegistrationTest : public ::testing::Test {
     CoUninitialize();
   }
 
-  // Back to a registry without the component, whatever a test left.
+  // Back to a registry without the component, whatever a test left: the
+  // class's key first, which may name another module that would keep the
+  // rest.
   static void RemoveEverything() {
     RegisteredComponent component(BuiltModule());
     ASSERT_TRUE(component.Loaded());
+    fakes::DeleteRegistryKeyTree(Registry(), HKEY_CLASSES_ROOT, kClassKey);
     EXPECT_EQ(component.Unregister(), S_OK);
     fakes::DeleteRegistryKeyTree(Registry(), HKEY_CLASSES_ROOT, kClassKey);
   }
@@ -124,6 +127,36 @@ TEST_F(SelfRegistrationTest, RegisteringTwiceLeavesTheSameKeysAndDropsAHandAdded
   ASSERT_EQ(component.Register(), S_OK);
   EXPECT_EQ(ComponentRows(), ServerScriptRows(component.ShortPath()));
   EXPECT_EQ(ImplementedCategories(), kBothCategories);
+}
+
+// The keys that both registry views share stay while another module still
+// registers the class: here in the same view (on Linux, and in a 32-bit
+// prefix, the only one), where the class's key now names another copy; the
+// 64-bit prefix's test runs the same rule across the two views.
+TEST_F(SelfRegistrationTest, UnregisteringLeavesTheClassToTheModuleItNamesNow) {
+  RegisteredComponent component(BuiltModule());
+  ASSERT_TRUE(component.loaded());
+  ASSERT_EQ(component.Register(), S_OK);
+  const std::string otherModule = "C:\\Other\\Kelvaron.DLL";
+  {
+    ScopedKey server(Registry());
+    ASSERT_EQ(Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT,
+                                       (std::string(kClassKey) + "\\InprocServer32").c_str(), 0,
+                                       KEY_ALL_ACCESS, server.receive()),
+              0);
+    ASSERT_EQ(Registry().RegSetValueExA(server.get(), nullptr, 0, REG_SZ,
+                                        reinterpret_cast<const BYTE*>(otherModule.c_str()),
+                                        static_cast<DWORD>(otherModule.size() + 1)),
+              0);
+  }
+  const std::vector<RegistryRow> other = ComponentRows();
+  ASSERT_EQ(other, ServerScriptRows(otherModule));
+
+  EXPECT_EQ(component.Unregister(), S_OK);
+  EXPECT_EQ(ComponentRows(), other);
+  EXPECT_TRUE(TypeLibraryRegistered());
+  CLSID classId{};
+  EXPECT_EQ(CLSIDFromProgID(u"Kelvaron.Programs", &classId), S_OK);
 }
 
 // A copy of the module in a folder whose name holds an apostrophe, which the

@@ -1,0 +1,53 @@
+#include "component_registration/other_view.h"
+
+#include "platform/ansi_text.h"
+#include "platform/automation/runtime_services.h"
+#include "platform/constants.h"
+#include "platform/question_box.h"
+#include "platform/scoped_key.h"
+#include "platform/services.h"
+
+namespace kelvaron::registration {
+
+using namespace platform;
+
+namespace {
+
+constexpr char kClassesKey[] = "CLSID\\";
+constexpr char kServerKey[] = "\\InprocServer32";
+
+}  // namespace
+
+bool GuidText(const GUID& guid, char (&text)[kGuidTextCapacity]) {
+  OLECHAR wide[kGuidTextCapacity];
+  text[0] = '\0';
+  if (StringFromGUID2(guid, wide, kGuidTextCapacity) != kGuidTextCapacity) return false;
+  return WideCharToMultiByte(CP_ACP, 0, wide, -1, text, kGuidTextCapacity, nullptr, nullptr) > 0;
+}
+
+REGSAM OtherViewFlag() { return sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY; }
+
+void InprocServerIn(REGSAM viewFlag, const CLSID& classId, char* server, DWORD capacity) {
+  server[0] = '\0';
+  char guid[kGuidTextCapacity];
+  if (!GuidText(classId, guid)) return;
+  char path[sizeof kClassesKey + kGuidTextCapacity + sizeof kServerKey];
+  (void)wsprintfA(path, "%s%s%s", kClassesKey, guid, kServerKey);
+  ScopedKey key(Registry());
+  if (Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT, path, 0, KEY_READ | viewFlag, key.receive()) !=
+      ERROR_SUCCESS) {
+    return;
+  }
+  DWORD size = capacity;
+  if (Registry().RegGetValueA(key.get(), nullptr, nullptr, RRF_RT_REG_SZ, nullptr, server, &size) !=
+      ERROR_SUCCESS) {
+    server[0] = '\0';
+  }
+}
+
+bool NamesModule(const char* server, const char* fullPath, const char* shortPath) {
+  return server[0] != '\0' &&
+         (lstrcmpiA(server, fullPath) == 0 || lstrcmpiA(server, shortPath) == 0);
+}
+
+}  // namespace kelvaron::registration

@@ -1,0 +1,34 @@
+// The class as the other bitness registers it. On a 64-bit Windows the
+// class's key (CLSID) is kept once in each registry view, while the ProgID
+// keys, the AppID key and the type library's key are one key that both
+// views share; a 32-bit and a 64-bit module may each be registered. Where
+// the registry has one view (32-bit Windows, our Linux store), the flag that
+// names the other view is ignored and the "other view" is this one.
+#pragma once
+
+#include "platform/registry_services.h"
+#include "platform/automation/guid.h"
+#include "platform/types.h"
+
+namespace kelvaron::registration {
+
+// A GUID's text in braces, as the registry's key names write it, with its
+// NUL. False, with text empty, where it cannot be had.
+inline constexpr int kGuidTextCapacity = 39;
+bool GuidText(const platform::GUID& guid, char (&text)[kGuidTextCapacity]);
+
+// The access flag that opens the other bitness's view: the 32-bit view from
+// a 64-bit module, the 64-bit view from a 32-bit one.
+platform::REGSAM OtherViewFlag();
+
+// The class's InprocServer32 default value in the view that viewFlag names
+// (0: this module's own view) into server, "" when the key or its value is
+// missing or does not fit.
+void InprocServerIn(platform::REGSAM viewFlag, const platform::CLSID& classId, char* server,
+                    platform::DWORD capacity);
+
+// Whether server names the module at fullPath, in its full or its short
+// form, without regard to case.
+bool NamesModule(const char* server, const char* fullPath, const char* shortPath);
+
+}  // namespace kelvaron::registration
