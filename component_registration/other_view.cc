@@ -34,12 +34,12 @@ void InprocServerIn(REGSAM viewFlag, const CLSID& classId, char* server, DWORD c
   char path[sizeof kClassesKey + kGuidTextCapacity + sizeof kServerKey];
   (void)wsprintfA(path, "%s%s%s", kClassesKey, guid, kServerKey);
   ScopedKey key(Registry());
-  if (Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT, path, 0, KEY_READ | viewFlag, key.receive()) !=
+  if (Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT, path, 0, KEY_READ | viewFlag, key.Receive()) !=
       ERROR_SUCCESS) {
     return;
   }
   DWORD size = capacity;
-  if (Registry().RegGetValueA(key.get(), nullptr, nullptr, RRF_RT_REG_SZ, nullptr, server, &size) !=
+  if (Registry().RegGetValueA(key.Get(), nullptr, nullptr, RRF_RT_REG_SZ, nullptr, server, &size) !=
       ERROR_SUCCESS) {
     server[0] = '\0';
   }

@@ -146,9 +146,9 @@ void UnregisterTypeLibrary() {
 
 void UnregisterTypeLibraryEntry() {
   LoadedLibrary loaded;
-  if (FAILED(loaded.result())) return;
+  if (FAILED(loaded.Result())) return;
   TLIBATTR* attributes = nullptr;
-  if (FAILED(loaded.library()->GetLibAttr(&attributes)) || attributes == nullptr) return;
+  if (FAILED(loaded.Library()->GetLibAttr(&attributes)) || attributes == nullptr) return;
   const char* platformName = attributes->syskind == SYS_WIN64   ? "win64"
                              : attributes->syskind == SYS_WIN32 ? "win32"
                                                                 : nullptr;
@@ -162,15 +162,15 @@ void UnregisterTypeLibraryEntry() {
                     static_cast<unsigned long>(attributes->lcid));
     ScopedKey locale(Registry());
     if (Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT, localeKey, 0, KEY_READ | KEY_WRITE,
-                                 locale.receive()) == ERROR_SUCCESS) {
-      (void)DeleteKeyTree(locale.get(), platformName);
-      const bool empty = !HasChildKeys(locale.get());
-      (void)locale.receive();
+                                 locale.Receive()) == ERROR_SUCCESS) {
+      (void)DeleteKeyTree(locale.Get(), platformName);
+      const bool empty = !HasChildKeys(locale.Get());
+      (void)locale.Receive();
       // Refused by the registry where another entry is still below it.
       if (empty) (void)Registry().RegDeleteKeyA(HKEY_CLASSES_ROOT, localeKey);
     }
   }
-  loaded.library()->ReleaseTLibAttr(attributes);
+  loaded.Library()->ReleaseTLibAttr(attributes);
 }
 
 }  // namespace kelvaron::registration

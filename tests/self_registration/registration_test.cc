@@ -135,16 +135,16 @@ TEST_F(SelfRegistrationTest, RegisteringTwiceLeavesTheSameKeysAndDropsAHandAdded
 // 64-bit prefix's test runs the same rule across the two views.
 TEST_F(SelfRegistrationTest, UnregisteringLeavesTheClassToTheModuleItNamesNow) {
   RegisteredComponent component(BuiltModule());
-  ASSERT_TRUE(component.loaded());
+  ASSERT_TRUE(component.Loaded());
   ASSERT_EQ(component.Register(), S_OK);
   const std::string otherModule = "C:\\Other\\Kelvaron.DLL";
   {
     ScopedKey server(Registry());
     ASSERT_EQ(Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT,
                                        (std::string(kClassKey) + "\\InprocServer32").c_str(), 0,
-                                       KEY_ALL_ACCESS, server.receive()),
+                                       KEY_ALL_ACCESS, server.Receive()),
               0);
-    ASSERT_EQ(Registry().RegSetValueExA(server.get(), nullptr, 0, REG_SZ,
+    ASSERT_EQ(Registry().RegSetValueExA(server.Get(), nullptr, 0, REG_SZ,
                                         reinterpret_cast<const BYTE*>(otherModule.c_str()),
                                         static_cast<DWORD>(otherModule.size() + 1)),
               0);
