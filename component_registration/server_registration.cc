@@ -37,30 +37,32 @@ const server::CategoryMapEntry* CategoriesOf(const server::ClassTableEntry& entr
 
 // Where another module's registration of the class still stands, the keys
 // that both registry views share (the ProgID keys, the AppID key, the type
-// library's key and the interfaces' keys) are that module's too: the class's
-// key in the other view names an in-process server that is not this module.
-// Then only what this module alone wrote goes: its view's class key, which
-// the script owns whole (registration replaces it, ForceRemove), and its
-// bitness's type library entry; and nothing at all where its own view does
-// not name this module either (one view, and another copy registered since).
+// library's key and the interfaces' keys) are that module's too. Nothing at
+// all goes where this module's own view names another copy of it, registered
+// since (in either registry, one view or two). Where only the other view's
+// class key names another module, only what this module alone wrote goes:
+// its view's class key, which the script owns whole (registration replaces
+// it, ForceRemove), and its bitness's type library entry.
 // True when the rule applied; false when unregistration runs in full.
 bool UnregisteredOwnViewOnly() {
   char fullPath[kPathCapacity];
   if (FAILED(ModuleFullPath(server::Module().ModuleInstance, fullPath))) return false;
   char shortPath[kPathCapacity];
   ShortFormOf(fullPath, shortPath);
-  char server[kPathCapacity];
-  InprocServerIn(OtherViewFlag(), server::CLSID_Programs, server, kPathCapacity);
-  if (server[0] == '\0' || NamesModule(server, fullPath, shortPath)) return false;
+  char own[kPathCapacity];
+  InprocServerIn(0, server::CLSID_Programs, own, kPathCapacity);
+  if (own[0] != '\0' && !NamesModule(own, fullPath, shortPath)) return true;
 
-  InprocServerIn(0, server::CLSID_Programs, server, kPathCapacity);
+  char other[kPathCapacity];
+  InprocServerIn(OtherViewFlag(), server::CLSID_Programs, other, kPathCapacity);
+  if (other[0] == '\0' || NamesModule(other, fullPath, shortPath)) return false;
   char classId[kGuidTextCapacity];
-  if (NamesModule(server, fullPath, shortPath) && GuidText(server::CLSID_Programs, classId)) {
+  if (own[0] != '\0' && GuidText(server::CLSID_Programs, classId)) {
     char classKey[sizeof "CLSID\\" + kGuidTextCapacity];
     (void)wsprintfA(classKey, "CLSID\\%s", classId);
     (void)DeleteKeyTree(HKEY_CLASSES_ROOT, classKey);
-    UnregisterTypeLibraryEntry();
   }
+  UnregisterTypeLibraryEntry();
   return true;
 }
 
