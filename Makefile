@@ -19,7 +19,7 @@ run: deps host
 	$(HOST)/bin/kelvaron list
 
 test: deps host asan tsan win32 win64
-	$(MAKE) format-check test-host test-asan test-tsan test-win32 test-win64 fuzz
+	$(MAKE) format-check lint test-host test-asan test-tsan test-win32 test-win64 fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -105,7 +105,8 @@ format-check:
 	clang-format --dry-run -Werror $(FORMATTED)
 
 # clang-tidy (.clang-tidy: the naming rule, bugprone-*, performance-*) over
-# every tracked source of build/host and build/win32; any warning fails.
+# every tracked source of build/host, then those of build/win32 that the host
+# does not compile or that have _WIN32 branches; any warning fails.
 lint:
 	@scripts/lint.sh $(JOBS)
 

@@ -14,7 +14,9 @@ struct LevelResult {
   double smemSeconds;   // negative when smem was not run
   double floorSeconds;  // every /proc/PID/smaps read once
 
-  double MillisecondsPerProgram() const { return kelvaronSeconds * 1000 / programsListed; }
+  double MillisecondsPerProgram() const {
+    return kelvaronSeconds * 1000 / static_cast<double>(programsListed);
+  }
 };
 
 struct Target {

@@ -29,6 +29,7 @@ int RunCommand(const std::vector<std::string>& arguments, const std::string& reg
     ::dup2(null, STDERR_FILENO);
     ::setenv("KELVARON_REGISTRY", registry.c_str(), 1);
     std::vector<char*> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments)
       argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);

@@ -16,7 +16,7 @@ HRESULT ModuleFullPath(HMODULE module, char (&path)[kPathCapacity]) {
   if (length == 0 || length >= kPathCapacity) {
     const DWORD error = length == 0 ? Modules().GetLastError() : ERROR_INSUFFICIENT_BUFFER;
     path[0] = '\0';
-    return error != 0 ? HRESULT_FROM_WIN32(error) : E_FAIL;
+    return error != 0 ? HRESULT_FROM_WIN32(static_cast<long>(error)) : E_FAIL;
   }
   path[length] = '\0';
   return S_OK;

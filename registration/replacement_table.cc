@@ -61,8 +61,11 @@ HRESULT ReplacementTable::Insert(LPCOLESTR name, LPCOLESTR text) {
   if (entries_ == nullptr || count_ == capacity_) {
     if (capacity_ > kMaxCapacity / 2) return E_OUTOFMEMORY;
     const int capacity = entries_ == nullptr ? capacity_ : capacity_ * 2;
-    void* grown =
-        Tasks().CoTaskMemRealloc(entries_, static_cast<SIZE_T>(capacity) * sizeof(Replacement*));
+    // The table holds pointers to the entries.
+    const SIZE_T bytes =
+        static_cast<SIZE_T>(capacity) *
+        sizeof(Replacement*);  // NOLINT(bugprone-sizeof-expression): an array of pointers
+    void* grown = Tasks().CoTaskMemRealloc(entries_, bytes);
     if (grown == nullptr) return E_OUTOFMEMORY;
     entries_ = static_cast<Replacement**>(grown);
     capacity_ = capacity;

@@ -6,14 +6,21 @@
 #include "platform/ansi_text.h"
 
 namespace kelvaron::survey {
+namespace {
+
+// The list's order of addition is an array of pointers to the records.
+constexpr std::size_t kEntryBytes =
+    sizeof(ProgramRecord*);  // NOLINT(bugprone-sizeof-expression): an array of pointers
+
+}  // namespace
 
 bool ProgramList::ReserveOneMore() {
   if (Count < Capacity) return true;
   const std::size_t grown = Capacity == 0 ? 256 : Capacity * 2;
-  void* block = platform::Memory().Allocate(grown * sizeof(ProgramRecord*));
+  void* block = platform::Memory().Allocate(grown * kEntryBytes);
   if (block == nullptr) return false;
   auto* entries = static_cast<ProgramRecord**>(block);
-  if (Count > 0) std::memcpy(entries, byAddition_, Count * sizeof(ProgramRecord*));
+  if (Count > 0) std::memcpy(entries, byAddition_, Count * kEntryBytes);
   if (byAddition_ != nullptr) platform::Memory().Free(byAddition_);
   byAddition_ = entries;
   Capacity = grown;

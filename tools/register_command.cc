@@ -20,14 +20,15 @@ namespace {
 using RegistrationExport = HRESULT(KELVARON_STDCALL*)();
 
 int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
-  if (arguments.size() > 1 || (!arguments.empty() && arguments[0].rfind("-", 0) == 0)) {
+  if (arguments.size() > 1 || (!arguments.empty() && arguments[0].rfind('-', 0) == 0)) {
     return UsageError("register and unregister take at most the path of a module");
   }
   const std::string path = arguments.empty() ? ModuleBesideCommand() : arguments[0];
   HMODULE module = Modules().LoadLibraryA(path.c_str());
   if (module == nullptr) {
-    std::fprintf(stderr, "kelvaron: cannot load the module %s: %s\n", path.c_str(),
-                 DescribeResult(HRESULT_FROM_WIN32(Modules().GetLastError())).c_str());
+    std::fprintf(
+        stderr, "kelvaron: cannot load the module %s: %s\n", path.c_str(),
+        DescribeResult(HRESULT_FROM_WIN32(static_cast<long>(Modules().GetLastError()))).c_str());
     return 2;
   }
   const auto call = ProcAs<RegistrationExport>(Modules().GetProcAddress(module, exportName));

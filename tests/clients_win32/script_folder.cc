@@ -11,9 +11,9 @@ std::string MakeScratchFolder(const std::string& purpose) {
   char temporary[MAX_PATH] = {};
   const DWORD length = ::GetTempPathA(MAX_PATH, temporary);
   if (length == 0 || length >= MAX_PATH) return {};
-  const std::string folder = std::string(temporary, length) + "kelvaron-clients-" +
-                             std::to_string(::GetCurrentProcessId()) + "-" + purpose + "-" +
-                             std::to_string(made++) + "\\";
+  std::string folder = std::string(temporary, length) + "kelvaron-clients-" +
+                       std::to_string(::GetCurrentProcessId()) + "-" + purpose + "-" +
+                       std::to_string(made++) + "\\";
   if (!::CreateDirectoryA(folder.c_str(), nullptr)) return {};
   return folder;
 }

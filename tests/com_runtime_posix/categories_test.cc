@@ -50,6 +50,7 @@ std::vector<std::string> KeysUnder(const std::string& path) {
 // Key names in the order in which the rows list them.
 std::vector<std::string> InRowOrder(const std::vector<std::string>& keys) {
   std::vector<fakes::RegistryRow> rows;
+  rows.reserve(keys.size());
   for (const std::string& key : keys) rows.push_back({key, {}, 0, {}});
   std::vector<std::string> sorted;
   for (const fakes::RegistryRow& row : fakes::SortedRows(rows)) sorted.push_back(row.key);
@@ -90,7 +91,8 @@ TEST_F(CategoriesTest, ClassCategoryKeysWrittenAndRemoved) {
   const Case cases[] = {
       {"implemented and required",
        {{Call::kImplement, &kFirstClass, both}, {Call::kRequire, &kFirstClass, {kSafeForData}}},
-       {"CLSID", FIRST, FIRST "\\Implemented Categories",
+       {"CLSID", FIRST,
+        FIRST "\\Implemented Categories",  // NOLINT(bugprone-suspicious-missing-comma): key paths
         FIRST "\\Implemented Categories\\" SCRIPTING, FIRST "\\Implemented Categories\\" DATA,
         FIRST "\\Required Categories", FIRST "\\Required Categories\\" DATA}},
       {"one of two removed",
@@ -110,7 +112,8 @@ TEST_F(CategoriesTest, ClassCategoryKeysWrittenAndRemoved) {
        {{Call::kImplement, &kFirstClass, {kSafeForScripting}},
         {Call::kImplement, &kSecondClass, {kSafeForScripting}},
         {Call::kUnimplement, &kFirstClass, {kSafeForScripting}}},
-       {"CLSID", FIRST, SECOND, SECOND "\\Implemented Categories",
+       {"CLSID", FIRST, SECOND,
+        SECOND "\\Implemented Categories",  // NOLINT(bugprone-suspicious-missing-comma): key paths
         SECOND "\\Implemented Categories\\" SCRIPTING}},
       {"removing what is not there changes nothing",
        {{Call::kImplement, &kFirstClass, {kSafeForScripting}},

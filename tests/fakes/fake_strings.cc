@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace kelvaron::fakes {
 
@@ -35,11 +36,11 @@ void FakeStrings::SysFreeString(BSTR text) {
   std::free(reinterpret_cast<unsigned char*>(text) - 4);
 }
 
-TestBstr::TestBstr(std::u16string text) {
-  const std::uint32_t bytes = static_cast<std::uint32_t>(text.size() * 2);
-  storage_.assign(2, u'\0');
+// The text becomes the storage: its length prefix goes before it, a NUL after.
+TestBstr::TestBstr(std::u16string text) : storage_(std::move(text)) {
+  const std::uint32_t bytes = static_cast<std::uint32_t>(storage_.size() * 2);
+  storage_.insert(0, 2, u'\0');
   std::memcpy(storage_.data(), &bytes, 4);
-  storage_ += text;
   storage_.push_back(u'\0');
 }
 

@@ -32,6 +32,14 @@ std::vector<std::string> SubKeys(RegistryServices& registry, HKEY key) {
   }
 }
 
+// The path of a subkey: the parent's path, a backslash and its name.
+std::string ChildPath(const std::string& path, const std::string& name) {
+  std::string child = path;
+  child += '\\';
+  child += name;
+  return child;
+}
+
 void ReadTree(RegistryServices& registry, HKEY root, const std::string& path,
               std::vector<RegistryRow>& rows) {
   ScopedKey key(registry);
@@ -53,7 +61,7 @@ void ReadTree(RegistryServices& registry, HKEY root, const std::string& path,
     rows.push_back(RegistryRow{path, std::string(name, nameSize), type, data});
   }
   for (const std::string& child : SubKeys(registry, key.Get())) {
-    ReadTree(registry, root, path + "\\" + child, rows);
+    ReadTree(registry, root, ChildPath(path, child), rows);
   }
 }
 
@@ -101,7 +109,7 @@ void DeleteRegistryKeyTree(RegistryServices& registry, HKEY root, const std::str
       return;
     }
     for (const std::string& child : SubKeys(registry, key.Get())) {
-      DeleteRegistryKeyTree(registry, root, path + "\\" + child);
+      DeleteRegistryKeyTree(registry, root, ChildPath(path, child));
     }
   }
   static_cast<void>(registry.RegDeleteKeyA(root, path.c_str()));

@@ -345,9 +345,9 @@ TEST(KelvaronStoreMessages, AStoreItsUserMayNotWriteIsReadAndRegisterSaysWhyItFa
       struct stat log {};
       ASSERT_NE(stat((path + "-wal").c_str(), &log), 0) << "the log is gone";
     }
+    const std::string command = store + reader + KELVARON_TOOL_PATH " ";
     const auto run = [&](const std::string& arguments) {
-      return kelvaron::test_support::RunCommand(store + reader + KELVARON_TOOL_PATH " " +
-                                                arguments + " 2>&1");
+      return kelvaron::test_support::RunCommand(command + arguments + " 2>&1");
     };
     const Outcome listed = run("list --json");
     EXPECT_EQ(listed.status, 0) << listed.output;

@@ -23,6 +23,7 @@
 namespace kelvaron::platform::posix {
 namespace {
 
+using namespace std::string_literals;
 using test_support::BuildResFile;
 using test_support::ResId;
 using test_support::ScratchFolder;
@@ -32,7 +33,9 @@ constexpr DWORD Code(LONG error) { return static_cast<DWORD>(error); }
 
 const std::vector<std::uint8_t> kRegistryScript =
     TextBytes("HKCR\r\n{\r\n\tKelvaron.Test = s 'x'\r\n}");
-const std::vector<std::uint8_t> kTypeLibrary = TextBytes("MSFT\x02\x00\x01\x00 type library bytes");
+// Its bytes go on past NULs, which a reader of resources must keep.
+const std::vector<std::uint8_t> kTypeLibrary =
+    TextBytes("MSFT\x02\x00\x01\x00 type library bytes"s);
 
 std::vector<std::uint8_t> SampleResources() {
   return BuildResFile({

@@ -30,7 +30,7 @@ class RegistryCommand : public ::testing::Test {
   }
 
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = folder_.File(name);
+    std::string path = folder_.File(name);
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }

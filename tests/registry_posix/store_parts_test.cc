@@ -142,6 +142,7 @@ TEST(RegistryHandles, StaysConsistentUnderThreadsOpeningAndClosing) {
   constexpr int kRounds = 2000;
   std::vector<std::vector<void*>> kept(kThreads);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kRounds; ++i) {

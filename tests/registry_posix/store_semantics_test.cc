@@ -218,6 +218,7 @@ TEST_F(StoreTest, TakesCallsFromSeveralThreadsAtOnce) {
   constexpr int kThreads = 4;
   constexpr int kKeys = 200;
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   std::atomic<int> failures{0};
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {

@@ -14,6 +14,7 @@ TEST_F(ServerTest, ThreadsRacingTheFirstRequestGetOneClassObject) {
   std::vector<HRESULT> results(kThreads, E_FAIL);
   {
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int i = 0; i < kThreads; ++i) {
       threads.emplace_back([&, i] {
         results[i] = Module().GetClassObject(CLSID_Programs, IID_IClassFactory, &got[i]);
@@ -29,6 +30,7 @@ TEST_F(ServerTest, ThreadsRacingTheFirstRequestGetOneClassObject) {
   EXPECT_EQ(Module().Locks(), 1);
   {
     std::vector<std::thread> threads;
+    threads.reserve(kThreads);
     for (int i = 0; i < kThreads; ++i) {
       threads.emplace_back([&, i] { static_cast<IUnknown*>(got[i])->Release(); });
     }

@@ -109,6 +109,7 @@ TEST_F(DispatchTest, ThreadsRacingTheFirstLookUpLoadOnce) {
   std::vector<DISPID> ids(kThreads, -2);
   std::vector<HRESULT> results(kThreads, E_FAIL);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&, i] {
       LPOLESTR name = const_cast<LPOLESTR>(u"GetItemMemAvail");

@@ -29,6 +29,7 @@ ssize_t ReadFully(int fd, char* buffer, std::size_t count) {
 ChildProcess ChildProcess::Exec(const std::string& program,
                                 const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
   int pipe[2];

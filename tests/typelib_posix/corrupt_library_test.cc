@@ -38,9 +38,11 @@ constexpr std::size_t kHeaderSize = 0x54;
 enum Segment { kTypeInfos = 0, kImportInfos, kImportFiles, kReferences, kGuids = 5, kNames = 7 };
 constexpr int kTypeDescs = 9;
 
-std::size_t TypeOffset(const Bytes&, int index) { return kHeaderSize + 4 * index; }
-std::size_t Directory(const Bytes& b) { return kHeaderSize + 4 * U32(b, kTypeCount); }
-std::size_t SegmentOffset(const Bytes& b, int segment) { return Directory(b) + 16 * segment; }
+std::size_t TypeOffset(const Bytes&, int index) { return kHeaderSize + std::size_t{4} * index; }
+std::size_t Directory(const Bytes& b) { return kHeaderSize + std::size_t{4} * U32(b, kTypeCount); }
+std::size_t SegmentOffset(const Bytes& b, int segment) {
+  return Directory(b) + std::size_t{16} * segment;
+}
 std::size_t SegmentLength(const Bytes& b, int segment) { return SegmentOffset(b, segment) + 4; }
 std::size_t SegmentStart(const Bytes& b, int segment) { return U32(b, SegmentOffset(b, segment)); }
 std::size_t TypeRecord(const Bytes& b, int index) {

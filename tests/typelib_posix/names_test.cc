@@ -71,6 +71,7 @@ TEST_F(NamesTest, IdsOfNamesWithoutRegardToCase) {
     SCOPED_TRACE(i);
     std::vector<std::u16string> texts = c.names;
     std::vector<LPOLESTR> names;
+    names.reserve(texts.size());
     for (std::u16string& text : texts) names.push_back(text.data());
     std::vector<MEMBERID> ids(names.size(), 12345);
     EXPECT_EQ(

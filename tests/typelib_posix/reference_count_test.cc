@@ -112,8 +112,10 @@ TEST(ReferenceCountTest, CountsHoldWhenThreadsShareAnObject) {
   ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
   Ref<ITypeInfo> type;
   ASSERT_EQ(library->GetTypeInfo(1, type.Out()), S_OK);
+  constexpr int kThreads = 8;
   std::vector<std::thread> threads;
-  for (int t = 0; t < 8; ++t) {
+  threads.reserve(kThreads);
+  for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&] {
       for (int i = 0; i < 10000; ++i) {
         type->AddRef();

@@ -10,7 +10,7 @@ namespace kelvaron::platform::posix {
 namespace {
 
 // Far beyond any path that the kernel gives for a link.
-constexpr std::size_t kLongestPath = 64 * 1024;
+constexpr std::size_t kLongestPath = std::size_t{64} * 1024;
 
 // The loader's record of a module; glibc's dlopen handles are these records.
 const link_map* LinkMapOf(HMODULE handle) {

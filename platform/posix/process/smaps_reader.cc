@@ -17,7 +17,7 @@ namespace {
 
 // Large enough for many mappings per read and for the longest line (a path of
 // PATH_MAX after the header); a longer line is parsed by its start.
-constexpr std::size_t kChunkBytes = 64 * 1024;
+constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
 }  // namespace
 

@@ -65,10 +65,11 @@ HRESULT FindRegisteredTypeLibrary(RegistryServices& registry, const GUID& librar
   if (result != ERROR_SUCCESS) return TYPE_E_REGISTRYACCESS;
   std::string version;
   if (!ChooseVersion(versions, major, minor, &version)) return TYPE_E_LIBNOTREGISTERED;
+  const std::string versionKey = libraryKey + "\\" + version + "\\";
   for (LCID locale : LocalesFor(lcid)) {
+    const std::string localeKey = versionKey + LocaleKeyName(locale) + "\\";
     for (SYSKIND system : SystemsTried()) {
-      const std::string key =
-          libraryKey + "\\" + version + "\\" + LocaleKeyName(locale) + "\\" + SystemKeyName(system);
+      const std::string key = localeKey + SystemKeyName(system);
       result = ReadRegistryString(registry, HKEY_CLASSES_ROOT, key, nullptr, path);
       if (result == ERROR_SUCCESS) return S_OK;
       // A value of another type holds no path.

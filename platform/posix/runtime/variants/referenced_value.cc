@@ -45,7 +45,11 @@ HRESULT CopyReferenced(const VARIANT& source, VARIANT* value) {
     // A decimal covers the whole variant but for its type.
     std::memcpy(&value->decVal, source.pdecVal, sizeof(DECIMAL));
   } else {
-    const std::size_t size = (base & VT_ARRAY) != 0 ? sizeof(SAFEARRAY*) : ValueSize(base);
+    // An array by reference points at the variant's array pointer.
+    const std::size_t size =
+        (base & VT_ARRAY) != 0
+            ? sizeof(SAFEARRAY*)  // NOLINT(bugprone-sizeof-expression): a pointer is copied
+            : ValueSize(base);
     value->llVal = 0;
     std::memcpy(&value->llVal, source.byref, size);
   }
