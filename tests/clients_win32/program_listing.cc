@@ -74,10 +74,11 @@ std::vector<SnapshotEntry> TakeSnapshot() {
   return entries;
 }
 
-std::optional<SurveyedRun> RunWhileProcessesStandStill(const std::string& script) {
+std::optional<SurveyedRun> RunWhileProcessesStandStill(const std::string& script,
+                                                       const std::string& host) {
   for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
     const std::vector<SnapshotEntry> before = TakeSnapshot();
-    ProgramRun run = RunScript(script);
+    ProgramRun run = host.empty() ? RunScript(script) : RunScriptUnder(host, script);
     if (TakeSnapshot() == before) return SurveyedRun{std::move(run), before};
     ::Sleep(kPauseMilliseconds);
   }

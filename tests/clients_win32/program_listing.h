@@ -46,8 +46,10 @@ struct SurveyedRun {
 
 // Other test programs start and end processes in the prefix meanwhile:
 // runs script until the processes stood still around one run, a few times
-// at most; none when they never did.
-std::optional<SurveyedRun> RunWhileProcessesStandStill(const std::string& script);
+// at most; none when they never did. host is the script host's full path,
+// the system folder's cscript when empty.
+std::optional<SurveyedRun> RunWhileProcessesStandStill(const std::string& script,
+                                                       const std::string& host = "");
 
 // True when names, less one entry for the script host that surveyed them,
 // are the snapshot's names in reverse order, as the component lists them.

@@ -71,7 +71,12 @@ std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 ProgramRun RunScript(const std::string& script, const std::string& arguments,
                      const std::string& input) {
-  std::string line = Quoted(SystemProgram("cscript.exe")) + " //nologo " + Quoted(script);
+  return RunScriptUnder(SystemProgram("cscript.exe"), script, arguments, input);
+}
+
+ProgramRun RunScriptUnder(const std::string& host, const std::string& script,
+                          const std::string& arguments, const std::string& input) {
+  std::string line = Quoted(host) + " //nologo " + Quoted(script);
   if (!arguments.empty()) line += " " + arguments;
   return RunProgram(line, input);
 }

@@ -28,6 +28,11 @@ ProgramRun RunProgram(const std::string& commandLine, const std::string& input =
 ProgramRun RunScript(const std::string& script, const std::string& arguments = "",
                      const std::string& input = "");
 
+// The same under the script host that host names (a full path, such as the
+// 32-bit cscript of a 64-bit system's syswow64 folder).
+ProgramRun RunScriptUnder(const std::string& host, const std::string& script,
+                          const std::string& arguments = "", const std::string& input = "");
+
 // A program of the system folder (cscript.exe, regsvr32.exe), full path.
 std::string SystemProgram(const char* fileName);
 
