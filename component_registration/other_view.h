@@ -6,8 +6,8 @@
 // names the other view is ignored and the "other view" is this one.
 #pragma once
 
-#include "platform/registry_services.h"
 #include "platform/automation/guid.h"
+#include "platform/registry_services.h"
 #include "platform/types.h"
 
 namespace kelvaron::registration {
