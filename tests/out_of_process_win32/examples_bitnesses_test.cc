@@ -47,6 +47,7 @@ bool SkipUnlessBothHostsRun(std::string& why) {
 
 std::vector<std::string> Names(const std::vector<ListedProgram>& listed) {
   std::vector<std::string> names;
+  names.reserve(listed.size());
   for (const ListedProgram& program : listed) names.push_back(program.name);
   return names;
 }
