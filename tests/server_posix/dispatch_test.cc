@@ -157,7 +157,7 @@ TEST_F(ObjectDispatchTest, InvokeRunsTheMethodOfTheObjectItWasCalledOn) {
   auto* first = static_cast<IPrograms*>(plain);
   auto* second = static_cast<IPrograms*>(part);
   DISPPARAMS none{};
-  EXPECT_EQ(first->Invoke(8, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
+  EXPECT_EQ(first->Invoke(11, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
             DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(world_.processes.snapshotsTaken, 0);
   EXPECT_EQ(first->Invoke(3, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
