@@ -50,12 +50,28 @@ void CollectDualBases(const LibraryModel& library, const TypeInfoModel& type, in
   out->insert(out->end(), baseType.stored.functions.begin(), baseType.stored.functions.end());
 }
 
+// What the dispatch form of a dual interface implements, as on the
+// platform: the root of its chain of dual bases in this library (IDispatch),
+// not the dual interface it derives from.
+std::vector<ImplementedType> DispatchBase(const LibraryModel& library, const TypeInfoModel& type) {
+  const TypeInfoModel* at = &type;
+  for (int depth = 0; depth < kMaxInheritanceDepth && !at->stored.implemented.empty(); ++depth) {
+    ResolvedReference base;
+    if (!SUCCEEDED(ResolveReference(library, at->stored.implemented.front().href, &base)) ||
+        base.library != &library || !IsDualInterface(library.types[base.index])) {
+      break;
+    }
+    at = &library.types[base.index];
+  }
+  return at->stored.implemented;
+}
+
 TypeView DispatchForm(const LibraryModel& library, const TypeInfoModel& type) {
   TypeView view;
   view.kind = platform::TKIND_DISPATCH;
   int slotSize = library.syskind == platform::SYS_WIN64 ? 8 : 4;
   view.vtableSize = static_cast<WORD>(kDispatchSlots * slotSize);
-  view.implemented = type.stored.implemented;
+  view.implemented = DispatchBase(library, type);
   std::vector<FunctionModel> functions;
   if (!CollectInherited(library, type, 0, &functions)) functions.clear();
   functions.insert(functions.end(), type.stored.functions.begin(), type.stored.functions.end());
