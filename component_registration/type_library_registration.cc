@@ -1,5 +1,6 @@
 #include "component_registration/type_library_registration.h"
 
+#include "component_registration/earlier_library_version.h"
 #include "component_registration/module_paths.h"
 #include "component_registration/other_view.h"
 #include "platform/ansi_text.h"
@@ -123,7 +124,14 @@ HRESULT RegisterTypeLibrary() {
   if (FAILED(loaded.Result())) return loaded.Result();
   OLECHAR directory[kPathCapacity];
   HelpDirectoryOf(loaded.Path(), directory);
-  return RegisterTypeLib(loaded.Library(), loaded.Path(), directory);
+  const HRESULT hr = RegisterTypeLib(loaded.Library(), loaded.Path(), directory);
+  TLIBATTR* attributes = nullptr;
+  if (SUCCEEDED(hr) && SUCCEEDED(loaded.Library()->GetLibAttr(&attributes)) &&
+      attributes != nullptr) {
+    RemoveEarlierVersionEntry(attributes->syskind);
+    loaded.Library()->ReleaseTLibAttr(attributes);
+  }
+  return hr;
 }
 
 void UnregisterTypeLibrary() {

@@ -25,7 +25,8 @@ platform::HRESULT LoadTypeLibraryFile(TypeLibraryLoader load, platform::BSTR* pa
 // path and its NUL.
 void HelpDirectoryOf(const platform::OLECHAR* path, platform::OLECHAR* directory);
 
-// Registers the type library with its file and that file's directory.
+// Registers the type library with its file and that file's directory; then
+// removes this word size's entry of version 1.0 (earlier_library_version.h).
 platform::HRESULT RegisterTypeLibrary();
 
 // Removes the type library's registration, through the platform's

@@ -3,9 +3,11 @@
 //
 // Usage:  cscript //nologo list.js
 //
-// One line for each program, in the component's own order: its index, the
-// bytes held in heap blocks that are in use, the bytes of all heap blocks,
-// each in bytes, kilobytes and megabytes, and its executable name. The
+// One line for each program, in the component's own order: its index, its
+// process id, the bytes held in heap blocks that are in use, the bytes of all
+// heap blocks, each in bytes, kilobytes and megabytes, and its executable
+// name. The bytes are exact (GetItemUsedBytes and GetItemTotalBytes of
+// IPrograms2 give them as doubles, whole up to 2^53). The
 // component gives kilobytes and megabytes in hundredths (units 1 and 2 of
 // GetItemKelvaron and GetItemMemAvail); they are shown here with two
 // decimals, so 1.50 KB stands for 1,536 bytes.
@@ -14,7 +16,6 @@
 //   regsvr32 Kelvaron.DLL
 
 // The units of GetItemKelvaron and GetItemMemAvail.
-var UNIT_BYTES = 0;
 var UNIT_KB = 1; // hundredths of a kilobyte
 var UNIT_MB = 2; // hundredths of a megabyte
 
@@ -36,11 +37,6 @@ function attempt(action, call) {
   }
 }
 
-// The component hands byte counts over as signed 32-bit numbers: from 2 GB
-// on they arrive negative and are read back as the unsigned count.
-function unsigned(value) {
-  return value < 0 ? value + 4294967296 : value;
-}
 
 // Hundredths as a number with two decimals: 150 gives "1.50".
 function hundredths(value) {
@@ -62,7 +58,11 @@ function threeUnits(programs, index, inUse) {
       return inUse ? programs.GetItemKelvaron(index, unit) : programs.GetItemMemAvail(index, unit);
     });
   }
-  return padLeft(unsigned(figure(UNIT_BYTES)), 12) + padLeft(hundredths(figure(UNIT_KB)), 12) +
+  var exact = inUse ? "GetItemUsedBytes" : "GetItemTotalBytes";
+  var bytes = attempt(exact + "(" + index + ")", function () {
+    return inUse ? programs.GetItemUsedBytes(index) : programs.GetItemTotalBytes(index);
+  });
+  return padLeft(bytes, 12) + padLeft(hundredths(figure(UNIT_KB)), 12) +
          padLeft(hundredths(figure(UNIT_MB)), 10);
 }
 
@@ -77,12 +77,14 @@ var programs = attempt(
 attempt("Refresh", function () { programs.Refresh(); });
 var count = attempt("GetNumberOfItems", function () { return programs.GetNumberOfItems(); });
 
-WScript.Echo(padLeft("Index", 5) + padLeft("In use (B)", 12) + padLeft("(KB)", 12) +
+WScript.Echo(padLeft("Index", 5) + padLeft("PID", 8) + padLeft("In use (B)", 12) + padLeft("(KB)", 12) +
                          padLeft("(MB)", 10) + padLeft("All (B)", 12) + padLeft("(KB)", 12) +
                          padLeft("(MB)", 10) + "  Name");
 for (var index = 0; index < count; ++index) {
   var name = attempt("GetName(" + index + ")", function () { return programs.GetName(index); });
-  WScript.Echo(padLeft(index, 5) + threeUnits(programs, index, true) +
+  var pid = attempt("GetItemProcessId(" + index + ")",
+                    function () { return programs.GetItemProcessId(index); });
+  WScript.Echo(padLeft(index, 5) + padLeft(pid, 8) + threeUnits(programs, index, true) +
                            threeUnits(programs, index, false) + "  " + name);
 }
 WScript.Echo(count + " programs");

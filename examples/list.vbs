@@ -3,9 +3,11 @@
 '
 ' Usage:  cscript //nologo list.vbs
 '
-' One line for each program, in the component's own order: its index, the
-' bytes held in heap blocks that are in use, the bytes of all heap blocks,
-' each in bytes, kilobytes and megabytes, and its executable name. The
+' One line for each program, in the component's own order: its index, its
+' process id, the bytes held in heap blocks that are in use, the bytes of all
+' heap blocks, each in bytes, kilobytes and megabytes, and its executable
+' name. The bytes are exact (GetItemUsedBytes and GetItemTotalBytes of
+' IPrograms2 give them as doubles, whole up to 2^53). The
 ' component gives kilobytes and megabytes in hundredths (units 1 and 2 of
 ' GetItemKelvaron and GetItemMemAvail); they are shown here with two
 ' decimals, so 1.50 KB stands for 1,536 bytes.
@@ -15,7 +17,6 @@
 Option Explicit
 
 ' The units of GetItemKelvaron and GetItemMemAvail.
-Const UNIT_BYTES = 0
 Const UNIT_KB = 1   ' hundredths of a kilobyte
 Const UNIT_MB = 2   ' hundredths of a megabyte
 
@@ -70,14 +71,22 @@ Function Figure(programs, index, inUse, unit)
   End If
 End Function
 
-' The component hands byte counts over as signed 32-bit numbers: from 2 GB
-' on they arrive negative and are read back as the unsigned count.
-Function Unsigned(value)
-  If value < 0 Then
-    Unsigned = CDbl(value) + 4294967296
+' The exact bytes in use (inUse True) or of all blocks.
+Function ExactBytes(programs, index, inUse)
+  On Error Resume Next
+  If inUse Then
+    ExactBytes = programs.GetItemUsedBytes(index)
+    If Err.Number <> 0 Then Fail "GetItemUsedBytes(" & index & ")", Err.Number, Err.Description
   Else
-    Unsigned = value
+    ExactBytes = programs.GetItemTotalBytes(index)
+    If Err.Number <> 0 Then Fail "GetItemTotalBytes(" & index & ")", Err.Number, Err.Description
   End If
+End Function
+
+Function ProcessId(programs, index)
+  On Error Resume Next
+  ProcessId = programs.GetItemProcessId(index)
+  If Err.Number <> 0 Then Fail "GetItemProcessId(" & index & ")", Err.Number, Err.Description
 End Function
 
 ' Hundredths as a number with two decimals: 150 gives "1.50".
@@ -95,7 +104,7 @@ End Function
 
 ' One figure in its three units, as three columns.
 Function ThreeUnits(programs, index, inUse)
-  ThreeUnits = PadLeft(CStr(Unsigned(Figure(programs, index, inUse, UNIT_BYTES))), 12) & _
+  ThreeUnits = PadLeft(CStr(ExactBytes(programs, index, inUse)), 12) & _
     PadLeft(Hundredths(Figure(programs, index, inUse, UNIT_KB)), 12) & _
     PadLeft(Hundredths(Figure(programs, index, inUse, UNIT_MB)), 10)
 End Function
@@ -110,11 +119,11 @@ Set programs = CreatePrograms()
 Refresh programs
 count = CountPrograms(programs)
 
-WScript.Echo PadLeft("Index", 5) & _
+WScript.Echo PadLeft("Index", 5) & PadLeft("PID", 8) & _
   PadLeft("In use (B)", 12) & PadLeft("(KB)", 12) & PadLeft("(MB)", 10) & _
   PadLeft("All (B)", 12) & PadLeft("(KB)", 12) & PadLeft("(MB)", 10) & "  Name"
 For index = 0 To count - 1
-  WScript.Echo PadLeft(CStr(index), 5) & _
+  WScript.Echo PadLeft(CStr(index), 5) & PadLeft(CStr(ProcessId(programs, index)), 8) & _
     ThreeUnits(programs, index, True) & ThreeUnits(programs, index, False) & _
     "  " & ProgramName(programs, index)
 Next

@@ -11,7 +11,8 @@ using namespace kelvaron::platform;
 
 namespace {
 
-constexpr std::array<const IID*, 2> kProgramsInterfaces = {&IID_IPrograms, &IID_IDispatch};
+constexpr std::array<const IID*, 3> kProgramsInterfaces = {&IID_IPrograms2, &IID_IPrograms,
+                                                           &IID_IDispatch};
 
 }  // namespace
 
@@ -38,7 +39,7 @@ HRESULT ProgramsObject::Invoke(DISPID dispIdMember, const IID&, LCID lcid, WORD 
                                UINT* puArgErr) {
   // The type information calls the method through this very interface
   // pointer: the plain object, or the aggregated object's delegating part.
-  return TypeInformation().Invoke(static_cast<IPrograms*>(this), dispIdMember, lcid, wFlags,
+  return TypeInformation().Invoke(static_cast<IPrograms2*>(this), dispIdMember, lcid, wFlags,
                                   pDispParams, pVarResult, pExcepInfo, puArgErr);
 }
 
@@ -60,6 +61,18 @@ HRESULT ProgramsObject::TerminateProgram(BSTR Name) { return state_.TerminatePro
 
 HRESULT ProgramsObject::SetInteraction(BSTR Interaction) {
   return state_.SetInteraction(Interaction);
+}
+
+HRESULT ProgramsObject::GetItemProcessId(LONG Index, LONG* ProcessId) {
+  return state_.GetItemProcessId(Index, ProcessId);
+}
+
+HRESULT ProgramsObject::GetItemUsedBytes(LONG Index, double* Bytes) {
+  return state_.GetItemUsedBytes(Index, Bytes);
+}
+
+HRESULT ProgramsObject::GetItemTotalBytes(LONG Index, double* Bytes) {
+  return state_.GetItemTotalBytes(Index, Bytes);
 }
 
 }  // namespace kelvaron::server

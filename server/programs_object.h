@@ -1,6 +1,7 @@
 // A Programs object behind its one method table, which serves IUnknown,
-// IDispatch and IPrograms at once: the late-bound operations go through the
-// shared type information, the seven methods to the survey's Programs. The
+// IDispatch, IPrograms and IPrograms2 at once: the late-bound operations go
+// through the shared type information (that of IPrograms2), the ten methods
+// to the survey's Programs. The
 // three IUnknown operations belong to the form in which the object lives.
 #pragma once
 
@@ -20,7 +21,7 @@ using platform::UINT;
 using platform::VARIANT;
 using platform::WORD;
 
-class ProgramsObject : public IPrograms {
+class ProgramsObject : public IPrograms2 {
  public:
   HRESULT KELVARON_STDCALL GetTypeInfoCount(UINT* pctinfo) override;
   HRESULT KELVARON_STDCALL GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
@@ -38,6 +39,10 @@ class ProgramsObject : public IPrograms {
   HRESULT KELVARON_STDCALL TerminateProgram(BSTR Name) override;
   HRESULT KELVARON_STDCALL SetInteraction(BSTR Interaction) override;
 
+  HRESULT KELVARON_STDCALL GetItemProcessId(LONG Index, LONG* ProcessId) override;
+  HRESULT KELVARON_STDCALL GetItemUsedBytes(LONG Index, double* Bytes) override;
+  HRESULT KELVARON_STDCALL GetItemTotalBytes(LONG Index, double* Bytes) override;
+
   // The survey state of this object, for the command's extra columns.
   survey::Programs& State() { return state_; }
 
@@ -51,7 +56,7 @@ class ProgramsObject : public IPrograms {
   survey::Programs state_;
 };
 
-// The interface ids that a Programs object answers, IPrograms first.
+// The interface ids that a Programs object answers, IPrograms2 first.
 InterfaceTable ProgramsInterfaces();
 
 }  // namespace kelvaron::server

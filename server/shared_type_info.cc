@@ -21,7 +21,7 @@ HRESULT LoadRegisteredLibrary(const GUID& library, WORD major, WORD minor, LCID 
 }  // namespace
 
 SharedTypeInfo& TypeInformation() {
-  static SharedTypeInfo holder(IID_IPrograms, LIBID_KELVARONLib, 1, 0, &LoadRegisteredLibrary);
+  static SharedTypeInfo holder(IID_IPrograms2, LIBID_KELVARONLib, 1, 1, &LoadRegisteredLibrary);
   return holder;
 }
 

@@ -1,4 +1,4 @@
-// The type information of IPrograms, shared by every Programs object of the
+// The type information of IPrograms2, shared by every Programs object of the
 // process: loaded from the registered type library on first use, with a
 // cache of the member names for exact-match look-ups, and released at
 // termination through the module's term callbacks.
@@ -78,7 +78,7 @@ class SharedTypeInfo {
   LONG NameCount = 0;
 };
 
-// The process's one holder, for IPrograms of KELVARONLib 1.0.
+// The process's one holder, for IPrograms2 of KELVARONLib 1.1.
 SharedTypeInfo& TypeInformation();
 
 }  // namespace kelvaron::server

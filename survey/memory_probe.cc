@@ -25,7 +25,8 @@ bool IsResourceFailure(DWORD error) {
 // The process is opened first and its name checked on it, so that an id
 // that passed to another program since the survey's snapshot is not
 // measured; its heap list is the one snapshot taken of it.
-bool MemoryProbe::Measure(DWORD processId, LPCSTR exeName, DWORD& UsedBytes, DWORD& TotalBytes) {
+bool MemoryProbe::Measure(DWORD processId, LPCSTR exeName, std::uint64_t& UsedBytes,
+                          std::uint64_t& TotalBytes) {
   UsedBytes = 0;
   TotalBytes = 0;
   ProcessServices& processes = Processes();
@@ -54,8 +55,8 @@ bool MemoryProbe::Measure(DWORD processId, LPCSTR exeName, DWORD& UsedBytes, DWO
   return true;
 }
 
-void MemoryProbe::SumHeapBlocks(DWORD processId, ULONG_PTR heapId, DWORD& UsedBytes,
-                                DWORD& TotalBytes) {
+void MemoryProbe::SumHeapBlocks(DWORD processId, ULONG_PTR heapId, std::uint64_t& UsedBytes,
+                                std::uint64_t& TotalBytes) {
   ProcessServices& processes = Processes();
   HEAPENTRY32 block{};
   block.dwSize = sizeof block;

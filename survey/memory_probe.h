@@ -2,6 +2,8 @@
 // of blocks in use and of all blocks.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/process_services.h"
 #include "platform/types.h"
 
@@ -22,13 +24,15 @@ class MemoryProbe {
   // processId, which a process snapshot listed with the executable name
   // exeName. A process that has ended, whose heaps may not be read, or whose
   // id now names a process of another name keeps 0 and 0; a heap or block
-  // that cannot be read adds nothing; totals saturate at 0xFFFFFFFF. False
+  // that cannot be read adds nothing; the totals are 64-bit. False
   // when the measurement failed for want of a system resource (memory,
   // handles, file descriptors): the figures would be wrong, not 0.
-  bool Measure(DWORD processId, LPCSTR exeName, DWORD& UsedBytes, DWORD& TotalBytes);
+  bool Measure(DWORD processId, LPCSTR exeName, std::uint64_t& UsedBytes,
+               std::uint64_t& TotalBytes);
 
  private:
-  void SumHeapBlocks(DWORD processId, ULONG_PTR heapId, DWORD& UsedBytes, DWORD& TotalBytes);
+  void SumHeapBlocks(DWORD processId, ULONG_PTR heapId, std::uint64_t& UsedBytes,
+                     std::uint64_t& TotalBytes);
 };
 
 // Whether a failure with this error of the process services was for want of

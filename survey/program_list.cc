@@ -27,7 +27,8 @@ bool ProgramList::ReserveOneMore() {
   return true;
 }
 
-bool ProgramList::AddAtHead(LPCSTR name, DWORD UsedBytes, DWORD TotalBytes, DWORD ProcessId) {
+bool ProgramList::AddAtHead(LPCSTR name, std::uint64_t UsedBytes, std::uint64_t TotalBytes,
+                            DWORD ProcessId) {
   if (Count >= 0x7FFFFFFF || !ReserveOneMore()) return false;
   auto* record = platform::MakeObject<ProgramRecord>();
   if (record == nullptr) return false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/types.h"
 
@@ -16,8 +17,8 @@ using platform::LPCSTR;
 
 struct ProgramRecord {
   char ExeName[512];
-  DWORD UsedBytes;
-  DWORD TotalBytes;
+  std::uint64_t UsedBytes;
+  std::uint64_t TotalBytes;
   DWORD ProcessId;
   ProgramRecord* Next;
 };
@@ -30,7 +31,7 @@ class ProgramList {
   ProgramList& operator=(const ProgramList&) = delete;
 
   // Gives false, and changes nothing, when no record can be allocated.
-  bool AddAtHead(LPCSTR name, DWORD UsedBytes, DWORD TotalBytes, DWORD ProcessId);
+  bool AddAtHead(LPCSTR name, std::uint64_t UsedBytes, std::uint64_t TotalBytes, DWORD ProcessId);
   // Frees every record, first to last.
   void Clear();
   LONG CountRecords() const { return static_cast<LONG>(Count); }

@@ -3,6 +3,8 @@
 // switch between confirmation and silent mode.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/types.h"
 #include "survey/program_list.h"
 
@@ -30,9 +32,12 @@ class Programs {
   HRESULT GetItemMemAvail(LONG Index, LONG Flags, LONG* Alloc);
   HRESULT TerminateProgram(BSTR Name);
   HRESULT SetInteraction(BSTR Interaction);
+  HRESULT GetItemProcessId(LONG Index, LONG* ProcessId);
+  // The figures in bytes, whole: a double holds every count up to 2^53.
+  HRESULT GetItemUsedBytes(LONG Index, double* Bytes);
+  HRESULT GetItemTotalBytes(LONG Index, double* Bytes);
 
-  // The process id of the record at Index, 0 when there is none. Not one of
-  // the interface's methods: the command line shows it beside the figures.
+  // The process id of the record at Index, 0 when there is none.
   DWORD ProcessIdAt(LONG Index) const {
     const ProgramRecord* record = Records.FindByIndex(Index);
     return record == nullptr ? 0 : record->ProcessId;
@@ -44,6 +49,9 @@ class Programs {
  private:
   HRESULT Survey();
   HRESULT CloseMatchingProgram(const ProgramRecord& record);
+  // One of a record's figures, in bytes, for GetItemUsedBytes and
+  // GetItemTotalBytes.
+  HRESULT ExactFigure(LONG Index, std::uint64_t ProgramRecord::*figure, double* Bytes) const;
 
   LONG InteractionMode = kConfirmationMode;
   ProgramList Records;

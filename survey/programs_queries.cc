@@ -6,6 +6,7 @@
 #include "survey/figure_units.h"
 #include "survey/memory_probe.h"
 #include "survey/programs.h"
+#include "survey/saturating.h"
 
 namespace kelvaron::survey {
 
@@ -21,7 +22,7 @@ HRESULT Programs::GetItemKelvaron(LONG Index, LONG Flags, LONG* Usage) {
   if (Usage == nullptr) return E_POINTER;
   const ProgramRecord* record = Records.FindByIndex(Index);
   if (record == nullptr) return E_FAIL;
-  *Usage = static_cast<LONG>(FigureInUnit(record->UsedBytes, Flags));
+  *Usage = static_cast<LONG>(FigureInUnit(SaturatedToDword(record->UsedBytes), Flags));
   return S_OK;
 }
 
@@ -29,7 +30,32 @@ HRESULT Programs::GetItemMemAvail(LONG Index, LONG Flags, LONG* Alloc) {
   if (Alloc == nullptr) return E_POINTER;
   const ProgramRecord* record = Records.FindByIndex(Index);
   if (record == nullptr) return E_FAIL;
-  *Alloc = static_cast<LONG>(FigureInUnit(record->TotalBytes, Flags));
+  *Alloc = static_cast<LONG>(FigureInUnit(SaturatedToDword(record->TotalBytes), Flags));
+  return S_OK;
+}
+
+HRESULT Programs::GetItemProcessId(LONG Index, LONG* ProcessId) {
+  if (ProcessId == nullptr) return E_POINTER;
+  const ProgramRecord* record = Records.FindByIndex(Index);
+  if (record == nullptr) return E_FAIL;
+  *ProcessId = static_cast<LONG>(record->ProcessId);
+  return S_OK;
+}
+
+HRESULT Programs::GetItemUsedBytes(LONG Index, double* Bytes) {
+  return ExactFigure(Index, &ProgramRecord::UsedBytes, Bytes);
+}
+
+HRESULT Programs::GetItemTotalBytes(LONG Index, double* Bytes) {
+  return ExactFigure(Index, &ProgramRecord::TotalBytes, Bytes);
+}
+
+HRESULT Programs::ExactFigure(LONG Index, std::uint64_t ProgramRecord::*figure,
+                              double* Bytes) const {
+  if (Bytes == nullptr) return E_POINTER;
+  const ProgramRecord* record = Records.FindByIndex(Index);
+  if (record == nullptr) return E_FAIL;
+  *Bytes = static_cast<double>(record->*figure);
   return S_OK;
 }
 
@@ -69,8 +95,8 @@ HRESULT Programs::Survey() {
   BOOL delivered = processes.Process32First(snapshot.Get(), &entry);
   while (delivered) {
     entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
-    DWORD used = 0;
-    DWORD total = 0;
+    std::uint64_t used = 0;
+    std::uint64_t total = 0;
     if (!probe.Measure(entry.th32ProcessID, entry.szExeFile, used, total)) {
       Records.Clear();
       return S_OK;

@@ -4,37 +4,28 @@
 
 namespace kelvaron::tools {
 
-platform::LONG FlagsFor(Units units) {
-  switch (units) {
-    case Units::kKilobytes:
-      return 1;
-    case Units::kMegabytes:
-      return 2;
-    case Units::kHuman:
-    case Units::kBytes:
-      break;
-  }
-  return 0;
-}
-
-std::string FormatFigure(platform::DWORD figure, Units units) {
-  char text[32];
+std::string FormatFigure(std::uint64_t bytes, Units units) {
+  char text[48];
   switch (units) {
     case Units::kBytes:
-      std::snprintf(text, sizeof text, "%lu", static_cast<unsigned long>(figure));
+      std::snprintf(text, sizeof text, "%llu", static_cast<unsigned long long>(bytes));
       break;
     case Units::kKilobytes:
-    case Units::kMegabytes:
-      std::snprintf(text, sizeof text, "%lu.%02lu", static_cast<unsigned long>(figure / 100),
-                    static_cast<unsigned long>(figure % 100));
+    case Units::kMegabytes: {
+      const std::uint64_t hundredths =
+          bytes * 100u / (units == Units::kKilobytes ? 1024u : 1048576u);
+      std::snprintf(text, sizeof text, "%llu.%02llu",
+                    static_cast<unsigned long long>(hundredths / 100),
+                    static_cast<unsigned long long>(hundredths % 100));
       break;
+    }
     case Units::kHuman: {
       static const char* const kSuffixes[] = {"KiB", "MiB", "GiB"};
-      if (figure < 1024) {
-        std::snprintf(text, sizeof text, "%lu B", static_cast<unsigned long>(figure));
+      if (bytes < 1024) {
+        std::snprintf(text, sizeof text, "%llu B", static_cast<unsigned long long>(bytes));
         break;
       }
-      double value = figure / 1024.0;
+      double value = static_cast<double>(bytes) / 1024.0;
       int suffix = 0;
       while (value >= 1024.0 && suffix < 2) {
         value /= 1024.0;

@@ -1,6 +1,7 @@
 // How the list shows heap figures.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/types.h"
@@ -9,13 +10,11 @@ namespace kelvaron::tools {
 
 enum class Units { kHuman, kBytes, kKilobytes, kMegabytes };
 
-// The Flags value that selects a unit from the component.
-platform::LONG FlagsFor(Units units);
-
-// A figure that the component gave for those Flags, as text: bytes in
-// B/KiB/MiB/GiB with one decimal for Human; the plain count for Bytes; the
-// hundredths as a decimal for Kilobytes and Megabytes ("1.50").
-std::string FormatFigure(platform::DWORD figure, Units units);
+// A figure of bytes as text: in B/KiB/MiB/GiB with one decimal for Human;
+// the plain count for Bytes; for Kilobytes and Megabytes the hundredths that
+// the component's Flags 1 and 2 give (bytes x 100 / 1024 or / 1048576,
+// rounded down) as a decimal ("1.50"), here of the exact 64-bit count.
+std::string FormatFigure(std::uint64_t bytes, Units units);
 
 // UTF-8 text as a terminal may show it: a control character (C0, DEL, and
 // the C1 controls U+0080..U+009F) and a backslash become escapes (\n, \r,

@@ -121,6 +121,29 @@ HRESULT LateBoundPrograms::GetItemMemAvail(LONG index, LONG flags, LONG& figure)
   return CallForLong(u"GetItemMemAvail", arguments, 2, figure);
 }
 
+HRESULT LateBoundPrograms::GetItemProcessId(LONG index, LONG& processId) {
+  VARIANT arguments[] = {LongArgument(index)};
+  return CallForLong(u"GetItemProcessId", arguments, 1, processId);
+}
+
+HRESULT LateBoundPrograms::CallForDouble(const char16_t* method, LONG index, double& value) {
+  VARIANT arguments[] = {LongArgument(index)};
+  VARIANT result;
+  HRESULT hr = Call(method, arguments, 1, result);
+  if (SUCCEEDED(hr) && result.vt != VT_R8) hr = DISP_E_TYPEMISMATCH;
+  if (SUCCEEDED(hr)) value = result.dblVal;
+  (void)VariantClear(&result);
+  return hr;
+}
+
+HRESULT LateBoundPrograms::GetItemUsedBytes(LONG index, double& bytes) {
+  return CallForDouble(u"GetItemUsedBytes", index, bytes);
+}
+
+HRESULT LateBoundPrograms::GetItemTotalBytes(LONG index, double& bytes) {
+  return CallForDouble(u"GetItemTotalBytes", index, bytes);
+}
+
 HRESULT LateBoundPrograms::CallWithText(const char16_t* method, const std::string& text) {
   StringArgument argument(text);
   if (!argument.Made()) return E_OUTOFMEMORY;

@@ -25,6 +25,9 @@ class LateBoundPrograms {
                                     platform::LONG& figure);
   platform::HRESULT GetItemMemAvail(platform::LONG index, platform::LONG flags,
                                     platform::LONG& figure);
+  platform::HRESULT GetItemProcessId(platform::LONG index, platform::LONG& processId);
+  platform::HRESULT GetItemUsedBytes(platform::LONG index, double& bytes);
+  platform::HRESULT GetItemTotalBytes(platform::LONG index, double& bytes);
   platform::HRESULT SetInteraction(const std::string& passPhrase);
   platform::HRESULT TerminateProgram(const std::string& name);
 
@@ -39,6 +42,7 @@ class LateBoundPrograms {
   platform::HRESULT CallWithText(const char16_t* method, const std::string& text);
   platform::HRESULT CallForLong(const char16_t* method, platform::VARIANT* arguments,
                                 platform::UINT count, platform::LONG& value);
+  platform::HRESULT CallForDouble(const char16_t* method, platform::LONG index, double& value);
 
   platform::IDispatch* object_;
 };

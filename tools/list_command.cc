@@ -1,9 +1,11 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/constants.h"
 #include "tools/commands.h"
 #include "tools/figure_format.h"
+#include "tools/list_table.h"
 #include "tools/programs_session.h"
 #include "tools/registry_text.h"
 #include "tools/result_names.h"
@@ -18,7 +20,22 @@ namespace {
 struct ListOptions {
   Units units = Units::kHuman;
   bool json = false;
+  SortKey sort = SortKey::kNone;
+  // 0: every row.
+  std::size_t top = 0;
 };
+
+// A count of rows for --top: decimal digits only, 1 and above.
+bool ParseTop(const std::string& text, std::size_t& top) {
+  if (text.empty() || text.size() > 9) return false;
+  std::size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::size_t>(c - '0');
+  }
+  top = value;
+  return value > 0;
+}
 
 bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::string& error) {
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -37,6 +54,18 @@ bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::str
         error = "unknown unit '" + unit + "' (bytes, kb or mb)";
         return false;
       }
+    } else if (argument == "--sort" && i + 1 < arguments.size()) {
+      const std::string& key = arguments[++i];
+      if (!ParseSortKey(key, options.sort)) {
+        error = "unknown sort key '" + key + "' (pid, name, used or total)";
+        return false;
+      }
+    } else if (argument == "--top" && i + 1 < arguments.size()) {
+      const std::string& count = arguments[++i];
+      if (!ParseTop(count, options.top)) {
+        error = "--top needs a count of 1 or more, not '" + count + "'";
+        return false;
+      }
     } else {
       error = "unexpected argument '" + argument + "'";
       return false;
@@ -45,23 +74,20 @@ bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::str
   return true;
 }
 
-struct Row {
-  LONG index;
-  LONG used;
-  LONG total;
-  LONG usedBytes;
-  LONG totalBytes;
-  std::string name;
-};
+// A figure that the component gave as a double: a whole count of bytes.
+std::uint64_t WholeBytes(double bytes) { return bytes > 0 ? static_cast<std::uint64_t>(bytes) : 0; }
 
 // One program as the component answers for it.
-HRESULT ReadRow(LateBoundPrograms& programs, LONG index, LONG flags, UINT codePage, Row& row) {
+HRESULT ReadRow(LateBoundPrograms& programs, LONG index, UINT codePage, ListRow& row) {
   row.index = index;
-  HRESULT hr = programs.GetItemKelvaron(index, flags, row.used);
-  if (SUCCEEDED(hr)) hr = programs.GetItemMemAvail(index, flags, row.total);
-  if (SUCCEEDED(hr)) hr = programs.GetItemKelvaron(index, 0, row.usedBytes);
-  if (SUCCEEDED(hr)) hr = programs.GetItemMemAvail(index, 0, row.totalBytes);
+  double used = 0;
+  double total = 0;
+  HRESULT hr = programs.GetItemProcessId(index, row.pid);
+  if (SUCCEEDED(hr)) hr = programs.GetItemUsedBytes(index, used);
+  if (SUCCEEDED(hr)) hr = programs.GetItemTotalBytes(index, total);
   if (SUCCEEDED(hr)) hr = programs.GetName(index, codePage, row.name);
+  row.usedBytes = WholeBytes(used);
+  row.totalBytes = WholeBytes(total);
   return hr;
 }
 
@@ -85,11 +111,24 @@ int ListCommand(const Arguments& arguments) {
   }
 
   // A process we survey ends or reuses its slot at will; the list shows what
-  // the component holds, in its own order.
-  const LONG flags = FlagsFor(options.units);
+  // the component holds, in its own order unless --sort asks for another.
   // Names arrive as UTF-8 for both forms, so that the table can escape
   // what a terminal would act on before it turns to the ANSI code page.
   const UINT codePage = CP_UTF8;
+  std::vector<ListRow> rows;
+  for (LONG index = 0; index < count; ++index) {
+    ListRow row;
+    const HRESULT hr = ReadRow(programs, index, codePage, row);
+    if (FAILED(hr)) {
+      std::fprintf(stderr, "kelvaron: program %ld: %s\n", static_cast<long>(index),
+                   DescribeCallFailure(hr).c_str());
+      return ExitStatusFor(hr);
+    }
+    rows.push_back(std::move(row));
+  }
+  SortRows(rows, options.sort);
+  if (options.top != 0 && rows.size() > options.top) rows.resize(options.top);
+
   const char* unitName = options.units == Units::kKilobytes   ? " (KB)"
                          : options.units == Units::kMegabytes ? " (MB)"
                          : options.units == Units::kBytes     ? " (bytes)"
@@ -97,29 +136,26 @@ int ListCommand(const Arguments& arguments) {
   if (options.json) {
     std::fputs("[", stdout);
   } else {
-    std::printf("%5s  %-32s %14s %14s\n", "INDEX", "NAME",
+    std::printf("%5s %7s  %s %14s %14s\n", "INDEX", "PID", FitToColumn("NAME", kNameColumn).c_str(),
                 (std::string("IN USE") + unitName).c_str(),
                 (std::string("ALL BLOCKS") + unitName).c_str());
   }
   bool first = true;
-  for (LONG index = 0; index < count; ++index) {
-    Row row;
-    const HRESULT hr = ReadRow(programs, index, flags, codePage, row);
-    if (FAILED(hr)) {
-      std::fprintf(stderr, "kelvaron: program %ld: %s\n", static_cast<long>(index),
-                   DescribeCallFailure(hr).c_str());
-      return ExitStatusFor(hr);
-    }
+  for (const ListRow& row : rows) {
+    const auto pid = static_cast<unsigned long>(static_cast<DWORD>(row.pid));
     if (options.json) {
-      std::printf("%s\n  {\"index\": %ld, \"name\": %s, \"used_bytes\": %lu, \"total_bytes\": %lu}",
-                  first ? "" : ",", static_cast<long>(index), JsonString(row.name).c_str(),
-                  static_cast<unsigned long>(row.usedBytes),
-                  static_cast<unsigned long>(row.totalBytes));
+      std::printf(
+          "%s\n  {\"index\": %ld, \"pid\": %lu, \"name\": %s, \"used_bytes\": %llu, "
+          "\"total_bytes\": %llu}",
+          first ? "" : ",", static_cast<long>(row.index), pid, JsonString(row.name).c_str(),
+          static_cast<unsigned long long>(row.usedBytes),
+          static_cast<unsigned long long>(row.totalBytes));
     } else {
-      std::printf("%5ld  %-32s %14s %14s\n", static_cast<long>(index),
-                  Utf8ToAnsi(TerminalText(row.name)).c_str(),
-                  FormatFigure(static_cast<DWORD>(row.used), options.units).c_str(),
-                  FormatFigure(static_cast<DWORD>(row.total), options.units).c_str());
+      // Fitted while still UTF-8, so that the cut falls between characters.
+      std::printf("%5ld %7lu  %s %14s %14s\n", static_cast<long>(row.index), pid,
+                  Utf8ToAnsi(FitToColumn(TerminalText(row.name), kNameColumn)).c_str(),
+                  FormatFigure(row.usedBytes, options.units).c_str(),
+                  FormatFigure(row.totalBytes, options.units).c_str());
     }
     first = false;
   }

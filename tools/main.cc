@@ -16,9 +16,10 @@ int UsageError(const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "kelvaron: %s\n", message.c_str());
   std::fputs(
       "usage:\n"
-      "  kelvaron list [--units bytes|kb|mb] [--json]\n"
-      "      the running programs: index, name, heap bytes in use and in all\n"
-      "      blocks, as the registered component answers late-bound\n"
+      "  kelvaron list [--units bytes|kb|mb] [--sort pid|name|used|total] [--top N] [--json]\n"
+      "      the running programs: index, process id, name, heap bytes in use and\n"
+      "      in all blocks, as the registered component answers late-bound; --sort\n"
+      "      orders them (figures largest first), --top N keeps the first N\n"
       "  kelvaron close NAME [--pass-phrase-stdin]\n"
       "      closes every listed program called NAME, asking first for each one;\n"
       "      with --pass-phrase-stdin the pass phrase read from standard input\n"

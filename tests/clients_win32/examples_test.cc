@@ -2,7 +2,9 @@
 // cscript, creating "Kelvaron.Programs" by its ProgID. Their output is held
 // against a process snapshot that the test takes itself.
 #include <gtest/gtest.h>
+
 #include <windows.h>
+#include <algorithm>
 // The Toolhelp header needs the types that windows.h declares.
 #include <tlhelp32.h>
 
@@ -49,6 +51,15 @@ TEST_P(ListingScriptTest, ListsEveryProgramOfTheSurveyWithItsFiguresInThreeUnits
   // The survey lists every process, its own host among them, last first.
   EXPECT_EQ(names.size(), surveyed->snapshot.size() + 1) << run.output;
   EXPECT_TRUE(ListsSnapshotInReverse(names, surveyed->snapshot, "cscript.exe")) << run.output;
+  // Each process of the snapshot is listed with its own process id.
+  for (const SnapshotEntry& entry : surveyed->snapshot) {
+    EXPECT_TRUE(std::any_of(listed->begin(), listed->end(),
+                            [&](const ListedProgram& program) {
+                              return program.pid == entry.first && program.name == entry.second;
+                            }))
+        << entry.first << " " << entry.second << "\n"
+        << run.output;
+  }
 
   const bool walksHeaps = SystemWalksHeaps();
   for (const ListedProgram& program : *listed) {

@@ -117,7 +117,7 @@ class LateBindingTest : public ::testing::Test {
   }
   void SetUp() override {
     ASSERT_EQ(run_.exitCode, 0u) << run_.output << run_.errors;
-    ASSERT_EQ(Result("create"), "IPrograms\tString") << run_.output;
+    ASSERT_EQ(Result("create"), "IPrograms2\tString") << run_.output;
     ASSERT_GE(Count(), 3) << run_.output;
   }
 

@@ -30,21 +30,22 @@ std::optional<unsigned long long> Bytes(const std::string& text) {
 
 std::optional<ListedProgram> ReadLine(const std::string& line, int expectedIndex) {
   std::istringstream fields(line);
-  std::string index, usedBytes, usedKb, usedMb, totalBytes, totalKb, totalMb;
-  if (!(fields >> index >> usedBytes >> usedKb >> usedMb >> totalBytes >> totalKb >> totalMb)) {
+  std::string index, pid, usedBytes, usedKb, usedMb, totalBytes, totalKb, totalMb;
+  if (!(fields >> index >> pid >> usedBytes >> usedKb >> usedMb >> totalBytes >> totalKb >>
+        totalMb)) {
     return std::nullopt;
   }
   std::string name;
   std::getline(fields, name);
   if (name.rfind("  ", 0) != 0 || name.size() < 3) return std::nullopt;
   name.erase(0, 2);
-  const auto ub = Bytes(usedBytes), tb = Bytes(totalBytes);
+  const auto id = Bytes(pid), ub = Bytes(usedBytes), tb = Bytes(totalBytes);
   const auto uk = Hundredths(usedKb), um = Hundredths(usedMb);
   const auto tk = Hundredths(totalKb), tm = Hundredths(totalMb);
-  if (index != std::to_string(expectedIndex) || !ub || !tb || !uk || !um || !tk || !tm) {
+  if (index != std::to_string(expectedIndex) || !id || !ub || !tb || !uk || !um || !tk || !tm) {
     return std::nullopt;
   }
-  return ListedProgram{expectedIndex, *ub, *uk, *um, *tb, *tk, *tm, name};
+  return ListedProgram{expectedIndex, *id, *ub, *uk, *um, *tb, *tk, *tm, name};
 }
 
 }  // namespace

@@ -13,10 +13,11 @@
 
 namespace kelvaron::clients {
 
-// One line of the listing: the two figures, each in bytes and in hundredths
-// of a kilobyte and of a megabyte, and the name.
+// One line of the listing: the process id, the two figures, each in exact
+// bytes and in hundredths of a kilobyte and of a megabyte, and the name.
 struct ListedProgram {
   int index;
+  unsigned long long pid;
   unsigned long long usedBytes;
   unsigned long usedKb;
   unsigned long usedMb;

@@ -57,7 +57,7 @@ class TypeLibRegistrationTest : public ClassesRootTest {
 
 TEST_F(TypeLibRegistrationTest, RoundTripWritesTheTableAndRemovesItAll) {
   Ref<ITypeLib> loaded;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.Typed()), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, loaded.Typed()), TYPE_E_LIBNOTREGISTERED);
   EXPECT_EQ(loaded.Get(), nullptr);
 
   ASSERT_EQ(Register(), S_OK);
@@ -65,23 +65,28 @@ TEST_F(TypeLibRegistrationTest, RoundTripWritesTheTableAndRemovesItAll) {
             fakes::ExpectedTypeLibLayout({kModulePath, FolderOf(kModulePath), Flags()}));
 
   // The library is registered for the neutral locale, which serves any.
-  ASSERT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0x409, loaded.Typed()), S_OK);
+  ASSERT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0x409, loaded.Typed()), S_OK);
   TLIBATTR* attributes = nullptr;
   ASSERT_EQ(loaded->GetLibAttr(&attributes), S_OK);
   EXPECT_TRUE(IsEqualGUID(attributes->guid, kLibraryId));
   loaded->ReleaseTLibAttr(attributes);
+  // A caller of version 1.0 is given 1.1, the addition to it.
+  ASSERT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.Typed()), S_OK);
+  ASSERT_EQ(loaded->GetLibAttr(&attributes), S_OK);
+  EXPECT_EQ(attributes->wMinorVerNum, 1);
+  loaded->ReleaseTLibAttr(attributes);
 
-  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32), S_OK);
+  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 1, 0, SYS_WIN32), S_OK);
   EXPECT_EQ(ClassesRows("TypeLib"), (std::vector<fakes::RegistryRow>{{"TypeLib", {}, 0, {}}}));
   EXPECT_EQ(ClassesRows("Interface"), (std::vector<fakes::RegistryRow>{{"Interface", {}, 0, {}}}));
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.Typed()), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, loaded.Typed()), TYPE_E_LIBNOTREGISTERED);
 }
 
 TEST_F(TypeLibRegistrationTest, UnregisteringRemovesATreeDeeperThanASmallStackHolds) {
   ASSERT_EQ(Register(), S_OK);
   // win32\k\k\...: each level made in the one above, through the store.
   constexpr int kDepth = 20000;
-  const std::string top = std::string(kLibraryKey) + "\\1.0\\0\\win32";
+  const std::string top = std::string(kLibraryKey) + "\\1.1\\0\\win32";
   HKEY level = nullptr;
   ASSERT_EQ(Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT, top.c_str(), 0, KEY_ALL_ACCESS, &level),
             ERROR_SUCCESS);
@@ -97,7 +102,7 @@ TEST_F(TypeLibRegistrationTest, UnregisteringRemovesATreeDeeperThanASmallStackHo
 
   HRESULT removed = E_FAIL;
   fakes::OnThreadWithStack(std::size_t{256} << 10,
-                           [&] { removed = UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32); });
+                           [&] { removed = UnRegisterTypeLib(kLibraryId, 1, 1, 0, SYS_WIN32); });
   EXPECT_EQ(removed, S_OK);
   EXPECT_EQ(ClassesRows("TypeLib"), (std::vector<fakes::RegistryRow>{{"TypeLib", {}, 0, {}}}));
 }
@@ -115,7 +120,7 @@ TEST_F(TypeLibRegistrationTest, HelpFolderIsTheGivenOneElseThePathsFolder) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(Register(c.helpDir), S_OK);
-    const std::string key = std::string(kLibraryKey) + "\\1.0\\HELPDIR";
+    const std::string key = std::string(kLibraryKey) + "\\1.1\\HELPDIR";
     EXPECT_EQ(ClassesRows(key), (std::vector<fakes::RegistryRow>{
                                     {key, {}, 0, {}}, {key, "", REG_SZ, c.written + '\0'}}));
   }
@@ -130,11 +135,11 @@ TEST_F(TypeLibRegistrationTest, UnregisteringWhatIsNotRegisteredChangesNothing) 
     SYSKIND syskind;
   };
   const Case cases[] = {
-      {"another minor version", 1, 1, 0, SYS_WIN32},
+      {"another minor version", 1, 0, 0, SYS_WIN32},
       {"another major version", 2, 0, 0, SYS_WIN32},
-      {"a locale not registered", 1, 0, 0x409, SYS_WIN32},
-      {"another system", 1, 0, 0, SYS_WIN64},
-      {"no system at all", 1, 0, 0, static_cast<SYSKIND>(7)},
+      {"a locale not registered", 1, 1, 0x409, SYS_WIN32},
+      {"another system", 1, 1, 0, SYS_WIN64},
+      {"no system at all", 1, 1, 0, static_cast<SYSKIND>(7)},
   };
   ASSERT_EQ(Register(), S_OK);
   const std::vector<fakes::RegistryRow> before = fakes::ReadTypeLibLayout(Registry());
@@ -150,17 +155,17 @@ TEST_F(TypeLibRegistrationTest, UnregisteringWhatIsNotRegisteredChangesNothing) 
 
 TEST_F(TypeLibRegistrationTest, AnotherLocaleKeepsTheVersionAndItsInterfaces) {
   ASSERT_EQ(Register(), S_OK);
-  const std::string german = std::string(kLibraryKey) + "\\1.0\\407";
+  const std::string german = std::string(kLibraryKey) + "\\1.1\\407";
   SetClassesString(german + "\\win32", nullptr, "/opt/kelvaron/de/Kelvaron.so");
 
-  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32), S_OK);
-  const std::string version = std::string(kLibraryKey) + "\\1.0";
+  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 1, 0, SYS_WIN32), S_OK);
+  const std::string version = std::string(kLibraryKey) + "\\1.1";
   EXPECT_TRUE(ClassesRows(version + "\\0").empty());
   EXPECT_FALSE(ClassesRows(german).empty());
   EXPECT_FALSE(ClassesRows(version + "\\FLAGS").empty());
   EXPECT_FALSE(ClassesRows(kInterfaceKey).empty());
 
-  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 0, 0x407, SYS_WIN32), S_OK);
+  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 1, 0x407, SYS_WIN32), S_OK);
   EXPECT_TRUE(ClassesRows(kLibraryKey).empty());
   EXPECT_TRUE(ClassesRows(kInterfaceKey).empty());
 }
@@ -177,14 +182,14 @@ TEST_F(TypeLibRegistrationTest, InterfacesOfOtherLibrariesAndVersionsStay) {
       {"Interface\\{00000000-0000-0000-0000-0000000000A2}",
        "{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}", "2.0"},
       {"Interface\\{00000000-0000-0000-0000-0000000000A3}",
-       "{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}", "1.1"},
+       "{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}", "1.0"},
   };
   for (const Case& c : cases) {
     SetClassesString(std::string(c.key) + "\\TypeLib", nullptr, c.library);
     SetClassesString(std::string(c.key) + "\\TypeLib", "Version", c.version);
   }
   ASSERT_EQ(Register(), S_OK);
-  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 0, 0, SYS_WIN32), S_OK);
+  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 1, 0, SYS_WIN32), S_OK);
   EXPECT_TRUE(ClassesRows(kInterfaceKey).empty());
   for (const Case& c : cases) EXPECT_FALSE(ClassesRows(c.key).empty()) << c.key;
 }
@@ -192,15 +197,15 @@ TEST_F(TypeLibRegistrationTest, InterfacesOfOtherLibrariesAndVersionsStay) {
 TEST_F(TypeLibRegistrationTest, NullArguments) {
   EXPECT_EQ(RegisterTypeLib(nullptr, Wide(kModulePath).c_str(), nullptr), E_INVALIDARG);
   EXPECT_EQ(RegisterTypeLib(library_, nullptr, nullptr), E_INVALIDARG);
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, nullptr), E_INVALIDARG);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, nullptr), E_INVALIDARG);
   EXPECT_TRUE(ClassesRows("TypeLib").empty());
 }
 
 TEST_F(TypeLibRegistrationTest, RegisteredPathThatIsGoneFailsToLoad) {
-  SetClassesString(std::string(kLibraryKey) + "\\1.0\\0\\win32", nullptr,
+  SetClassesString(std::string(kLibraryKey) + "\\1.1\\0\\win32", nullptr,
                    "/nonexistent/Kelvaron.so");
   Ref<ITypeLib> loaded;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.Typed()), TYPE_E_CANTLOADLIBRARY);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, loaded.Typed()), TYPE_E_CANTLOADLIBRARY);
   EXPECT_EQ(loaded.Get(), nullptr);
 }
 

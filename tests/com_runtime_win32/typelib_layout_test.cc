@@ -77,21 +77,21 @@ TEST(TypeLibLayoutTest, RegistrationWritesTheTableAndUnregistrationRemovesIt) {
   library.Get()->ReleaseTLibAttr(attributes);
 
   // A registration left by an earlier run goes first.
-  static_cast<void>(UnRegisterTypeLib(kLibraryId, 1, 0, 0, kSysKind));
+  static_cast<void>(UnRegisterTypeLib(kLibraryId, 1, 1, 0, kSysKind));
   ASSERT_TRUE(fakes::ReadTypeLibLayout(Registry()).empty());
   Library none;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, none.Out()), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, none.Out()), TYPE_E_LIBNOTREGISTERED);
 
   ASSERT_EQ(RegisterTypeLib(library.Get(), Wide(path).c_str(), nullptr), S_OK);
   EXPECT_EQ(fakes::ReadTypeLibLayout(Registry()),
             ForThisPlatform(fakes::ExpectedTypeLibLayout({path, folder, flags})));
   Library loaded;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0x409, loaded.Out()), S_OK);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0x409, loaded.Out()), S_OK);
 
-  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 0, 0, kSysKind), S_OK);
+  ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 1, 0, kSysKind), S_OK);
   EXPECT_TRUE(fakes::ReadTypeLibLayout(Registry()).empty());
   Library gone;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, gone.Out()), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, gone.Out()), TYPE_E_LIBNOTREGISTERED);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ const GUID kLibraryId = {
     0x3F6B2A10, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
 const GUID kInterfaceId = {
     0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+const GUID kSecondInterfaceId = {
+    0x3F6B2A1E, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
 const GUID kClassId = {
     0x3F6B2A1D, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
 
@@ -57,15 +59,18 @@ class TypeLibraryTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(::LoadTypeLib(Wide(ModulePath()).c_str(), library_.Out()), S_OK) << ModulePath();
   }
+  // The methods first..first+count of kMethods in the interface view of the
+  // dual interface interfaceId.
+  void CheckInterfaceView(const GUID& interfaceId, UINT first, UINT count);
   Released<ITypeLib> library_;
 };
 
-TEST_F(TypeLibraryTest, LibraryAttributesAndTwoTypesCoclassFirst) {
+TEST_F(TypeLibraryTest, LibraryAttributesAndThreeTypesCoclassFirst) {
   TLIBATTR* attributes = nullptr;
   ASSERT_EQ(library_->GetLibAttr(&attributes), S_OK);
   EXPECT_TRUE(IsEqualGUID(attributes->guid, kLibraryId));
   EXPECT_EQ(attributes->wMajorVerNum, 1);
-  EXPECT_EQ(attributes->wMinorVerNum, 0);
+  EXPECT_EQ(attributes->wMinorVerNum, 1);
   EXPECT_EQ(attributes->lcid, 0u);
   EXPECT_EQ(attributes->syskind, kSysKind);
   // The file holds no library flags; Wine's loader reports 0x8 (LIBFLAG_FHASDISKIMAGE).
@@ -76,40 +81,48 @@ TEST_F(TypeLibraryTest, LibraryAttributesAndTwoTypesCoclassFirst) {
   DWORD context = 1;
   ASSERT_EQ(library_->GetDocumentation(-1, &name, &help, &context, &file), S_OK);
   EXPECT_EQ(Narrow(name), "KELVARONLib");
-  EXPECT_EQ(Narrow(help), "Kelvaron 1.0 Type Library");
+  EXPECT_EQ(Narrow(help), "Kelvaron 1.1 Type Library");
   EXPECT_EQ(Narrow(file), "");
   EXPECT_EQ(context, 0u);
 
-  ASSERT_EQ(library_->GetTypeInfoCount(), 2u);
+  ASSERT_EQ(library_->GetTypeInfoCount(), 3u);
   TYPEKIND kind;
   ASSERT_EQ(library_->GetTypeInfoType(0, &kind), S_OK);
   EXPECT_EQ(kind, TKIND_COCLASS);
-  ASSERT_EQ(library_->GetTypeInfoType(1, &kind), S_OK);
-  EXPECT_EQ(kind, TKIND_DISPATCH);
+  for (UINT index : {1u, 2u}) {
+    ASSERT_EQ(library_->GetTypeInfoType(index, &kind), S_OK);
+    EXPECT_EQ(kind, TKIND_DISPATCH);
+  }
 }
 
-TEST_F(TypeLibraryTest, TheCoclassCanBeCreatedAndDefaultsToIPrograms) {
+TEST_F(TypeLibraryTest, TheCoclassCanBeCreatedAndDefaultsToIPrograms2) {
   Released<ITypeInfo> coclass;
   ASSERT_EQ(library_->GetTypeInfoOfGuid(kClassId, coclass.Out()), S_OK);
   TYPEATTR* attributes = nullptr;
   ASSERT_EQ(coclass->GetTypeAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->typekind, TKIND_COCLASS);
   EXPECT_EQ(attributes->wTypeFlags, TYPEFLAG_FCANCREATE);
-  EXPECT_EQ(attributes->cImplTypes, 1);
+  EXPECT_EQ(attributes->cImplTypes, 2);
   EXPECT_EQ(attributes->wMajorVerNum, 0);
   EXPECT_EQ(attributes->wMinorVerNum, 0);
   coclass->ReleaseTypeAttr(attributes);
 
-  INT flags = 0;
-  ASSERT_EQ(coclass->GetImplTypeFlags(0, &flags), S_OK);
-  EXPECT_EQ(flags, IMPLTYPEFLAG_FDEFAULT);
-  HREFTYPE reference = 0;
-  ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &reference), S_OK);
-  Released<ITypeInfo> implemented;
-  ASSERT_EQ(coclass->GetRefTypeInfo(reference, implemented.Out()), S_OK);
-  ASSERT_EQ(implemented->GetTypeAttr(&attributes), S_OK);
-  EXPECT_TRUE(IsEqualGUID(attributes->guid, kInterfaceId));
-  implemented->ReleaseTypeAttr(attributes);
+  // IPrograms2 the default, IPrograms the second.
+  const std::pair<INT, const GUID*> implementedCases[] = {
+      {IMPLTYPEFLAG_FDEFAULT, &kSecondInterfaceId}, {0, &kInterfaceId}};
+  for (UINT index = 0; index < 2; ++index) {
+    SCOPED_TRACE(index);
+    INT flags = -1;
+    ASSERT_EQ(coclass->GetImplTypeFlags(index, &flags), S_OK);
+    EXPECT_EQ(flags, implementedCases[index].first);
+    HREFTYPE reference = 0;
+    ASSERT_EQ(coclass->GetRefTypeOfImplType(index, &reference), S_OK);
+    Released<ITypeInfo> implemented;
+    ASSERT_EQ(coclass->GetRefTypeInfo(reference, implemented.Out()), S_OK);
+    ASSERT_EQ(implemented->GetTypeAttr(&attributes), S_OK);
+    EXPECT_TRUE(IsEqualGUID(attributes->guid, *implementedCases[index].second));
+    implemented->ReleaseTypeAttr(attributes);
+  }
 
   BSTR help = nullptr;
   ASSERT_EQ(coclass->GetDocumentation(MEMBERID_NIL, nullptr, &help, nullptr, nullptr), S_OK);
@@ -127,6 +140,7 @@ struct Method {
 
 const VARTYPE kPointerToI4 = VT_PTR | 0x1000;  // marks VT_PTR to VT_I4 in this table
 const VARTYPE kPointerToBstr = VT_PTR | 0x2000;
+const VARTYPE kPointerToR8 = VT_PTR | 0x3000;
 const USHORT kIn = PARAMFLAG_FIN;
 const USHORT kOutRetval = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
 
@@ -144,18 +158,40 @@ const Method kMethods[] = {
      {{"Index", {VT_I4, kIn}}, {"Flags", {VT_I4, kIn}}, {"Alloc", {kPointerToI4, kOutRetval}}}},
     {"TerminateProgram", 6, 12, {{"Name", {VT_BSTR, kIn}}}},
     {"SetInteraction", 7, 13, {{"Interaction", {VT_BSTR, kIn}}}},
+    // IPrograms2's own, after the inherited ones.
+    {"GetItemProcessId",
+     8,
+     14,
+     {{"Index", {VT_I4, kIn}}, {"ProcessId", {kPointerToI4, kOutRetval}}}},
+    {"GetItemUsedBytes", 9, 15, {{"Index", {VT_I4, kIn}}, {"Bytes", {kPointerToR8, kOutRetval}}}},
+    {"GetItemTotalBytes", 10, 16, {{"Index", {VT_I4, kIn}}, {"Bytes", {kPointerToR8, kOutRetval}}}},
 };
 
 VARTYPE Describe(const TYPEDESC& type) {
   if (type.vt != VT_PTR) return type.vt;
   if (type.lptdesc->vt == VT_I4) return kPointerToI4;
   if (type.lptdesc->vt == VT_BSTR) return kPointerToBstr;
+  if (type.lptdesc->vt == VT_R8) return kPointerToR8;
   return VT_PTR;
 }
 
-TEST_F(TypeLibraryTest, TheInterfaceViewHoldsTheSevenMethodsAsGiven) {
+TEST_F(TypeLibraryTest, EachInterfaceViewHoldsItsOwnMethodsAsGiven) {
+  // IPrograms its seven; IPrograms2 its three, after IPrograms's in the
+  // method table, and all ten by name in its dispatch view.
+  const struct {
+    const GUID* guid;
+    UINT first;
+    UINT count;
+  } interfaces[] = {{&kInterfaceId, 0, 7}, {&kSecondInterfaceId, 7, 3}};
+  for (const auto& c : interfaces) {
+    SCOPED_TRACE(c.first);
+    CheckInterfaceView(*c.guid, c.first, c.count);
+  }
+}
+
+void TypeLibraryTest::CheckInterfaceView(const GUID& interfaceId, UINT first, UINT count) {
   Released<ITypeInfo> dispatch;
-  ASSERT_EQ(library_->GetTypeInfoOfGuid(kInterfaceId, dispatch.Out()), S_OK);
+  ASSERT_EQ(library_->GetTypeInfoOfGuid(interfaceId, dispatch.Out()), S_OK);
   TYPEATTR* attributes = nullptr;
   ASSERT_EQ(dispatch->GetTypeAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->typekind, TKIND_DISPATCH);
@@ -173,6 +209,11 @@ TEST_F(TypeLibraryTest, TheInterfaceViewHoldsTheSevenMethodsAsGiven) {
   name = const_cast<LPOLESTR>(L"GetItemMemAvail");
   ASSERT_EQ(dispatch->GetIDsOfNames(&name, 1, &id), S_OK);
   EXPECT_EQ(id, 5);
+  name = const_cast<LPOLESTR>(L"GetItemTotalBytes");
+  EXPECT_EQ(dispatch->GetIDsOfNames(&name, 1, &id), first == 0 ? DISP_E_UNKNOWNNAME : S_OK);
+  if (first != 0) {
+    EXPECT_EQ(id, 10);
+  }
 
   HREFTYPE reference = 0;
   ASSERT_EQ(dispatch->GetRefTypeOfImplType(-1, &reference), S_OK);
@@ -180,12 +221,12 @@ TEST_F(TypeLibraryTest, TheInterfaceViewHoldsTheSevenMethodsAsGiven) {
   ASSERT_EQ(dispatch->GetRefTypeInfo(reference, view.Out()), S_OK);
   ASSERT_EQ(view->GetTypeAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->typekind, TKIND_INTERFACE);
-  EXPECT_EQ(attributes->cFuncs, 7);
-  EXPECT_EQ(attributes->cbSizeVft, 14 * kSlotBytes);
+  EXPECT_EQ(attributes->cFuncs, static_cast<SHORT>(count));
+  EXPECT_EQ(attributes->cbSizeVft, static_cast<WORD>((7 + first + count) * kSlotBytes));
   view->ReleaseTypeAttr(attributes);
 
-  for (UINT index = 0; index < 7; ++index) {
-    const Method& method = kMethods[index];
+  for (UINT index = 0; index < count; ++index) {
+    const Method& method = kMethods[first + index];
     SCOPED_TRACE(method.name);
     FUNCDESC* function = nullptr;
     ASSERT_EQ(view->GetFuncDesc(index, &function), S_OK);

@@ -28,21 +28,22 @@ struct LayoutRow {
 
 #define KELVARON_LIB "TypeLib\\{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}"
 #define KELVARON_ITF "Interface\\{3F6B2A1C-7C41-4E9D-A5B2-6D18C0E4F7A3}"
+#define KELVARON_ITF2 "Interface\\{3F6B2A1E-7C41-4E9D-A5B2-6D18C0E4F7A3}"
 
 // The two keys under which the registration writes, and everything in them.
-inline constexpr const char* kTypeLibLayoutRoots[] = {KELVARON_LIB, KELVARON_ITF};
+inline constexpr const char* kTypeLibLayoutRoots[] = {KELVARON_LIB, KELVARON_ITF, KELVARON_ITF2};
 
 inline constexpr LayoutRow kTypeLibLayout[] = {
     {KELVARON_LIB, nullptr, nullptr},
-    {KELVARON_LIB "\\1.0", nullptr, nullptr},
-    {KELVARON_LIB "\\1.0", "", "Kelvaron 1.0 Type Library"},
-    {KELVARON_LIB "\\1.0\\0", nullptr, nullptr},
-    {KELVARON_LIB "\\1.0\\0\\win32", nullptr, nullptr},
-    {KELVARON_LIB "\\1.0\\0\\win32", "", "%PATH%"},
-    {KELVARON_LIB "\\1.0\\FLAGS", nullptr, nullptr},
-    {KELVARON_LIB "\\1.0\\FLAGS", "", "%FLAGS%"},
-    {KELVARON_LIB "\\1.0\\HELPDIR", nullptr, nullptr},
-    {KELVARON_LIB "\\1.0\\HELPDIR", "", "%HELPDIR%"},
+    {KELVARON_LIB "\\1.1", nullptr, nullptr},
+    {KELVARON_LIB "\\1.1", "", "Kelvaron 1.1 Type Library"},
+    {KELVARON_LIB "\\1.1\\0", nullptr, nullptr},
+    {KELVARON_LIB "\\1.1\\0\\win32", nullptr, nullptr},
+    {KELVARON_LIB "\\1.1\\0\\win32", "", "%PATH%"},
+    {KELVARON_LIB "\\1.1\\FLAGS", nullptr, nullptr},
+    {KELVARON_LIB "\\1.1\\FLAGS", "", "%FLAGS%"},
+    {KELVARON_LIB "\\1.1\\HELPDIR", nullptr, nullptr},
+    {KELVARON_LIB "\\1.1\\HELPDIR", "", "%HELPDIR%"},
     // The dual interface, whose type in the library is its dispatch view.
     {KELVARON_ITF, nullptr, nullptr},
     {KELVARON_ITF, "", "IPrograms"},
@@ -52,9 +53,20 @@ inline constexpr LayoutRow kTypeLibLayout[] = {
     {KELVARON_ITF "\\ProxyStubClsid32", "", "{00020424-0000-0000-C000-000000000046}"},
     {KELVARON_ITF "\\TypeLib", nullptr, nullptr},
     {KELVARON_ITF "\\TypeLib", "", "{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}"},
-    {KELVARON_ITF "\\TypeLib", "Version", "1.0"},
+    {KELVARON_ITF "\\TypeLib", "Version", "1.1"},
+    // The second dual interface, IPrograms with three more methods.
+    {KELVARON_ITF2, nullptr, nullptr},
+    {KELVARON_ITF2, "", "IPrograms2"},
+    {KELVARON_ITF2 "\\ProxyStubClsid", nullptr, nullptr},
+    {KELVARON_ITF2 "\\ProxyStubClsid", "", "{00020424-0000-0000-C000-000000000046}"},
+    {KELVARON_ITF2 "\\ProxyStubClsid32", nullptr, nullptr},
+    {KELVARON_ITF2 "\\ProxyStubClsid32", "", "{00020424-0000-0000-C000-000000000046}"},
+    {KELVARON_ITF2 "\\TypeLib", nullptr, nullptr},
+    {KELVARON_ITF2 "\\TypeLib", "", "{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}"},
+    {KELVARON_ITF2 "\\TypeLib", "Version", "1.1"},
 };
 
+#undef KELVARON_ITF2
 #undef KELVARON_ITF
 #undef KELVARON_LIB
 

@@ -1,10 +1,12 @@
 // The kelvaron command as people run it.
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
@@ -72,8 +74,27 @@ TEST(KelvaronCommand, JsonListsTheCommandItself) {
   ASSERT_EQ(json.status, 0) << json.output;
   EXPECT_EQ(json.output.front(), '[');
   EXPECT_NE(json.output.find("\"name\": \"kelvaron\""), std::string::npos);
-  for (const char* key : {"\"index\": 0,", "\"used_bytes\": ", "\"total_bytes\": "}) {
+  for (const char* key : {"\"index\": 0,", "\"pid\": ", "\"used_bytes\": ", "\"total_bytes\": "}) {
     EXPECT_NE(json.output.find(key), std::string::npos) << key;
+  }
+}
+
+TEST(KelvaronCommand, ListShowsTheProcessIdOfAProgramItStartedAndSortsAndCuts) {
+  const std::string name = kelvaron::live::UniqueName("kvpid");
+  kelvaron::live::CopiedSleeper program(name);
+  kelvaron::live::ChildProcess child = program.Start();
+  ASSERT_GT(child.Pid(), 0);
+  const Outcome json = RunKelvaron("list --json --sort pid");
+  ASSERT_EQ(json.status, 0) << json.output;
+  EXPECT_NE(
+      json.output.find("\"pid\": " + std::to_string(child.Pid()) + ", \"name\": \"" + name + "\""),
+      std::string::npos)
+      << json.output;
+  const Outcome top = RunKelvaron("list --sort used --top 3");
+  ASSERT_EQ(top.status, 0) << top.output;
+  EXPECT_EQ(std::count(top.output.begin(), top.output.end(), '\n'), 1 + 3) << top.output;
+  for (const char* bad : {"list --top 0", "list --top x", "list --sort rss", "list --top"}) {
+    EXPECT_EQ(RunKelvaron(bad).status, 64) << bad;
   }
 }
 

@@ -136,8 +136,9 @@ TEST_F(LoadedModuleTest, LateBoundCallsByNameAndByMemberId) {
             S_OK);
   EXPECT_EQ(result.vt, VT_I4);
   EXPECT_GT(result.lVal, 0);
-  EXPECT_EQ(dispatch->Invoke(8, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
-            DISP_E_MEMBERNOTFOUND);
+  EXPECT_EQ(
+      dispatch->Invoke(11, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
+      DISP_E_MEMBERNOTFOUND);
 
   ITypeInfo* info = nullptr;
   ASSERT_EQ(dispatch->GetTypeInfo(7, 0, &info), S_OK);

@@ -20,7 +20,7 @@ echo "the known differences, as the platform reports them:"
 diff "$work/linux.txt" "$work/windows.txt" | grep '^>' || true
 
 sed -e '1s/ flags 0x8$/ flags 0x0/' \
-    -e 's/^\(type [0-9]*: [A-Za-z]* TKIND_DISPATCH .* flags \)0x1040 /\10x1140 /' \
+    -e 's/^\(type [0-9]*: [A-Za-z0-9]* TKIND_DISPATCH .* flags \)0x1040 /\10x1140 /' \
     "$work/windows.txt" > "$work/windows-normalised.txt"
 if diff -u "$work/linux.txt" "$work/windows-normalised.txt"; then
   echo "both readers report the same type library ($(wc -l < "$work/linux.txt") lines)"

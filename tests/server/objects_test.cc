@@ -33,7 +33,7 @@ TEST_F(ServerTest, PlainInstanceAnswersEveryInterfaceWithOnePointer) {
   factory->Release();
   auto* unknown = static_cast<IUnknown*>(object);
   ULONG expected = 1;
-  for (const IID* iid : {&IID_IUnknown, &IID_IDispatch, &IID_IPrograms}) {
+  for (const IID* iid : {&IID_IUnknown, &IID_IDispatch, &IID_IPrograms, &IID_IPrograms2}) {
     void* out = nullptr;
     ASSERT_EQ(unknown->QueryInterface(*iid, &out), S_OK);
     EXPECT_EQ(out, object);
@@ -68,22 +68,26 @@ TEST_F(ServerTest, AggregatedObjectCountsItsInterfacesOnTheOuterObject) {
 
   // The outer object refuses everything; the part answers for itself.
   auto* programs = static_cast<IPrograms*>(part);
-  for (const IID* iid : {&IID_IPrograms, &IID_IDispatch, &IID_IUnknown}) {
+  for (const IID* iid : {&IID_IPrograms, &IID_IPrograms2, &IID_IDispatch, &IID_IUnknown}) {
     void* out = nullptr;
     ASSERT_EQ(programs->QueryInterface(*iid, &out), S_OK);
     EXPECT_EQ(out, part);
   }
-  EXPECT_EQ(outer.queries, 3);
-  EXPECT_EQ(outer.addRefs, 4);
+  void* second = nullptr;
+  ASSERT_EQ(nonDelegating->QueryInterface(IID_IPrograms2, &second), S_OK);
+  EXPECT_EQ(second, part) << "the inner object gives the same part for IPrograms2";
+  static_cast<IUnknown*>(second)->Release();
+  EXPECT_EQ(outer.queries, 4);
+  EXPECT_EQ(outer.addRefs, 6);
   void* none = &none;
   EXPECT_EQ(programs->QueryInterface(IID_IClassFactory, &none), E_NOINTERFACE);
   EXPECT_EQ(nonDelegating->QueryInterface(IID_IUnknown, nullptr), E_POINTER);
-  for (int i = 0; i < 4; ++i) programs->Release();
-  EXPECT_EQ(outer.releases, 4);
+  for (int i = 0; i < 5; ++i) programs->Release();
+  EXPECT_EQ(outer.releases, 6);
 
   EXPECT_EQ(nonDelegating->Release(), 0u);
   EXPECT_EQ(Module().Locks(), 0);
-  EXPECT_EQ(outer.releases, 4) << "destroying the part does not release Outer";
+  EXPECT_EQ(outer.releases, 6) << "destroying the part does not release Outer";
 }
 
 TEST_F(ServerTest, EarlyBoundCallsReachTheSurvey) {

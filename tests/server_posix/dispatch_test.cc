@@ -158,7 +158,7 @@ TEST_F(ObjectDispatchTest, InvokeRunsTheMethodOfTheObjectItWasCalledOn) {
   auto* first = static_cast<IPrograms*>(plain);
   auto* second = static_cast<IPrograms*>(part);
   DISPPARAMS none{};
-  EXPECT_EQ(first->Invoke(8, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
+  EXPECT_EQ(first->Invoke(11, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
             DISP_E_MEMBERNOTFOUND);
   EXPECT_EQ(world_.processes.snapshotsTaken, 0);
   EXPECT_EQ(first->Invoke(3, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
@@ -173,6 +173,45 @@ TEST_F(ObjectDispatchTest, InvokeRunsTheMethodOfTheObjectItWasCalledOn) {
   DISPID id = 0;
   EXPECT_EQ(second->GetIDsOfNames(kNoInterface, &name, 1, 0, &id), S_OK);
   EXPECT_EQ(id, 1);
+
+  // IPrograms2's three, by name through either form: member ids 8 to 10,
+  // the process id as a long, the figures as doubles.
+  world_.processes.processes = {{42, "gamma.exe", {{1, {{0xC000'0000u, LF32_FIXED}}}}}};
+  const struct {
+    const char16_t* name;
+    DISPID id;
+    VARTYPE vt;
+    double value;
+  } cases[] = {{u"GetItemProcessId", 8, VT_I4, 42},
+               {u"getitemusedbytes", 9, VT_R8, 0xC000'0000u},
+               {u"GetItemTotalBytes", 10, VT_R8, 0xC000'0000u}};
+  for (IPrograms* programs : {first, second}) {
+    ASSERT_EQ(
+        programs->Invoke(3, kNoInterface, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
+        S_OK);
+    for (const auto& c : cases) {
+      LPOLESTR method = const_cast<LPOLESTR>(c.name);
+      DISPID member = 0;
+      ASSERT_EQ(programs->GetIDsOfNames(kNoInterface, &method, 1, 0, &member), S_OK);
+      EXPECT_EQ(member, c.id);
+      VARIANT index;
+      VariantInit(&index);
+      index.vt = VT_I4;
+      index.lVal = 0;
+      DISPPARAMS one{&index, nullptr, 1, 0};
+      VARIANT result;
+      VariantInit(&result);
+      ASSERT_EQ(programs->Invoke(member, kNoInterface, 0, kDispatchMethod, &one, &result, nullptr,
+                                 nullptr),
+                S_OK);
+      ASSERT_EQ(result.vt, c.vt);
+      EXPECT_EQ(c.vt == VT_I4 ? result.lVal : result.dblVal, c.value);
+      index.lVal = 1;
+      EXPECT_EQ(programs->Invoke(member, kNoInterface, 0, kDispatchMethod, &one, &result, nullptr,
+                                 nullptr),
+                E_FAIL);
+    }
+  }
 
   second->Release();
   EXPECT_EQ(static_cast<IUnknown*>(inner)->Release(), 0u);

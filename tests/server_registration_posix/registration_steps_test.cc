@@ -105,11 +105,11 @@ class RegistrationStepsTest : public ::testing::Test {
     Strings().SysFreeString(path);
   }
 
-  // The rows of the library's version 1.0 key: its path and help folder.
+  // The rows of the library's version 1.1 key: its path and help folder.
   static std::vector<RegistryRow> LibraryRows() {
     std::vector<RegistryRow> rows;
     for (RegistryRow& row : fakes::ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT,
-                                                    std::string(kLibraryKey) + "\\1.0")) {
+                                                    std::string(kLibraryKey) + "\\1.1")) {
       if (row.value && (row.key.ends_with("win32") || row.key.ends_with("HELPDIR"))) {
         rows.push_back(std::move(row));
       }
@@ -117,7 +117,7 @@ class RegistrationStepsTest : public ::testing::Test {
     return rows;
   }
   static RegistryRow Text(const std::string& key, const std::string& text) {
-    return fakes::TextRow(std::string(kLibraryKey) + "\\1.0\\" + key, "", text);
+    return fakes::TextRow(std::string(kLibraryKey) + "\\1.1\\" + key, "", text);
   }
   static std::vector<std::string> Categories(const char* list) {
     std::vector<std::string> categories;
@@ -222,6 +222,66 @@ TEST_F(RegistrationStepsTest, WithoutACategoriesManagerRegistrationStillSucceeds
   EXPECT_TRUE(Categories("Implemented Categories").empty());
   EXPECT_EQ(UnregisterServer(), S_OK);
   EXPECT_TRUE(LibraryRows().empty());
+}
+
+// An installation of version 1.0 (a module of the earlier release), with
+// the entries of the given locale\word-size keys.
+void WriteEarlierVersion(const std::vector<std::string>& entries) {
+  const std::string version = std::string(kLibraryKey) + "\\1.0";
+  const auto write = [](const std::string& key, const std::string& text) {
+    HKEY opened = nullptr;
+    ASSERT_EQ(Registry().RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE,
+                                         nullptr, &opened, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Registry().RegSetValueExA(opened, "", 0, REG_SZ,
+                                        reinterpret_cast<const BYTE*>(text.c_str()),
+                                        static_cast<DWORD>(text.size() + 1)),
+              ERROR_SUCCESS);
+    EXPECT_EQ(Registry().RegCloseKey(opened), ERROR_SUCCESS);
+  };
+  write(version, "Kelvaron 1.0 Type Library");
+  write(version + "\\FLAGS", "0");
+  write(version + "\\HELPDIR", "/old/");
+  for (const std::string& entry : entries) write(version + "\\" + entry, "/old/Kelvaron.so");
+}
+
+// The keys below version 1.0, by their names from there.
+std::vector<std::string> EarlierVersionKeys() {
+  const std::string version = std::string(kLibraryKey) + "\\1.0";
+  std::vector<std::string> keys;
+  for (const RegistryRow& row : fakes::ReadRegistryRows(Registry(), HKEY_CLASSES_ROOT, version)) {
+    if (!row.value)
+      keys.push_back(row.key.size() > version.size() ? row.key.substr(version.size() + 1) : ".");
+  }
+  return keys;
+}
+
+TEST_F(RegistrationStepsTest, RegisteringOverVersionOneZeroRemovesOnlyThisWordSizesEntry) {
+  const struct {
+    const char* what;
+    std::vector<std::string> entries;
+    std::vector<std::string> left;
+  } cases[] = {
+      {"this word size alone", {"0\\win32"}, {}},
+      {"the other word size beside",
+       {"0\\win32", "0\\win64"},
+       {".", "0", "0\\win64", "FLAGS", "HELPDIR"}},
+      {"another locale beside",
+       {"0\\win32", "409\\win32"},
+       {".", "409", "409\\win32", "FLAGS", "HELPDIR"}},
+      {"the other word size alone", {"0\\win64"}, {".", "0", "0\\win64", "FLAGS", "HELPDIR"}},
+  };
+  UseFiles(KELVARON_MODULE_PATH, KELVARON_MODULE_PATH);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteEarlierVersion(c.entries);
+    ASSERT_EQ(RegisterTypeLibrary(), S_OK);
+    EXPECT_EQ(EarlierVersionKeys(), c.left);
+    EXPECT_FALSE(LibraryRows().empty()) << "version 1.1 is registered";
+    UnregisterTypeLibrary();
+    EXPECT_EQ(EarlierVersionKeys(), c.left) << "unregistering 1.1 leaves 1.0 alone";
+    fakes::DeleteRegistryKeyTree(Registry(), HKEY_CLASSES_ROOT, kLibraryKey);
+  }
 }
 
 TEST_F(RegistrationStepsTest, AClassesOwnCategoryListIsRecordedByKindAndRemovedAgain) {

@@ -16,8 +16,8 @@ using platform::LF32_FREE;
 using platform::LF32_MOVEABLE;
 
 struct Figures {
-  DWORD used = 0xDEAD;
-  DWORD total = 0xBEEF;
+  std::uint64_t used = 0xDEAD;
+  std::uint64_t total = 0xBEEF;
   bool measured = false;
 };
 
@@ -136,7 +136,7 @@ TEST_F(MemoryProbeTest, AllFreeHeapAddsToTotalOnly) {
   EXPECT_EQ(figures.total, 128u);
 }
 
-TEST_F(MemoryProbeTest, TotalsOfFourGibibytesOrMoreStayAtTheLargestFigure) {
+TEST_F(MemoryProbeTest, TotalsOfFourGibibytesOrMoreAreExact) {
   const std::uint64_t huge = sizeof(platform::SIZE_T) > 4 ? 0x1'0000'0000ull : 0xFFFF'0000ull;
   world_.processes.processes = {
       {70,
@@ -144,9 +144,8 @@ TEST_F(MemoryProbeTest, TotalsOfFourGibibytesOrMoreStayAtTheLargestFigure) {
        {{1, {{huge, LF32_FIXED}, {0x20000, LF32_FIXED}}}, {2, {{0x8000'0000u, LF32_FREE}}}}},
   };
   const Figures figures = MeasureProcess(70, "big.exe");
-  EXPECT_EQ(figures.total, 0xFFFFFFFFu);
-  EXPECT_LE(figures.used, figures.total);
-  EXPECT_EQ(figures.used, 0xFFFFFFFFu);
+  EXPECT_EQ(figures.total, huge + 0x20000 + 0x8000'0000u);
+  EXPECT_EQ(figures.used, huge + 0x20000);
 }
 
 }  // namespace

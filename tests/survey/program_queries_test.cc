@@ -202,6 +202,55 @@ TEST_F(ProgramsTest, OutPointersThatAreNoneGiveEPointer) {
   EXPECT_EQ(programs_.GetItemKelvaron(0, 0, nullptr), E_POINTER);
   EXPECT_EQ(programs_.GetItemMemAvail(0, 0, nullptr), E_POINTER);
   EXPECT_EQ(programs_.GetName(0, nullptr), E_POINTER);
+  EXPECT_EQ(programs_.GetItemProcessId(0, nullptr), E_POINTER);
+  EXPECT_EQ(programs_.GetItemUsedBytes(0, nullptr), E_POINTER);
+  EXPECT_EQ(programs_.GetItemTotalBytes(0, nullptr), E_POINTER);
+}
+
+TEST_F(ProgramsTest, ProcessIdsAndExactFiguresAboveFourGibibytesByIndex) {
+  // Blocks of 3 GiB fit a 32-bit SIZE_T; their sums do not fit a DWORD.
+  constexpr std::uint64_t kThreeGiB = 0xC000'0000u;
+  world_.processes.processes = {
+      {41, "small.exe", {{1, {{300, LF32_FIXED}, {100, LF32_FREE}}}}},
+      {42,
+       "huge.exe",
+       {{1, {{kThreeGiB, LF32_FIXED}, {kThreeGiB, LF32_FIXED}, {kThreeGiB, LF32_FREE}}},
+        {2, {{5, LF32_FIXED}}}}},
+  };
+  ASSERT_EQ(programs_.Refresh(), S_OK);
+  ASSERT_EQ(Count(), 2);
+  const struct {
+    LONG index;
+    HRESULT hr;
+    LONG id;
+    double used;
+    double total;
+  } cases[] = {
+      {0, S_OK, 42, 2 * kThreeGiB + 5, 3 * kThreeGiB + 5},
+      {1, S_OK, 41, 300, 400},
+      {-3, S_OK, 42, 2 * kThreeGiB + 5, 3 * kThreeGiB + 5},
+      {2, E_FAIL, -7, -7, -7},
+      {LONG{0x7FFFFFFF}, E_FAIL, -7, -7, -7},
+  };
+  for (const auto& c : cases) {
+    LONG id = -7;
+    double used = -7;
+    double total = -7;
+    EXPECT_EQ(programs_.GetItemProcessId(c.index, &id), c.hr) << c.index;
+    EXPECT_EQ(programs_.GetItemUsedBytes(c.index, &used), c.hr) << c.index;
+    EXPECT_EQ(programs_.GetItemTotalBytes(c.index, &total), c.hr) << c.index;
+    EXPECT_EQ(id, c.id) << c.index;
+    EXPECT_EQ(used, c.used) << c.index;
+    EXPECT_EQ(total, c.total) << c.index;
+  }
+  // The 32-bit queries see the figure saturated, then in the unit asked for.
+  LONG figure = 0;
+  ASSERT_EQ(programs_.GetItemKelvaron(0, 0, &figure), S_OK);
+  EXPECT_EQ(static_cast<DWORD>(figure), 0xFFFFFFFFu);
+  ASSERT_EQ(programs_.GetItemMemAvail(0, 2, &figure), S_OK);
+  EXPECT_EQ(figure, 409599);
+  ASSERT_EQ(programs_.GetItemMemAvail(1, 0, &figure), S_OK);
+  EXPECT_EQ(figure, 400);
 }
 
 TEST_F(ProgramsTest, AStringThatCannotBeMadeGivesOutOfMemoryAndLeavesNameAlone) {

@@ -18,6 +18,8 @@ constexpr GUID kLibraryId = {
     0x3F6B2A10, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
 constexpr GUID kInterfaceId = {
     0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr GUID kSecondInterfaceId = {
+    0x3F6B2A1E, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
 constexpr GUID kClassId = {
     0x3F6B2A1D, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
 
@@ -32,7 +34,7 @@ TEST_F(LibraryAttributesTest, IdentityVersionAndTarget) {
   ASSERT_EQ(library_->GetLibAttr(&attr), S_OK);
   EXPECT_TRUE(IsEqualGUID(attr->guid, kLibraryId));
   EXPECT_EQ(attr->wMajorVerNum, 1);
-  EXPECT_EQ(attr->wMinorVerNum, 0);
+  EXPECT_EQ(attr->wMinorVerNum, 1);
   EXPECT_EQ(attr->lcid, 0u);
   EXPECT_EQ(attr->syskind, SYS_WIN32);
   EXPECT_EQ(attr->wLibFlags, 0);
@@ -46,9 +48,10 @@ TEST_F(LibraryAttributesTest, DocumentationOfTheLibraryAndOfEachType) {
     const char* help;
   };
   const Case cases[] = {
-      {-1, "KELVARONLib", "Kelvaron 1.0 Type Library"},
+      {-1, "KELVARONLib", "Kelvaron 1.1 Type Library"},
       {0, "Programs", "Programs Class"},
       {1, "IPrograms", "IPrograms Interface"},
+      {2, "IPrograms2", "IPrograms2 Interface"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
@@ -61,22 +64,24 @@ TEST_F(LibraryAttributesTest, DocumentationOfTheLibraryAndOfEachType) {
     EXPECT_EQ(context, 0u);
   }
   BSTR name = nullptr;
-  EXPECT_EQ(library_->GetDocumentation(2, &name, nullptr, nullptr, nullptr),
+  EXPECT_EQ(library_->GetDocumentation(3, &name, nullptr, nullptr, nullptr),
             TYPE_E_ELEMENTNOTFOUND);
   // Every out parameter may be left out.
   EXPECT_EQ(library_->GetDocumentation(-1, nullptr, nullptr, nullptr, nullptr), S_OK);
 }
 
-TEST_F(LibraryAttributesTest, TwoTypesTheClassFirst) {
-  ASSERT_EQ(library_->GetTypeInfoCount(), 2u);
+TEST_F(LibraryAttributesTest, ThreeTypesTheClassFirst) {
+  ASSERT_EQ(library_->GetTypeInfoCount(), 3u);
   TYPEKIND kind;
   ASSERT_EQ(library_->GetTypeInfoType(0, &kind), S_OK);
   EXPECT_EQ(kind, TKIND_COCLASS);
-  ASSERT_EQ(library_->GetTypeInfoType(1, &kind), S_OK);
-  EXPECT_EQ(kind, TKIND_DISPATCH);
-  EXPECT_EQ(library_->GetTypeInfoType(2, &kind), TYPE_E_ELEMENTNOTFOUND);
+  for (UINT index : {1u, 2u}) {
+    ASSERT_EQ(library_->GetTypeInfoType(index, &kind), S_OK);
+    EXPECT_EQ(kind, TKIND_DISPATCH);
+  }
+  EXPECT_EQ(library_->GetTypeInfoType(3, &kind), TYPE_E_ELEMENTNOTFOUND);
   Ref<ITypeInfo> type;
-  EXPECT_EQ(library_->GetTypeInfo(2, type.Out()), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(library_->GetTypeInfo(3, type.Out()), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_EQ(type.Get(), nullptr);
 }
 
@@ -85,7 +90,7 @@ TEST_F(LibraryAttributesTest, TypesFoundByGuidAreTheTypesAtTheirIndex) {
     GUID guid;
     UINT index;
   };
-  for (const Case& c : {Case{kClassId, 0}, Case{kInterfaceId, 1}}) {
+  for (const Case& c : {Case{kClassId, 0}, Case{kInterfaceId, 1}, Case{kSecondInterfaceId, 2}}) {
     Ref<ITypeInfo> type;
     ASSERT_EQ(library_->GetTypeInfoOfGuid(c.guid, type.Out()), S_OK);
     Ref<ITypeLib> container;
@@ -98,7 +103,7 @@ TEST_F(LibraryAttributesTest, TypesFoundByGuidAreTheTypesAtTheirIndex) {
   EXPECT_EQ(library_->GetTypeInfoOfGuid(kLibraryId, type.Out()), TYPE_E_ELEMENTNOTFOUND);
 }
 
-TEST_F(LibraryAttributesTest, TheClassCanBeCreatedAndDefaultsToIPrograms) {
+TEST_F(LibraryAttributesTest, TheClassCanBeCreatedAndDefaultsToIPrograms2) {
   Ref<ITypeInfo> coclass;
   ASSERT_EQ(library_->GetTypeInfo(0, coclass.Out()), S_OK);
   TYPEATTR* attr = nullptr;
@@ -110,27 +115,38 @@ TEST_F(LibraryAttributesTest, TheClassCanBeCreatedAndDefaultsToIPrograms) {
   EXPECT_EQ(attr->wMinorVerNum, 0);
   EXPECT_EQ(attr->cFuncs, 0);
   EXPECT_EQ(attr->cVars, 0);
-  EXPECT_EQ(attr->cImplTypes, 1);
+  EXPECT_EQ(attr->cImplTypes, 2);
   EXPECT_EQ(attr->memidConstructor, MEMBERID_NIL);
   EXPECT_EQ(attr->memidDestructor, MEMBERID_NIL);
   EXPECT_EQ(attr->lpstrSchema, nullptr);
   EXPECT_EQ(attr->tdescAlias.vt, VT_EMPTY);
   coclass->ReleaseTypeAttr(attr);
 
+  // IPrograms2 the default, IPrograms the second; each named by its
+  // interface's dispatch form, as the library hands it out.
+  const struct {
+    UINT index;
+    INT flags;
+    GUID guid;
+  } implementedCases[] = {{0, IMPLTYPEFLAG_FDEFAULT, kSecondInterfaceId}, {1, 0, kInterfaceId}};
+  for (const auto& c : implementedCases) {
+    SCOPED_TRACE(c.index);
+    INT flags = -1;
+    ASSERT_EQ(coclass->GetImplTypeFlags(c.index, &flags), S_OK);
+    EXPECT_EQ(flags, c.flags);
+    HREFTYPE href = 0;
+    ASSERT_EQ(coclass->GetRefTypeOfImplType(c.index, &href), S_OK);
+    Ref<ITypeInfo> implemented;
+    ASSERT_EQ(coclass->GetRefTypeInfo(href, implemented.Out()), S_OK);
+    ASSERT_EQ(implemented->GetTypeAttr(&attr), S_OK);
+    EXPECT_TRUE(IsEqualGUID(attr->guid, c.guid));
+    EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
+    implemented->ReleaseTypeAttr(attr);
+  }
   INT flags = 0;
-  ASSERT_EQ(coclass->GetImplTypeFlags(0, &flags), S_OK);
-  EXPECT_EQ(flags, IMPLTYPEFLAG_FDEFAULT);
-  EXPECT_EQ(coclass->GetImplTypeFlags(1, &flags), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(coclass->GetImplTypeFlags(2, &flags), TYPE_E_ELEMENTNOTFOUND);
   HREFTYPE href = 0;
   EXPECT_EQ(coclass->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), TYPE_E_ELEMENTNOTFOUND);
-  ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &href), S_OK);
-  Ref<ITypeInfo> implemented;
-  ASSERT_EQ(coclass->GetRefTypeInfo(href, implemented.Out()), S_OK);
-  ASSERT_EQ(implemented->GetTypeAttr(&attr), S_OK);
-  // The class names the interface's dispatch form, as the library hands it out.
-  EXPECT_TRUE(IsEqualGUID(attr->guid, kInterfaceId));
-  EXPECT_EQ(attr->typekind, TKIND_DISPATCH);
-  implemented->ReleaseTypeAttr(attr);
 }
 
 TEST_F(LibraryAttributesTest, NotImplementedPartsSayNotImplemented) {

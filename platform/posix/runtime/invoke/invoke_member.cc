@@ -103,8 +103,10 @@ HRESULT InvokeMember(const TypeView& form, SYSKIND syskind, const InvokeRequest&
   }
   if (params->cArgs > signature.argumentCount) return platform::DISP_E_BADPARAMCOUNT;
   LONG number = 0;
+  double real = 0;
   BSTR text = nullptr;
   if (signature.retval == platform::VT_I4) arguments.AddOut(&number);
+  if (signature.retval == platform::VT_R8) arguments.AddOut(&real);
   if (signature.retval == platform::VT_BSTR) arguments.AddOut(&text);
 
   HRESULT returned = S_OK;
@@ -114,6 +116,10 @@ HRESULT InvokeMember(const TypeView& form, SYSKIND syskind, const InvokeRequest&
   if (signature.retval == platform::VT_I4 && result != nullptr) {
     result->vt = platform::VT_I4;
     result->lVal = number;
+  }
+  if (signature.retval == platform::VT_R8 && result != nullptr) {
+    result->vt = platform::VT_R8;
+    result->dblVal = real;
   }
   if (signature.retval == platform::VT_BSTR) {
     if (result != nullptr) {

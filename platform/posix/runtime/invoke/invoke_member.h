@@ -35,7 +35,7 @@ struct InvokeRequest {
 // - DISP_E_BADPARAMCOUNT: fewer or more arguments than parameters;
 // - the method's own result when it fails, S_OK when it succeeds.
 // Nothing is called unless every check has passed. Once the method has been
-// called, its [out, retval] value goes to *result, as VT_I4 or VT_BSTR (the
+// called, its [out, retval] value goes to *result, as VT_I4, VT_R8 or VT_BSTR (the
 // string is then the caller's), also when the method failed, as the
 // platform does; without a result, a string is freed. A method without such
 // a value leaves *result as it was. No exception is described: a failure

@@ -36,10 +36,11 @@ VARTYPE ArgumentType(const TypeModel& type) {
   return platform::VT_EMPTY;
 }
 
-// VT_I4 or VT_BSTR when the type points at one of those two; VT_EMPTY
-// otherwise.
+// VT_I4, VT_R8 or VT_BSTR when the type points at one of those three;
+// VT_EMPTY otherwise.
 VARTYPE RetvalType(const TypeModel& type) {
-  for (VARTYPE vt : {VARTYPE{platform::VT_I4}, VARTYPE{platform::VT_BSTR}}) {
+  for (VARTYPE vt :
+       {VARTYPE{platform::VT_I4}, VARTYPE{platform::VT_R8}, VARTYPE{platform::VT_BSTR}}) {
     if (IsPointerTo(type, vt)) return vt;
   }
   return platform::VT_EMPTY;

@@ -19,7 +19,8 @@ struct CallSignature {
   // VT_I4 or VT_BSTR for each argument, in declaration order.
   std::array<VARTYPE, kMaxCallArguments> arguments{};
   std::size_t argumentCount = 0;
-  // VT_I4 or VT_BSTR for an [out, retval] long* or BSTR*; VT_EMPTY for none.
+  // VT_I4, VT_R8 or VT_BSTR for an [out, retval] long*, double* or BSTR*;
+  // VT_EMPTY for none.
   VARTYPE retval = platform::VT_EMPTY;
 };
 
@@ -27,7 +28,7 @@ struct CallSignature {
 // (FUNC_PUREVIRTUAL or FUNC_VIRTUAL) in a library for 32-bit or 64-bit
 // Windows, stdcall or cdecl (on this host both are the one convention),
 // with an HRESULT result, [in] long and BSTR parameters and then at most one
-// [out, retval] long* or BSTR*, no more than kMaxCallArguments in all.
+// [out, retval] long*, double* or BSTR*, no more than kMaxCallArguments in all.
 // E_NOTIMPL for any other.
 HRESULT ReadCallSignature(const FunctionModel& function, SYSKIND syskind, CallSignature* out);
 

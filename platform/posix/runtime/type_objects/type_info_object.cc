@@ -174,11 +174,12 @@ HRESULT TypeInfoObject::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERID
 HRESULT TypeInfoObject::Invoke(PVOID pvInstance, MEMBERID memid, WORD wFlags,
                                DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO*,
                                UINT* puArgErr) {
-  // Both forms of a dual interface call the methods of its interface form,
-  // which lists them with their method-table offsets and [out, retval]
-  // parameters. The functions inherited from IUnknown and IDispatch are not
-  // among them, so that they cannot be called this way, as on the platform.
-  const TypeView& callable = Type().dualInterface ? *Type().dualInterface : Type().primary;
+  // Both forms of a dual interface call the methods of its interface form
+  // and of the dual interfaces it derives from, listed with their
+  // method-table offsets and [out, retval] parameters. The functions
+  // inherited from IUnknown and IDispatch are not among them, so that they
+  // cannot be called this way, as on the platform.
+  const TypeView& callable = Type().dualInterface ? Type().calls : Type().primary;
   return CatchingOutOfMemory([&] {
     return InvokeMember(callable, Library().syskind,
                         {pvInstance, memid, wFlags, pDispParams, pVarResult, puArgErr});

@@ -106,6 +106,10 @@ struct TypeInfoModel {
   TypeView primary;
   // The interface form of a dual interface.
   std::optional<TypeView> dualInterface;
+  // What Invoke calls on a dual interface: the interface-form functions of
+  // the dual interfaces it derives from, then its own, each with its
+  // method-table offset; none of IUnknown's or IDispatch's.
+  TypeView calls;
 };
 
 // A type of another library that this one refers to.

@@ -36,12 +36,42 @@ bool CollectInherited(const LibraryModel& library, const TypeInfoModel& type, in
   return true;
 }
 
+// The interface-form functions of the dual interfaces that type derives
+// from, from the root down; the chain stops at the first base that is not
+// dual (IDispatch), whose functions are not called by member id.
+void CollectDualBases(const LibraryModel& library, const TypeInfoModel& type, int depth,
+                      std::vector<FunctionModel>* out) {
+  if (type.stored.implemented.empty() || depth >= kMaxInheritanceDepth) return;
+  ResolvedReference base;
+  if (!SUCCEEDED(ResolveReference(library, type.stored.implemented.front().href, &base))) return;
+  const TypeInfoModel& baseType = base.library->types[base.index];
+  if (!IsDualInterface(baseType)) return;
+  CollectDualBases(*base.library, baseType, depth + 1, out);
+  out->insert(out->end(), baseType.stored.functions.begin(), baseType.stored.functions.end());
+}
+
+// What the dispatch form of a dual interface implements, as on the
+// platform: the root of its chain of dual bases in this library (IDispatch),
+// not the dual interface it derives from.
+std::vector<ImplementedType> DispatchBase(const LibraryModel& library, const TypeInfoModel& type) {
+  const TypeInfoModel* at = &type;
+  for (int depth = 0; depth < kMaxInheritanceDepth && !at->stored.implemented.empty(); ++depth) {
+    ResolvedReference base;
+    if (!SUCCEEDED(ResolveReference(library, at->stored.implemented.front().href, &base)) ||
+        base.library != &library || !IsDualInterface(library.types[base.index])) {
+      break;
+    }
+    at = &library.types[base.index];
+  }
+  return at->stored.implemented;
+}
+
 TypeView DispatchForm(const LibraryModel& library, const TypeInfoModel& type) {
   TypeView view;
   view.kind = platform::TKIND_DISPATCH;
   int slotSize = library.syskind == platform::SYS_WIN64 ? 8 : 4;
   view.vtableSize = static_cast<WORD>(kDispatchSlots * slotSize);
-  view.implemented = type.stored.implemented;
+  view.implemented = DispatchBase(library, type);
   std::vector<FunctionModel> functions;
   if (!CollectInherited(library, type, 0, &functions)) functions.clear();
   functions.insert(functions.end(), type.stored.functions.begin(), type.stored.functions.end());
@@ -83,11 +113,17 @@ void BuildTypeViews(LibraryModel& library) {
     if (IsDualInterface(type)) {
       TypeView interfaceForm = type.stored;
       interfaceForm.kind = platform::TKIND_INTERFACE;
+      type.calls = interfaceForm;
+      type.calls.functions.clear();
+      CollectDualBases(library, type, 0, &type.calls.functions);
+      type.calls.functions.insert(type.calls.functions.end(), interfaceForm.functions.begin(),
+                                  interfaceForm.functions.end());
       type.dualInterface = std::move(interfaceForm);
       type.primary = DispatchForm(library, type);
     } else {
       type.primary = type.stored;
       type.dualInterface.reset();
+      type.calls = TypeView{};
     }
   }
 }

@@ -1,0 +1,66 @@
+#include "component_registration/earlier_library_version.h"
+
+#include "platform/ansi_text.h"
+#include "platform/constants.h"
+#include "platform/key_tree_removal.h"
+#include "platform/scoped_key.h"
+#include "platform/services.h"
+
+namespace kelvaron::registration {
+
+using namespace platform;
+
+namespace {
+
+constexpr char kEarlierVersionKey[] = "TypeLib\\{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}\\1.0";
+constexpr char kNeutralLocale[] = "0";
+constexpr KeyTreeRemoval kRemoval = {KEY_READ | KEY_WRITE, true};
+
+// Whether key has a sub-key other than the two that a version key holds
+// beside its locales (FLAGS and HELPDIR), or other than none when
+// versionKey is false. A listing that fails counts as one: nothing goes.
+bool HoldsOtherKeys(HKEY key, bool versionKey) {
+  RegistryServices& registry = Registry();
+  for (DWORD index = 0;; ++index) {
+    char name[256];
+    DWORD length = sizeof name;
+    const LONG listed =
+        registry.RegEnumKeyExA(key, index, name, &length, nullptr, nullptr, nullptr, nullptr);
+    if (listed == ERROR_NO_MORE_ITEMS) return false;
+    if (listed != ERROR_SUCCESS) return true;
+    if (!versionKey || (lstrcmpiA(name, "FLAGS") != 0 && lstrcmpiA(name, "HELPDIR") != 0)) {
+      return true;
+    }
+  }
+}
+
+}  // namespace
+
+void RemoveEarlierVersionEntry(SYSKIND syskind) {
+  RegistryServices& registry = Registry();
+  const char* entry = syskind == SYS_WIN64 ? "0\\win64" : "0\\win32";
+  {
+    HKEY opened = nullptr;
+    if (registry.RegOpenKeyExA(HKEY_CLASSES_ROOT, kEarlierVersionKey, 0, KEY_READ | KEY_WRITE,
+                               &opened) != ERROR_SUCCESS) {
+      return;
+    }
+    ScopedKey version(registry, opened);
+    if (RemoveKeyTree(registry, Tasks(), version.Get(), entry, kRemoval) != ERROR_SUCCESS) return;
+    HKEY locale = nullptr;
+    if (registry.RegOpenKeyExA(version.Get(), kNeutralLocale, 0, KEY_READ, &locale) ==
+        ERROR_SUCCESS) {
+      ScopedKey localeKey(registry, locale);
+      if (HoldsOtherKeys(localeKey.Get(), false)) return;
+      localeKey.Reset();
+      if (RemoveKeyTree(registry, Tasks(), version.Get(), kNeutralLocale, kRemoval) !=
+          ERROR_SUCCESS) {
+        return;
+      }
+    }
+    if (HoldsOtherKeys(version.Get(), true)) return;
+  }
+  (void)RemoveKeyTree(registry, Tasks(), HKEY_CLASSES_ROOT, kEarlierVersionKey, kRemoval);
+}
+
+}  // namespace kelvaron::registration
