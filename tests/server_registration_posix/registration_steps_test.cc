@@ -242,7 +242,12 @@ void WriteEarlierVersion(const std::vector<std::string>& entries) {
   write(version, "Kelvaron 1.0 Type Library");
   write(version + "\\FLAGS", "0");
   write(version + "\\HELPDIR", "/old/");
-  for (const std::string& entry : entries) write(version + "\\" + entry, "/old/Kelvaron.so");
+  for (const std::string& entry : entries) {
+    std::string key = version;
+    key += '\\';
+    key += entry;
+    write(key, "/old/Kelvaron.so");
+  }
 }
 
 // The keys below version 1.0, by their names from there.

@@ -9,6 +9,7 @@ namespace {
 
 std::vector<platform::LONG> Indexes(const std::vector<ListRow>& rows) {
   std::vector<platform::LONG> indexes;
+  indexes.reserve(rows.size());
   for (const ListRow& row : rows) indexes.push_back(row.index);
   return indexes;
 }
