@@ -3,14 +3,17 @@
 // that the system's surrogate (dllhost.exe) loads whichever Kelvaron.DLL is
 // registered, of either bitness. Every method is called through the proxy,
 // early-bound through the marshaled method table of IPrograms and late-bound
-// through IDispatch. The object is made once for the program; the surrogate
-// that came with it is ended by its id when the program ends.
+// through IDispatch; the three of IPrograms2 through its own marshaled table
+// too. The object is made once for the program; the surrogate that came with
+// it is ended by its id when the program ends.
 #include <gtest/gtest.h>
 #include <oaidl.h>
 #include <objbase.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,13 @@ class Text {
   BSTR text_ = nullptr;
 };
 
+// The texts that a failed late-bound call left in its exception.
+void FreeException(::EXCEPINFO& exception) {
+  ::SysFreeString(exception.bstrSource);
+  ::SysFreeString(exception.bstrDescription);
+  ::SysFreeString(exception.bstrHelpFile);
+}
+
 // A VARIANT cleared when it goes.
 struct Variant : ::VARIANT {
   Variant() { ::VariantInit(this); }
@@ -77,12 +87,17 @@ class MarshaledProgramsTest : public ::testing::Test {
       if (programs_->QueryInterface(platform::IID_IDispatch, &dispatch) >= 0) {
         dispatch_ = static_cast<::IDispatch*>(dispatch);
       }
+      void* second = nullptr;
+      askedForPrograms2_ = programs_->QueryInterface(server::IID_IPrograms2, &second);
+      if (askedForPrograms2_ >= 0) programs2_ = static_cast<server::IPrograms2*>(second);
     }
   }
   static void TearDownTestSuite() {
     if (dispatch_ != nullptr) dispatch_->Release();
+    if (programs2_ != nullptr) programs2_->Release();
     if (programs_ != nullptr) programs_->Release();
     dispatch_ = nullptr;
+    programs2_ = nullptr;
     programs_ = nullptr;
     if (initialized_ >= 0) ::CoUninitialize();
     EXPECT_TRUE(ender_.EndAll()) << "a surrogate of this program could not be ended";
@@ -104,6 +119,28 @@ class MarshaledProgramsTest : public ::testing::Test {
     return names;
   }
 
+  // Runs read between two snapshots until the processes stood still around
+  // it, and gives that snapshot; none when they never did.
+  static std::optional<std::vector<SnapshotEntry>> WhileStill(const std::function<void()>& read) {
+    for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
+      const std::vector<SnapshotEntry> snapshot = TakeSnapshot();
+      read();
+      if (TakeSnapshot() == snapshot) return snapshot;
+      ::Sleep(kPauseMilliseconds);
+    }
+    return std::nullopt;
+  }
+
+  // The surrogate's index in the component's listing of snapshot, which
+  // lists the newest first; none when the snapshot does not hold it.
+  static std::optional<platform::LONG> SurrogateIndex(const std::vector<SnapshotEntry>& snapshot) {
+    const auto surrogate =
+        std::find_if(snapshot.rbegin(), snapshot.rend(),
+                     [](const SnapshotEntry& entry) { return entry.first == started_.front(); });
+    if (surrogate == snapshot.rend()) return std::nullopt;
+    return static_cast<platform::LONG>(surrogate - snapshot.rbegin());
+  }
+
   // A late-bound call of name with the arguments given first to last.
   static HRESULT Invoke(const wchar_t* name, std::vector<::VARIANT> arguments, ::VARIANT* result,
                         ::EXCEPINFO* exception = nullptr) {
@@ -119,9 +156,7 @@ class MarshaledProgramsTest : public ::testing::Test {
         dispatch_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, &parameters, result,
                           exception != nullptr ? exception : &ignored, &failedArgument);
     if (exception == nullptr) {
-      ::SysFreeString(ignored.bstrSource);
-      ::SysFreeString(ignored.bstrDescription);
-      ::SysFreeString(ignored.bstrHelpFile);
+      FreeException(ignored);
     }
     return invoked;
   }
@@ -145,6 +180,8 @@ class MarshaledProgramsTest : public ::testing::Test {
   static inline HRESULT initialized_ = E_FAIL;
   static inline HRESULT made_ = E_FAIL;
   static inline server::IPrograms* programs_ = nullptr;
+  static inline HRESULT askedForPrograms2_ = E_FAIL;
+  static inline server::IPrograms2* programs2_ = nullptr;
   static inline ::IDispatch* dispatch_ = nullptr;
   static inline std::vector<DWORD> started_;
   static inline SurrogateEnder ender_;
@@ -162,29 +199,21 @@ TEST_F(MarshaledProgramsTest, TheObjectIsAProxyToASurrogateThatCameWithIt) {
 
   // The survey is the surrogate's: its listing, taken while the processes
   // stood still, is the snapshot newest first, the surrogate at its place.
-  for (int attempt = 0; attempt < kStillAttempts; ++attempt) {
-    const std::vector<SnapshotEntry> snapshot = TakeSnapshot();
+  std::vector<std::string> names;
+  const auto snapshot = WhileStill([&names] {
     ASSERT_EQ(programs_->Refresh(), S_OK);
-    const std::vector<std::string> names = EarlyBoundNames();
-    if (TakeSnapshot() != snapshot) {
-      ::Sleep(kPauseMilliseconds);
-      continue;
-    }
-    std::vector<std::string> expected;
-    for (auto entry = snapshot.rbegin(); entry != snapshot.rend(); ++entry) {
-      expected.push_back(entry->second);
-    }
-    EXPECT_EQ(names, expected);
-    const auto surrogate =
-        std::find_if(snapshot.rbegin(), snapshot.rend(),
-                     [](const SnapshotEntry& entry) { return entry.first == started_.front(); });
-    ASSERT_NE(surrogate, snapshot.rend());
-    const auto index = static_cast<size_t>(surrogate - snapshot.rbegin());
-    ASSERT_LT(index, names.size());
-    EXPECT_EQ(::lstrcmpiA(names[index].c_str(), "dllhost.exe"), 0) << names[index];
-    return;
+    names = EarlyBoundNames();
+  });
+  ASSERT_TRUE(snapshot) << "the processes of the prefix never stood still around a Refresh";
+  std::vector<std::string> expected;
+  for (auto entry = snapshot->rbegin(); entry != snapshot->rend(); ++entry) {
+    expected.push_back(entry->second);
   }
-  FAIL() << "the processes of the prefix never stood still around a Refresh";
+  EXPECT_EQ(names, expected);
+  const auto index = SurrogateIndex(*snapshot);
+  ASSERT_TRUE(index);
+  ASSERT_LT(static_cast<size_t>(*index), names.size());
+  EXPECT_EQ(::lstrcmpiA(names[*index].c_str(), "dllhost.exe"), 0) << names[*index];
 }
 
 TEST_F(MarshaledProgramsTest, EveryMethodThroughTheMarshaledMethodTable) {
@@ -268,11 +297,81 @@ TEST_F(MarshaledProgramsTest, EveryMethodLateBoundThroughIDispatch) {
         << Narrow(failure.name, static_cast<UINT>(wcslen(failure.name)));
     EXPECT_EQ(exception.scode, E_FAIL)
         << Narrow(failure.name, static_cast<UINT>(wcslen(failure.name)));
-    ::SysFreeString(exception.bstrSource);
-    ::SysFreeString(exception.bstrDescription);
-    ::SysFreeString(exception.bstrHelpFile);
+    FreeException(exception);
   }
   EXPECT_EQ(Invoke(L"GetNameOf", {Long(0)}, &nothing), DISP_E_UNKNOWNNAME);
+}
+
+// The proxy answers for IPrograms2, whose table the marshaler builds from the
+// type library: the process ids of the listing are the snapshot's, the
+// surrogate's own at its index, and the byte figures are numbers.
+TEST_F(MarshaledProgramsTest, IPrograms2ThroughItsMarshaledMethodTable) {
+  ASSERT_EQ(askedForPrograms2_, S_OK) << "QueryInterface(IPrograms2) through the proxy";
+  ASSERT_NE(programs2_, nullptr);
+  std::vector<platform::LONG> ids;
+  const auto snapshot = WhileStill([&ids] {
+    ASSERT_EQ(programs2_->Refresh(), S_OK);
+    platform::LONG count = -1;
+    ASSERT_EQ(programs2_->GetNumberOfItems(&count), S_OK);
+    ids.assign(static_cast<size_t>(std::max<platform::LONG>(count, 0)), -1);
+    for (platform::LONG index = 0; index < count; ++index) {
+      ASSERT_EQ(programs2_->GetItemProcessId(index, &ids[index]), S_OK) << index;
+    }
+  });
+  ASSERT_TRUE(snapshot) << "the processes of the prefix never stood still around a Refresh";
+  std::vector<platform::LONG> expected;
+  for (auto entry = snapshot->rbegin(); entry != snapshot->rend(); ++entry) {
+    expected.push_back(static_cast<platform::LONG>(entry->first));
+  }
+  EXPECT_EQ(ids, expected);
+  const auto index = SurrogateIndex(*snapshot);
+  ASSERT_TRUE(index);
+  EXPECT_EQ(ids[*index], static_cast<platform::LONG>(started_.front()));
+
+  const auto count = static_cast<platform::LONG>(ids.size());
+  for (platform::LONG each = 0; each < count; ++each) {
+    double used = -1, total = -1;
+    EXPECT_EQ(programs2_->GetItemUsedBytes(each, &used), S_OK) << each;
+    EXPECT_EQ(programs2_->GetItemTotalBytes(each, &total), S_OK) << each;
+    EXPECT_GE(used, 0) << each;
+    EXPECT_GE(total, used) << each;
+  }
+  platform::LONG id = 0;
+  double bytes = 0;
+  EXPECT_EQ(programs2_->GetItemProcessId(count, &id), E_FAIL);
+  EXPECT_EQ(programs2_->GetItemUsedBytes(count, &bytes), E_FAIL);
+  EXPECT_EQ(programs2_->GetItemTotalBytes(count, &bytes), E_FAIL);
+}
+
+// The three by name through IDispatch: the surrogate's own id at its index,
+// the figures as doubles, and an index with no record an exception of E_FAIL.
+TEST_F(MarshaledProgramsTest, IPrograms2LateBoundThroughIDispatch) {
+  platform::LONG count = -1;
+  Variant surrogateId;
+  const auto snapshot = WhileStill([&count] {
+    ASSERT_EQ(programs_->Refresh(), S_OK);
+    ASSERT_EQ(programs_->GetNumberOfItems(&count), S_OK);
+  });
+  ASSERT_TRUE(snapshot) << "the processes of the prefix never stood still around a Refresh";
+  const auto index = SurrogateIndex(*snapshot);
+  ASSERT_TRUE(index);
+  ASSERT_EQ(Invoke(L"GetItemProcessId", {Long(*index)}, &surrogateId), S_OK);
+  EXPECT_EQ(surrogateId.vt, VT_I4);
+  EXPECT_EQ(surrogateId.lVal, static_cast<platform::LONG>(started_.front()));
+  for (const wchar_t* name : {L"GetItemUsedBytes", L"getitemtotalbytes"}) {
+    Variant figure;
+    ASSERT_EQ(Invoke(name, {Long(*index)}, &figure), S_OK);
+    EXPECT_EQ(figure.vt, VT_R8);
+    EXPECT_GE(figure.dblVal, 0);
+  }
+  for (const wchar_t* name : {L"GetItemProcessId", L"GetItemUsedBytes", L"GetItemTotalBytes"}) {
+    Variant result;
+    ::EXCEPINFO exception{};
+    EXPECT_EQ(Invoke(name, {Long(count + 5)}, &result, &exception), DISP_E_EXCEPTION)
+        << Narrow(name, static_cast<UINT>(wcslen(name)));
+    EXPECT_EQ(exception.scode, E_FAIL) << Narrow(name, static_cast<UINT>(wcslen(name)));
+    FreeException(exception);
+  }
 }
 
 }  // namespace
