@@ -14,7 +14,7 @@ module64=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 module32=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 export KELVARON_WINEARCH=win64
 class='HKCR\CLSID\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}'
-library='HKCR\TypeLib\{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}\1.0\0'
+library='HKCR\TypeLib\{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}\1.1\0'
 status=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
