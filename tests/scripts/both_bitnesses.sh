@@ -12,23 +12,13 @@ set -uo pipefail
 wine_run=$1
 module64=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 module32=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
-export KELVARON_WINEARCH=win64
+# shellcheck source=tests/scripts/two_bitness_prefix.sh
+. "$(dirname "$0")/two_bitness_prefix.sh"
 class='HKCR\CLSID\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}'
 library='HKCR\TypeLib\{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}\1.1\0'
-status=0
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-fail() {
-  echo "FAILED: $*"
-  status=1
-}
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-cscript64() { "$wine_run" cscript //nologo "$@"; }
-cscript32() { "$wine_run" 'C:\windows\syswow64\cscript.exe' //nologo "$@"; }
-register64() { "$wine_run" regsvr32 /s "$@" "$(windows_path "$module64")"; }
-register32() { "$wine_run" 'C:\windows\syswow64\regsvr32.exe' /s "$@" "$(windows_path "$module32")"; }
 # reg of the 64-bit loader, in the view that $2 names (64 or 32).
 reg_query() { "$wine_run" reg query "$1" "/reg:$2" 2>/dev/null | tr -d '\r'; }
 

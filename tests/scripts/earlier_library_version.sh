@@ -20,24 +20,14 @@ client64=$2
 module64=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 client32=$4
 module32=$(cd "$(dirname "$5")" && pwd)/$(basename "$5")
-export KELVARON_WINEARCH=win64
+# shellcheck source=tests/scripts/two_bitness_prefix.sh
+. "$(dirname "$0")/two_bitness_prefix.sh"
 library='HKCR\TypeLib\{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}'
-status=0
 scratch=$(mktemp -d)
 
-fail() {
-  echo "FAILED: $*"
-  status=1
-}
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-register64() { "$wine_run" regsvr32 /s "$@" "$(windows_path "$module64")"; }
-register32() { "$wine_run" 'C:\windows\syswow64\regsvr32.exe' /s "$@" "$(windows_path "$module32")"; }
 register() { "register$1" "${@:2}"; }
 reg() { "$wine_run" reg "$@" /reg:64 >/dev/null 2>&1; }
 present() { "$wine_run" reg query "$1" /reg:64 >/dev/null 2>&1; }
-cscript64() { "$wine_run" cscript //nologo "$@"; }
-cscript32() { "$wine_run" 'C:\windows\syswow64\cscript.exe' //nologo "$@"; }
 
 cat >"$scratch/create.vbs" <<'VBS'
 On Error Resume Next

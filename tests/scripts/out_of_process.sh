@@ -14,18 +14,10 @@ client64=$2
 module64=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 client32=$4
 module32=$(cd "$(dirname "$5")" && pwd)/$(basename "$5")
-export KELVARON_WINEARCH=win64
+# shellcheck source=tests/scripts/two_bitness_prefix.sh
+. "$(dirname "$0")/two_bitness_prefix.sh"
 class='HKCR\CLSID\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}'
-status=0
 
-fail() {
-  echo "FAILED: $*"
-  status=1
-}
-
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-register64() { "$wine_run" regsvr32 /s "$@" "$(windows_path "$module64")"; }
-register32() { "$wine_run" 'C:\windows\syswow64\regsvr32.exe' /s "$@" "$(windows_path "$module32")"; }
 registered_in() {
   "$wine_run" reg query "$class\\InprocServer32" "/reg:$1" 2>/dev/null | grep -q REG_SZ
 }
