@@ -173,7 +173,8 @@ void UnregisterTypeLibraryEntry() {
                                  locale.Receive()) == ERROR_SUCCESS) {
       (void)DeleteKeyTree(locale.Get(), platformName);
       const bool empty = !HasChildKeys(locale.Get());
-      (void)locale.Receive();
+      // Closed before its own key is removed.
+      locale.Reset();
       // Refused by the registry where another entry is still below it.
       if (empty) (void)Registry().RegDeleteKeyA(HKEY_CLASSES_ROOT, localeKey);
     }
