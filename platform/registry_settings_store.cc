@@ -21,7 +21,8 @@ SettingState RegistrySettingsStore::ReadPassPhraseSetting(char* buffer, DWORD bu
   bool const hasRoom = buffer != nullptr && bufferSize > 0;
   if (hasRoom) buffer[0] = '\0';
   ScopedKey key(registry_);
-  LONG const opened = registry_.RegOpenKeyExA(root_, subkey_, 0, KEY_QUERY_VALUE, key.Receive());
+  LONG const opened =
+      registry_.RegOpenKeyExA(root_, subkey_, 0, KEY_QUERY_VALUE | view_, key.Receive());
   if (opened == ERROR_FILE_NOT_FOUND) return SettingState::kAbsent;
   if (opened != ERROR_SUCCESS) return SettingState::kUnreadable;
   if (!hasRoom) {
@@ -55,8 +56,8 @@ HRESULT RegistrySettingsStore::WritePassPhraseSetting(LPCSTR value) {
   if (value == nullptr) return E_POINTER;
   ScopedKey key(registry_);
   LONG const created =
-      registry_.RegCreateKeyExA(root_, subkey_, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                                nullptr, key.Receive(), nullptr);
+      registry_.RegCreateKeyExA(root_, subkey_, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                KEY_SET_VALUE | view_, nullptr, key.Receive(), nullptr);
   if (created != ERROR_SUCCESS) return HRESULT_FROM_WIN32(created);
   DWORD const bytes = static_cast<DWORD>(std::strlen(value)) + 1;
   return HRESULT_FROM_WIN32(registry_.RegSetValueExA(key.Get(), kValueName, 0, REG_SZ,
@@ -65,7 +66,8 @@ HRESULT RegistrySettingsStore::WritePassPhraseSetting(LPCSTR value) {
 
 HRESULT RegistrySettingsStore::RemovePassPhraseSetting() {
   ScopedKey key(registry_);
-  LONG const opened = registry_.RegOpenKeyExA(root_, subkey_, 0, KEY_SET_VALUE, key.Receive());
+  LONG const opened =
+      registry_.RegOpenKeyExA(root_, subkey_, 0, KEY_SET_VALUE | view_, key.Receive());
   if (opened == ERROR_FILE_NOT_FOUND) return S_OK;
   if (opened != ERROR_SUCCESS) return HRESULT_FROM_WIN32(opened);
   LONG const deleted = registry_.RegDeleteValueA(key.Get(), kValueName);

@@ -1,7 +1,8 @@
 // The component's setting in the registry: the REG_SZ value
-// SilentModePassPhrase of one key. The system's store uses the key
-// HKEY_LOCAL_MACHINE\SOFTWARE\Kelvaron\Programs of the system's registry;
-// tests give a registry or a key of their own. The same code serves both
+// SilentModePassPhrase of one key, in one registry view. The system's store
+// (platform/machine_settings_store.h) keeps it under
+// HKEY_LOCAL_MACHINE\SOFTWARE\Kelvaron\Programs in each view; tests give
+// a registry or a key of their own. The same code serves both
 // targets. Needs only the basic types, so that Windows tests can include it
 // beside the Windows headers.
 #pragma once
@@ -14,9 +15,12 @@ namespace kelvaron::platform {
 class RegistrySettingsStore final : public SettingsStore {
  public:
   // registry and root stay open, and subkey stays valid, as long as the
-  // store is used.
-  RegistrySettingsStore(RegistryServices& registry, HKEY root, const char* subkey)
-      : registry_(registry), root_(root), subkey_(subkey) {}
+  // store is used. view is added to the access of every key that the store
+  // opens: KEY_WOW64_64KEY or KEY_WOW64_32KEY for that view of a 64-bit
+  // Windows (where the registry has one view, the flag changes nothing), 0
+  // for the caller's own view.
+  RegistrySettingsStore(RegistryServices& registry, HKEY root, const char* subkey, REGSAM view = 0)
+      : registry_(registry), root_(root), subkey_(subkey), view_(view) {}
 
   // Absent when the key or the value is missing; Unusable for a value that is
   // no REG_SZ or one that does not fit in buffer with its NUL; Unreadable
@@ -31,6 +35,7 @@ class RegistrySettingsStore final : public SettingsStore {
   RegistryServices& registry_;
   HKEY root_;
   const char* subkey_;
+  REGSAM view_;
 };
 
 }  // namespace kelvaron::platform

@@ -1,5 +1,6 @@
 // Where the component's one setting, SilentModePassPhrase, is kept: a string
-// value under HKEY_LOCAL_MACHINE\SOFTWARE\Kelvaron\Programs.
+// value under HKEY_LOCAL_MACHINE\SOFTWARE\Kelvaron\Programs, in both
+// registry views of a 64-bit Windows (platform/machine_settings_store.h).
 #pragma once
 
 #include "platform/types.h"
@@ -7,10 +8,11 @@
 namespace kelvaron::platform {
 
 enum class SettingState {
-  kAbsent,      // no value (or no key)
-  kPresent,     // a string value, copied into the caller's buffer
-  kUnusable,    // a value of another type, or one too long for the buffer
-  kUnreadable,  // a key or value that cannot be read (access denied, a failing store)
+  kAbsent,       // no value (or no key)
+  kPresent,      // a string value, copied into the caller's buffer
+  kUnusable,     // a value of another type, or one too long for the buffer
+  kUnreadable,   // a key or value that cannot be read (access denied, a failing store)
+  kViewsDiffer,  // two registry views that hold different strings
 };
 
 class SettingsStore {

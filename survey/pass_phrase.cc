@@ -114,6 +114,9 @@ PassPhraseRule ReadPassPhraseRule(char (&setting)[kPassPhraseSettingSize]) {
       break;
     case SettingState::kUnreadable:
       break;
+    case SettingState::kViewsDiffer:
+      rule = PassPhraseRule::kLockedViewsDiffer;
+      break;
   }
   if (rule != PassPhraseRule::kStored) setting[0] = '\0';
   return rule;

@@ -20,12 +20,13 @@ inline constexpr platform::DWORD kPassPhraseSettingSize = 160;
 
 // What the setting in force makes of silent mode.
 enum class PassPhraseRule {
-  kShipped,           // no setting: the shipped phrase
-  kStored,            // a setting of the stored form: the phrase it was made from
-  kLockedEmpty,       // the empty setting
-  kLockedNotForm,     // text not of the stored form, such as a phrase in the clear
-  kLockedUnusable,    // a value of another type, or one too long
-  kLockedUnreadable,  // a setting that cannot be read
+  kShipped,            // no setting: the shipped phrase
+  kStored,             // a setting of the stored form: the phrase it was made from
+  kLockedEmpty,        // the empty setting
+  kLockedNotForm,      // text not of the stored form, such as a phrase in the clear
+  kLockedUnusable,     // a value of another type, or one too long
+  kLockedUnreadable,   // a setting that cannot be read
+  kLockedViewsDiffer,  // registry views that hold different settings
 };
 
 // Reads the setting in force into setting; its text is the stored form when

@@ -25,10 +25,15 @@ int SetPassPhrase() {
     std::fputs("kelvaron: the platform's cryptography failed; nothing was changed\n", stderr);
     return 2;
   }
+  // Written into every registry view; a failure in one leaves the change
+  // unmade there, and what holds now is told.
   const HRESULT hr = Settings().WritePassPhraseSetting(setting);
   if (FAILED(hr)) {
-    std::fprintf(stderr, "kelvaron: the setting could not be written: %s\n",
-                 DescribeResult(hr).c_str());
+    std::fprintf(
+        stderr,
+        "kelvaron: the setting could not be written in every registry view: %s; set it again\n",
+        DescribeResult(hr).c_str());
+    SayIfSilentModeIsLocked();
     return ExitStatusFor(hr);
   }
   std::puts(phrase.empty() ? "kelvaron: silent mode can no longer be switched on"
@@ -39,8 +44,11 @@ int SetPassPhrase() {
 int ResetPassPhrase() {
   const HRESULT hr = Settings().RemovePassPhraseSetting();
   if (FAILED(hr)) {
-    std::fprintf(stderr, "kelvaron: the setting could not be removed: %s\n",
-                 DescribeResult(hr).c_str());
+    std::fprintf(
+        stderr,
+        "kelvaron: the setting could not be removed from every registry view: %s; reset it again\n",
+        DescribeResult(hr).c_str());
+    SayIfSilentModeIsLocked();
     return ExitStatusFor(hr);
   }
   std::puts("kelvaron: the shipped pass phrase is in force again");

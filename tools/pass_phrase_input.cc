@@ -43,6 +43,8 @@ const char* LockReason(survey::PassPhraseRule rule) {
       return "the pass-phrase setting is not a string, or too long";
     case survey::PassPhraseRule::kLockedUnreadable:
       return "the pass-phrase setting cannot be read";
+    case survey::PassPhraseRule::kLockedViewsDiffer:
+      return "the two registry views hold different pass-phrase settings";
   }
   return "the pass-phrase setting is not understood";
 }
@@ -80,8 +82,7 @@ PhraseLine ReadPhraseLine(std::FILE* input, std::string& phrase) {
   return PhraseLine::kRead;
 }
 
-bool ReadPassPhraseForSilentMode(std::string& phrase) {
-  if (!ReadOrSay(phrase)) return false;
+void SayIfSilentModeIsLocked() {
   char setting[survey::kPassPhraseSettingSize];
   const char* reason = LockReason(survey::ReadPassPhraseRule(setting));
   if (reason != nullptr) {
@@ -89,6 +90,11 @@ bool ReadPassPhraseForSilentMode(std::string& phrase) {
                  "kelvaron: %s: silent mode is locked; set it with kelvaron pass-phrase set\n",
                  reason);
   }
+}
+
+bool ReadPassPhraseForSilentMode(std::string& phrase) {
+  if (!ReadOrSay(phrase)) return false;
+  SayIfSilentModeIsLocked();
   return true;
 }
 

@@ -28,6 +28,10 @@ PhraseLine ReadPhraseLine(std::FILE* input, std::string& phrase);
 // in force locks silent mode, so that the phrase cannot switch it on.
 bool ReadPassPhraseForSilentMode(std::string& phrase);
 
+// Says on standard error why the setting in force locks silent mode, when
+// it does; nothing otherwise.
+void SayIfSilentModeIsLocked();
+
 // For pass-phrase set: the new phrase. On a terminal it asks twice with the
 // echo off, and both entries must be the same; otherwise it reads one line.
 // Says on standard error why nothing is to be changed (false).

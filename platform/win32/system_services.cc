@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "platform/registry_settings_store.h"
+#include "platform/both_views_settings_store.h"
 #include "platform/runtime_task_memory.h"
 #include "platform/services.h"
 #include "platform/win32/message_box_question_box.h"
@@ -35,8 +35,10 @@ const Services& SystemServices() {
   static Lasting<OleAutomationStrings> strings;
   static Lasting<ProcessHeapAllocator> memory;
   static Lasting<WindowsRegistryServices> registry;
-  static Lasting<RegistrySettingsStore> settings(std::ref(registry.object), HKEY_LOCAL_MACHINE,
-                                                 "SOFTWARE\\Kelvaron\\Programs");
+  // In both registry views, so that the DLLs of both bitnesses find one
+  // setting.
+  static Lasting<BothViewsSettingsStore> settings(std::ref(registry.object), HKEY_LOCAL_MACHINE,
+                                                  "SOFTWARE\\Kelvaron\\Programs");
   static Lasting<WindowsModuleServices> modules;
   static Lasting<RuntimeTaskMemory> taskMemory;
   static const Services services{&processes.object, &questions.object, &strings.object,

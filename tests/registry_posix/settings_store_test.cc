@@ -1,28 +1,35 @@
 // The pass-phrase setting over our registry: the same store as on Windows,
-// on a private store in memory, and the system's at its real place.
+// on a private store in memory (with the two views of a 64-bit Windows made
+// by a fake over it), and the system's at its real place.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "platform/both_views_settings_store.h"
 #include "platform/constants.h"
 #include "platform/posix/registry/sqlite_registry_services.h"
 #include "platform/registry_settings_store.h"
 #include "platform/scoped_key.h"
 #include "platform/services.h"
+#include "survey/pass_phrase.h"
+#include "tests/fakes/two_view_registry.h"
 
 namespace kelvaron::platform {
 namespace {
 
 constexpr char kSubkey[] = "SOFTWARE\\Kelvaron\\Programs";
+// Where a 64-bit Windows keeps the 32-bit view's key, as the fake does.
+constexpr char kSubkey32[] = "SOFTWARE\\WOW6432Node\\Kelvaron\\Programs";
 constexpr char kValueName[] = "SilentModePassPhrase";
 
 class SettingsOverRegistryTest : public ::testing::Test {
  protected:
-  LONG PutRaw(DWORD type, const std::string& bytes) {
+  LONG PutRaw(DWORD type, const std::string& bytes, const char* subkey = kSubkey) {
     ScopedKey key(registry_);
-    const LONG created = registry_.RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSubkey, 0, nullptr, 0,
+    const LONG created = registry_.RegCreateKeyExA(HKEY_LOCAL_MACHINE, subkey, 0, nullptr, 0,
                                                    KEY_SET_VALUE, nullptr, key.Receive(), nullptr);
     if (created != ERROR_SUCCESS) return created;
     return registry_.RegSetValueExA(key.Get(), kValueName, 0, type,
@@ -30,8 +37,21 @@ class SettingsOverRegistryTest : public ::testing::Test {
                                     static_cast<DWORD>(bytes.size()));
   }
 
+  // The string that subkey of the registry within holds, or none.
+  std::optional<std::string> RawText(const char* subkey) {
+    char text[survey::kPassPhraseSettingSize];
+    DWORD size = sizeof text;
+    if (registry_.RegGetValueA(HKEY_LOCAL_MACHINE, subkey, kValueName, RRF_RT_REG_SZ, nullptr, text,
+                               &size) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    return std::string(text);
+  }
+
   posix::registry::SqliteRegistryServices registry_{":memory:"};
   RegistrySettingsStore store_{registry_, HKEY_LOCAL_MACHINE, kSubkey};
+  fakes::TwoViewRegistry views_{registry_};
+  BothViewsSettingsStore both_{views_, HKEY_LOCAL_MACHINE, kSubkey};
 };
 
 TEST_F(SettingsOverRegistryTest, ReadsEachKindOfStoredValue) {
@@ -103,6 +123,135 @@ TEST_F(SettingsOverRegistryTest, GivesTheRegistrysFailureAsAResultCode) {
   EXPECT_EQ(unreachable.WritePassPhraseSetting("x"), HRESULT_FROM_WIN32(ERROR_REGISTRY_IO_FAILED));
   EXPECT_EQ(unreachable.RemovePassPhraseSetting(), HRESULT_FROM_WIN32(ERROR_REGISTRY_IO_FAILED));
   EXPECT_EQ(unreachable.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kUnreadable);
+}
+
+// A value that is there, or may be, but whose read fails is no missing
+// setting: it must never let the shipped phrase in.
+TEST_F(SettingsOverRegistryTest, AValueReadThatFailsLocksSilentMode) {
+  char stored[survey::kPassPhraseSettingSize];
+  ASSERT_TRUE(survey::MakePassPhraseSetting("night shift", 10, stored, sizeof stored));
+  const LONG errors[] = {ERROR_ACCESS_DENIED, ERROR_REGISTRY_IO_FAILED, ERROR_INVALID_HANDLE,
+                         ERROR_NOT_ENOUGH_MEMORY};
+  RegistrySettingsStore faulty(views_, HKEY_LOCAL_MACHINE, kSubkey);
+  Services replaced{};
+  replaced.settings = &faulty;
+  const ScopedServices inPlace(replaced);
+  for (const bool valueThere : {true, false}) {
+    static_cast<void>(store_.RemovePassPhraseSetting());
+    if (valueThere) {
+      ASSERT_EQ(store_.WritePassPhraseSetting(stored), S_OK);
+    } else {
+      ASSERT_EQ(PutRaw(REG_SZ, "x"), ERROR_SUCCESS);  // the key, then no value in it
+      ASSERT_EQ(store_.RemovePassPhraseSetting(), S_OK);
+    }
+    for (const LONG error : errors) {
+      SCOPED_TRACE(std::string(valueThere ? "a value, " : "no value, ") + std::to_string(error));
+      views_.faults64.read = error;
+      char buffer[survey::kPassPhraseSettingSize];
+      std::memset(buffer, '#', sizeof buffer);
+      EXPECT_EQ(faulty.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kUnreadable);
+      EXPECT_STREQ(buffer, "");
+      EXPECT_EQ(survey::ReadPassPhraseRule(buffer), survey::PassPhraseRule::kLockedUnreadable);
+      EXPECT_FALSE(survey::IsSilentModePassPhrase(survey::kShippedPassPhrase));
+      EXPECT_FALSE(survey::IsSilentModePassPhrase("night shift"));
+    }
+    views_.faults64.read = 0;
+    EXPECT_TRUE(
+        survey::IsSilentModePassPhrase(valueThere ? "night shift" : survey::kShippedPassPhrase))
+        << "the same setting read without the fault";
+  }
+}
+
+// The setting in the two views of a 64-bit Windows, each written as it may
+// be found there: by this version in both, by an earlier one in its own
+// view only, or by hand.
+TEST_F(SettingsOverRegistryTest, BothViewsGiveOneSettingOrLock) {
+  using enum SettingState;
+  struct View {
+    std::optional<std::string> text;  // none: no value
+    LONG readFault = 0;
+    bool number = false;  // a REG_DWORD instead of text
+  };
+  struct Case {
+    const char* what;
+    View view64;
+    View view32;
+    SettingState expected;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"in neither", {}, {}, kAbsent, ""},
+      {"in the 64-bit view only", {"phrase"}, {}, kPresent, "phrase"},
+      {"in the 32-bit view only", {}, {"phrase"}, kPresent, "phrase"},
+      {"the same in both", {"phrase"}, {"phrase"}, kPresent, "phrase"},
+      {"different in each", {"phrase"}, {"another"}, kViewsDiffer, ""},
+      {"different in case only", {"phrase"}, {"Phrase"}, kViewsDiffer, ""},
+      {"empty in the 32-bit view only", {}, {""}, kPresent, ""},
+      {"empty in one, text in the other", {"phrase"}, {""}, kViewsDiffer, ""},
+      {"the 32-bit view unreadable", {"phrase"}, {"phrase", ERROR_ACCESS_DENIED}, kUnreadable, ""},
+      {"the 64-bit view unreadable", {std::nullopt, ERROR_ACCESS_DENIED}, {}, kUnreadable, ""},
+      {"unreadable beside different texts",
+       {"phrase", ERROR_ACCESS_DENIED},
+       {"another"},
+       kUnreadable,
+       ""},
+      {"a number in the 32-bit view", {"phrase"}, {std::nullopt, 0, true}, kUnusable, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* subkey : {kSubkey, kSubkey32}) {
+      const View& view = subkey == kSubkey ? c.view64 : c.view32;
+      ASSERT_EQ(PutRaw(REG_SZ, "", subkey), ERROR_SUCCESS);
+      ScopedKey key(registry_);
+      ASSERT_EQ(
+          registry_.RegOpenKeyExA(HKEY_LOCAL_MACHINE, subkey, 0, KEY_SET_VALUE, key.Receive()),
+          ERROR_SUCCESS);
+      ASSERT_EQ(registry_.RegDeleteValueA(key.Get(), kValueName), ERROR_SUCCESS);
+      if (view.text) {
+        ASSERT_EQ(PutRaw(REG_SZ, *view.text + '\0', subkey), ERROR_SUCCESS);
+      }
+      if (view.number) {
+        ASSERT_EQ(PutRaw(REG_DWORD, std::string(4, '\1'), subkey), ERROR_SUCCESS);
+      }
+    }
+    views_.faults64.read = c.view64.readFault;
+    views_.faults32.read = c.view32.readFault;
+    char buffer[32];
+    std::memset(buffer, '#', sizeof buffer);
+    EXPECT_EQ(both_.ReadPassPhraseSetting(buffer, 16), c.expected);
+    EXPECT_STREQ(buffer, c.text);
+    EXPECT_EQ(buffer[16], '#');
+  }
+}
+
+TEST_F(SettingsOverRegistryTest, BothViewsAreWrittenAndAFailureInEitherIsGiven) {
+  const HRESULT denied = HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+  ASSERT_EQ(both_.WritePassPhraseSetting("first"), S_OK);
+  EXPECT_EQ(RawText(kSubkey), "first");
+  EXPECT_EQ(RawText(kSubkey32), "first");
+
+  views_.faults32.change = ERROR_ACCESS_DENIED;
+  EXPECT_EQ(both_.WritePassPhraseSetting("second"), denied);
+  EXPECT_EQ(RawText(kSubkey), "second");
+  EXPECT_EQ(RawText(kSubkey32), "first");
+  char buffer[32];
+  EXPECT_EQ(both_.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kViewsDiffer)
+      << "half written, the setting locks silent mode";
+  EXPECT_EQ(both_.RemovePassPhraseSetting(), denied);
+  EXPECT_EQ(RawText(kSubkey), std::nullopt);
+  EXPECT_EQ(RawText(kSubkey32), "first");
+
+  views_.faults32.change = 0;
+  views_.faults64.change = ERROR_ACCESS_DENIED;
+  EXPECT_EQ(both_.WritePassPhraseSetting("third"), denied);
+  EXPECT_EQ(both_.RemovePassPhraseSetting(), denied);
+  EXPECT_EQ(RawText(kSubkey), std::nullopt) << "a failure in the first view changes nothing";
+  EXPECT_EQ(RawText(kSubkey32), "first");
+
+  views_.faults64.change = 0;
+  ASSERT_EQ(both_.RemovePassPhraseSetting(), S_OK);
+  EXPECT_EQ(RawText(kSubkey), std::nullopt);
+  EXPECT_EQ(RawText(kSubkey32), std::nullopt);
 }
 
 // The system's services: the settings store keeps its value in the system's

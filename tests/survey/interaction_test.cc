@@ -113,6 +113,8 @@ TEST_F(InteractionTest, EverySettingButAMissingOneThatGivesNoStoredFormLocksSile
        PassPhraseRule::kLockedUnusable},
       {"another type", std::nullopt, SettingState::kUnusable, PassPhraseRule::kLockedUnusable},
       {"access denied", std::nullopt, SettingState::kUnreadable, PassPhraseRule::kLockedUnreadable},
+      {"registry views that differ", std::nullopt, SettingState::kViewsDiffer,
+       PassPhraseRule::kLockedViewsDiffer},
   };
   for (const Case& c : cases) {
     world_.settings.value = c.value;

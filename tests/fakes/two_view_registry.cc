@@ -1,0 +1,139 @@
+#include "tests/fakes/two_view_registry.h"
+
+#include <string>
+
+#include "platform/constants.h"
+
+namespace kelvaron::fakes {
+
+namespace {
+
+constexpr REGSAM kViewFlags = KEY_WOW64_64KEY | KEY_WOW64_32KEY;
+constexpr char kSoftware[] = "SOFTWARE";
+constexpr char kRedirected[] = "SOFTWARE\\WOW6432Node";
+
+// Whether path is SOFTWARE or a key below it, case aside.
+bool UnderSoftware(const std::string& path) {
+  const std::size_t length = sizeof kSoftware - 1;
+  if (path.size() < length || (path.size() > length && path[length] != '\\')) return false;
+  for (std::size_t i = 0; i < length; ++i) {
+    const char c = path[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kSoftware[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// subKey of parent as the registry within names it in view.
+std::string PathIn(RegistryView view, HKEY parent, LPCSTR subKey) {
+  const std::string path = subKey != nullptr ? subKey : "";
+  if (view != RegistryView::k32 || parent != HKEY_LOCAL_MACHINE || !UnderSoftware(path)) {
+    return path;
+  }
+  return kRedirected + path.substr(sizeof kSoftware - 1);
+}
+
+}  // namespace
+
+void TwoViewRegistry::Track(LONG result, HKEY parent, HKEY opened, RegistryView view) {
+  // A root key opened without a sub-key gives itself back: it stays in no view.
+  if (result == ERROR_SUCCESS && opened != parent) views_[opened] = view;
+}
+
+RegistryView TwoViewRegistry::ViewOf(HKEY parent, REGSAM access) const {
+  if ((access & KEY_WOW64_32KEY) != 0) return RegistryView::k32;
+  if ((access & KEY_WOW64_64KEY) != 0) return RegistryView::k64;
+  const auto found = views_.find(parent);
+  return found != views_.end() ? found->second : ownView_;
+}
+
+TwoViewRegistry::Faults& TwoViewRegistry::FaultsOf(HKEY key) {
+  const auto found = views_.find(key);
+  const RegistryView view = found != views_.end() ? found->second : ownView_;
+  return view == RegistryView::k32 ? faults32 : faults64;
+}
+
+LONG TwoViewRegistry::RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD ulOptions, REGSAM samDesired,
+                                    PHKEY phkResult) {
+  const RegistryView view = ViewOf(hKey, samDesired);
+  const std::string path = PathIn(view, hKey, lpSubKey);
+  const LONG result =
+      inner_.RegOpenKeyExA(hKey, path.c_str(), ulOptions, samDesired & ~kViewFlags, phkResult);
+  Track(result, hKey, *phkResult, view);
+  return result;
+}
+
+LONG TwoViewRegistry::RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD Reserved, LPSTR lpClass,
+                                      DWORD dwOptions, REGSAM samDesired,
+                                      const SECURITY_ATTRIBUTES* lpSecurityAttributes,
+                                      PHKEY phkResult, DWORD* lpdwDisposition) {
+  const RegistryView view = ViewOf(hKey, samDesired);
+  const std::string path = PathIn(view, hKey, lpSubKey);
+  const LONG result = inner_.RegCreateKeyExA(hKey, path.c_str(), Reserved, lpClass, dwOptions,
+                                             samDesired & ~kViewFlags, lpSecurityAttributes,
+                                             phkResult, lpdwDisposition);
+  Track(result, hKey, *phkResult, view);
+  return result;
+}
+
+LONG TwoViewRegistry::RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
+                                     const BYTE* lpData, DWORD cbData) {
+  if (const LONG fault = FaultsOf(hKey).change; fault != 0) return fault;
+  return inner_.RegSetValueExA(hKey, lpValueName, Reserved, dwType, lpData, cbData);
+}
+
+LONG TwoViewRegistry::RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
+  return inner_.RegDeleteKeyA(hKey, lpSubKey);
+}
+
+LONG TwoViewRegistry::RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
+  if (const LONG fault = FaultsOf(hKey).change; fault != 0) return fault;
+  return inner_.RegDeleteValueA(hKey, lpValueName);
+}
+
+LONG TwoViewRegistry::RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD* lpcchName,
+                                    DWORD* lpReserved, LPSTR lpClass, DWORD* lpcchClass,
+                                    FILETIME* lpftLastWriteTime) {
+  return inner_.RegEnumKeyExA(hKey, dwIndex, lpName, lpcchName, lpReserved, lpClass, lpcchClass,
+                              lpftLastWriteTime);
+}
+
+LONG TwoViewRegistry::RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName,
+                                    DWORD* lpcchValueName, DWORD* lpReserved, DWORD* lpType,
+                                    BYTE* lpData, DWORD* lpcbData) {
+  return inner_.RegEnumValueA(hKey, dwIndex, lpValueName, lpcchValueName, lpReserved, lpType,
+                              lpData, lpcbData);
+}
+
+LONG TwoViewRegistry::RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, DWORD* lpcchClass,
+                                       DWORD* lpReserved, DWORD* lpcSubKeys,
+                                       DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen,
+                                       DWORD* lpcValues, DWORD* lpcbMaxValueNameLen,
+                                       DWORD* lpcbMaxValueLen, DWORD* lpcbSecurityDescriptor,
+                                       FILETIME* lpftLastWriteTime) {
+  return inner_.RegQueryInfoKeyA(hKey, lpClass, lpcchClass, lpReserved, lpcSubKeys,
+                                 lpcbMaxSubKeyLen, lpcbMaxClassLen, lpcValues, lpcbMaxValueNameLen,
+                                 lpcbMaxValueLen, lpcbSecurityDescriptor, lpftLastWriteTime);
+}
+
+LONG TwoViewRegistry::RegCloseKey(HKEY hKey) {
+  views_.erase(hKey);
+  return inner_.RegCloseKey(hKey);
+}
+
+LONG TwoViewRegistry::RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved,
+                                       DWORD* lpType, BYTE* lpData, DWORD* lpcbData) {
+  if (const LONG fault = FaultsOf(hKey).read; fault != 0) return fault;
+  return inner_.RegQueryValueExA(hKey, lpValueName, lpReserved, lpType, lpData, lpcbData);
+}
+
+LONG TwoViewRegistry::RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpValue, DWORD dwFlags,
+                                   DWORD* pdwType, void* pvData, DWORD* pcbData) {
+  if (const LONG fault = FaultsOf(hkey).read; fault != 0) return fault;
+  return inner_.RegGetValueA(hkey, lpSubKey, lpValue, dwFlags, pdwType, pvData, pcbData);
+}
+
+LONG TwoViewRegistry::RegFlushKey(HKEY hKey) { return inner_.RegFlushKey(hKey); }
+
+}  // namespace kelvaron::fakes
