@@ -1,6 +1,7 @@
 // kelvaron pass-phrase set as people run it: from a pipe, and typed at a
 // terminal (a pseudo-terminal of the test's own), each run on the test's own
-// store; and the reading of one phrase line in-process.
+// store; the reading of one phrase line in-process; and set and reset
+// in-process on the two registry views of a 64-bit Windows.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,14 +13,19 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "platform/both_views_settings_store.h"
 #include "platform/constants.h"
 #include "platform/posix/registry/sqlite_registry_services.h"
 #include "platform/registry_settings_store.h"
+#include "platform/services.h"
 #include "survey/pass_phrase.h"
+#include "tests/fakes/two_view_registry.h"
 #include "tests/registry_posix/scratch_folder.h"
 #include "tests/support_posix/command_run.h"
+#include "tools/commands.h"
 #include "tools/pass_phrase_input.h"
 
 namespace {
@@ -80,6 +86,119 @@ TEST(PhraseLineReading, StopsReadingWhereTheLineIsTooLong) {
   EXPECT_LE(std::ftell(input), static_cast<long>(kLongestPassPhrase) + 2)
       << "the rest of the line was read too";
   std::fclose(input);
+}
+
+// Standard input of this process read from text while it lives.
+class InputFrom {
+ public:
+  explicit InputFrom(const std::string& text) : file_(Holding(text)), saved_(::dup(0)) {
+    if (file_ != nullptr && saved_ >= 0) ::dup2(::fileno(file_), 0);
+    std::clearerr(stdin);
+  }
+  ~InputFrom() {
+    if (saved_ >= 0) {
+      ::dup2(saved_, 0);
+      ::close(saved_);
+    }
+    if (file_ != nullptr) std::fclose(file_);
+    std::clearerr(stdin);
+  }
+  InputFrom(const InputFrom&) = delete;
+  InputFrom& operator=(const InputFrom&) = delete;
+  bool Ready() const { return file_ != nullptr && saved_ >= 0; }
+
+ private:
+  std::FILE* file_;
+  int saved_;
+};
+
+// The command in this process, with the machine's store over the two views
+// that a fake makes of a store in memory, a write into one of them failing
+// where the test says.
+class PassPhraseInBothViews : public ::testing::Test {
+ protected:
+  struct Run {
+    int status;
+    std::string output;  // standard output
+    std::string errors;  // standard error
+  };
+  Run Command(const char* action, const std::string& input) {
+    InputFrom from(input);
+    EXPECT_TRUE(from.Ready());
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int status = kelvaron::tools::PassPhraseCommand({action});
+    std::fflush(nullptr);
+    std::string output = ::testing::internal::GetCapturedStdout();
+    return {status, output, ::testing::internal::GetCapturedStderr()};
+  }
+  // The text of subkey's value in the store within, or none.
+  std::optional<std::string> Raw(const char* subkey) {
+    char text[kelvaron::survey::kPassPhraseSettingSize];
+    kelvaron::platform::DWORD size = sizeof text;
+    if (registry_.RegGetValueA(kelvaron::platform::HKEY_LOCAL_MACHINE, subkey,
+                               "SilentModePassPhrase", kelvaron::platform::RRF_RT_REG_SZ, nullptr,
+                               text, &size) != kelvaron::platform::ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    return std::string(text);
+  }
+  bool Holds(const char* subkey, const char* phrase) {
+    const auto text = Raw(subkey);
+    return text && MatchPassPhraseSetting(phrase, text->c_str()) == SettingMatch::kMatches;
+  }
+  void SetUp() override {
+    replaced_.settings = &store_;
+    inPlace_.emplace(replaced_);
+  }
+
+  static constexpr char kView64[] = "SOFTWARE\\Kelvaron\\Programs";
+  static constexpr char kView32[] = "SOFTWARE\\WOW6432Node\\Kelvaron\\Programs";
+  kelvaron::platform::posix::registry::SqliteRegistryServices registry_{":memory:"};
+  kelvaron::fakes::TwoViewRegistry views_{registry_};
+  kelvaron::platform::BothViewsSettingsStore store_{views_, kelvaron::platform::HKEY_LOCAL_MACHINE,
+                                                    kView64};
+  kelvaron::platform::Services replaced_{};
+  std::optional<kelvaron::platform::ScopedServices> inPlace_;
+};
+
+TEST_F(PassPhraseInBothViews, SetAndResetChangeBothAndAFailureInOneIsNoSuccess) {
+  const Run set = Command("set", "night shift\n");
+  EXPECT_EQ(set.status, 0) << set.errors;
+  EXPECT_EQ(set.output, "kelvaron: the new pass phrase is in force\n");
+  EXPECT_TRUE(Holds(kView64, "night shift"));
+  EXPECT_EQ(Raw(kView64), Raw(kView32)) << "one stored form, salt and all, in both views";
+
+  views_.faults32.change = kelvaron::platform::ERROR_ACCESS_DENIED;
+  const Run half = Command("set", "day shift\n");
+  EXPECT_EQ(half.status, 2);
+  EXPECT_EQ(half.output, "");
+  EXPECT_NE(half.errors.find("kelvaron: the setting could not be written in every registry view: "
+                             "E_ACCESSDENIED"),
+            std::string::npos)
+      << half.errors;
+  EXPECT_NE(half.errors.find("kelvaron: the two registry views hold different pass-phrase "
+                             "settings: silent mode is locked; set it with kelvaron pass-phrase "
+                             "set\n"),
+            std::string::npos)
+      << half.errors;
+  EXPECT_TRUE(Holds(kView64, "day shift"));
+  EXPECT_TRUE(Holds(kView32, "night shift"));
+
+  const Run halfReset = Command("reset", "");
+  EXPECT_EQ(halfReset.status, 2);
+  EXPECT_EQ(halfReset.output, "");
+  EXPECT_NE(halfReset.errors.find("could not be removed from every registry view"),
+            std::string::npos)
+      << halfReset.errors;
+  EXPECT_EQ(Raw(kView64), std::nullopt);
+  EXPECT_TRUE(Holds(kView32, "night shift")) << "which now holds for both";
+
+  views_.faults32.change = 0;
+  const Run reset = Command("reset", "");
+  EXPECT_EQ(reset.status, 0) << reset.errors;
+  EXPECT_EQ(Raw(kView64), std::nullopt);
+  EXPECT_EQ(Raw(kView32), std::nullopt);
 }
 
 class PassPhraseSet : public ::testing::Test {
