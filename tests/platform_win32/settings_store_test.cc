@@ -1,17 +1,21 @@
 // The pass-phrase setting in the real registry of the prefix: most cases on a
-// key of this test program's own (so that no other program sees them), one
-// through the system's store at its real place.
+// key of this test program's own (so that no other program sees them), a
+// read that fails through a fake over it, and the system's store at its real
+// place, in each registry view.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/registry_settings_store.h"
 #include "platform/services.h"
 #include "platform/win32/scoped_registry_key.h"
 #include "platform/win32/windows_registry_services.h"
+#include "survey/pass_phrase.h"
+#include "tests/fakes/two_view_registry.h"
 
 // Outside namespace kelvaron::platform, whose HKEY (a void*) would stand in
 // the system's HKEY_* macros for the system's own.
@@ -19,6 +23,8 @@ namespace kelvaron::settings_store_tests {
 namespace {
 
 using platform::RegistrySettingsStore;
+using platform::ScopedServices;
+using platform::Services;
 using platform::SettingsStore;
 using platform::SettingState;
 using platform::SystemKey;
@@ -34,10 +40,11 @@ struct RawValue {
   std::string bytes;
 };
 
-::LONG PutRawValue(::HKEY root, const char* subkey, const RawValue& value) {
+// view: KEY_WOW64_64KEY or KEY_WOW64_32KEY, or 0 for this program's own.
+::LONG PutRawValue(::HKEY root, const char* subkey, const RawValue& value, ::REGSAM view = 0) {
   SystemKey key;
-  ::LONG const created = ::RegCreateKeyExA(root, subkey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                                           key.Receive(), nullptr);
+  ::LONG const created = ::RegCreateKeyExA(root, subkey, 0, nullptr, 0, KEY_SET_VALUE | view,
+                                           nullptr, key.Receive(), nullptr);
   if (created != ERROR_SUCCESS) return created;
   return ::RegSetValueExA(key.Get(), kValueName, 0, value.type,
                           reinterpret_cast<const ::BYTE*>(value.bytes.data()),
@@ -127,6 +134,41 @@ TEST_F(ScratchKeyTest, WritesOverwritesAndRemoves) {
   EXPECT_EQ(store_.WritePassPhraseSetting(nullptr), E_POINTER);
 }
 
+// A value that is there, or may be, but whose read fails is no missing
+// setting: it must never let the shipped phrase in.
+TEST_F(ScratchKeyTest, AValueReadThatFailsLocksSilentMode) {
+  char stored[survey::kPassPhraseSettingSize];
+  ASSERT_TRUE(survey::MakePassPhraseSetting("night shift", 10, stored, sizeof stored));
+  fakes::TwoViewRegistry views(registry_, fakes::RegistryView::k64);
+  RegistrySettingsStore faulty(views, HKEY_CURRENT_USER, subkey_.c_str());
+  Services replaced{};
+  replaced.settings = &faulty;
+  const ScopedServices inPlace(replaced);
+  const ::LONG errors[] = {ERROR_ACCESS_DENIED, ERROR_REGISTRY_IO_FAILED, ERROR_INVALID_HANDLE,
+                           ERROR_NOT_ENOUGH_MEMORY};
+  for (const bool valueThere : {true, false}) {
+    static_cast<void>(::RegDeleteKeyA(HKEY_CURRENT_USER, subkey_.c_str()));
+    ASSERT_EQ(store_.WritePassPhraseSetting(valueThere ? stored : "x"), S_OK);
+    if (!valueThere) {
+      ASSERT_EQ(store_.RemovePassPhraseSetting(), S_OK);  // the key alone
+    }
+    for (const ::LONG error : errors) {
+      SCOPED_TRACE(std::string(valueThere ? "a value, " : "no value, ") + std::to_string(error));
+      views.faults64.read = error;
+      char buffer[survey::kPassPhraseSettingSize];
+      std::memset(buffer, '#', sizeof buffer);
+      EXPECT_EQ(faulty.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kUnreadable);
+      EXPECT_STREQ(buffer, "");
+      EXPECT_EQ(survey::ReadPassPhraseRule(buffer), survey::PassPhraseRule::kLockedUnreadable);
+      EXPECT_FALSE(survey::IsSilentModePassPhrase(kShippedPhrase));
+      EXPECT_FALSE(survey::IsSilentModePassPhrase("night shift"));
+    }
+    views.faults64.read = 0;
+    EXPECT_TRUE(survey::IsSilentModePassPhrase(valueThere ? "night shift" : kShippedPhrase))
+        << "the same setting read without the fault";
+  }
+}
+
 TEST(SettingsStore, GivesTheRegistrysFailureAsAResultCode) {
   WindowsRegistryServices registry;
   RegistrySettingsStore unreachable(registry, reinterpret_cast<::HKEY>(std::uintptr_t{0x1230}),
@@ -137,57 +179,118 @@ TEST(SettingsStore, GivesTheRegistrysFailureAsAResultCode) {
   EXPECT_EQ(unreachable.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kUnreadable);
 }
 
-// The system's store keeps the value at its real place. Whatever was there
-// before the test is put back after it.
+// The system's store keeps the value at its real place, in each registry
+// view. Whatever was there before the test is put back after it.
 class MachineSettingTest : public ::testing::Test {
  protected:
   static constexpr char kSubkey[] = "SOFTWARE\\Kelvaron\\Programs";
+  static constexpr ::REGSAM kViews[] = {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
 
   void SetUp() override {
-    ::DWORD size = sizeof saved_;
-    savedOk_ = ::RegGetValueA(HKEY_LOCAL_MACHINE, kSubkey, kValueName, RRF_RT_REG_SZ, nullptr,
-                              saved_, &size) == ERROR_SUCCESS;
+    for (int i = 0; i < 2; ++i) saved_[i] = Stored(kViews[i]);
   }
   void TearDown() override {
-    if (savedOk_) {
-      EXPECT_EQ(PutRawValue(HKEY_LOCAL_MACHINE, kSubkey, {REG_SZ, std::string(saved_) + '\0'}), 0);
-    } else {
-      static_cast<void>(::RegDeleteKeyValueA(HKEY_LOCAL_MACHINE, kSubkey, kValueName));
-      EXPECT_EQ(Stored(), "");
+    for (int i = 0; i < 2; ++i) {
+      if (saved_[i]) {
+        EXPECT_EQ(PutRawValue(HKEY_LOCAL_MACHINE, kSubkey, {REG_SZ, *saved_[i] + '\0'}, kViews[i]),
+                  0);
+      } else {
+        DeleteIn(kViews[i]);
+      }
+      EXPECT_EQ(Stored(kViews[i]), saved_[i]);
     }
   }
 
-  // The value as the registry itself has it, or "" when there is none.
-  static std::string Stored() {
-    char text[128] = {};
-    ::DWORD size = sizeof text;
-    if (::RegGetValueA(HKEY_LOCAL_MACHINE, kSubkey, kValueName, RRF_RT_REG_SZ, nullptr, text,
-                       &size) != ERROR_SUCCESS) {
-      return "";
+  // The value as the registry itself has it in view, or none.
+  static std::optional<std::string> Stored(::REGSAM view = 0) {
+    SystemKey key;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSubkey, 0, KEY_QUERY_VALUE | view, key.Receive()) !=
+        ERROR_SUCCESS) {
+      return std::nullopt;
     }
-    return text;
+    char text[256] = {};
+    ::DWORD size = sizeof text - 1;
+    ::DWORD type = REG_NONE;
+    if (::RegQueryValueExA(key.Get(), kValueName, nullptr, &type, reinterpret_cast<::BYTE*>(text),
+                           &size) != ERROR_SUCCESS ||
+        type != REG_SZ) {
+      return std::nullopt;
+    }
+    return std::string(text);
+  }
+  static void DeleteIn(::REGSAM view) {
+    SystemKey key;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSubkey, 0, KEY_SET_VALUE | view, key.Receive()) ==
+        ERROR_SUCCESS) {
+      static_cast<void>(::RegDeleteValueA(key.Get(), kValueName));
+    }
+  }
+  // Whether this Windows keeps two registry views: a 64-bit one, where
+  // this program runs as x64 or under WOW64.
+  static bool TwoViews() {
+    if (sizeof(void*) == 8) return true;
+    ::BOOL wow64 = FALSE;
+    return ::IsWow64Process(::GetCurrentProcess(), &wow64) != 0 && wow64 != FALSE;
   }
 
   SettingsStore& settings_ = *SystemServices().settings;
 
  private:
-  char saved_[256] = {};
-  bool savedOk_ = false;
+  std::optional<std::string> saved_[2];
 };
 
-TEST_F(MachineSettingTest, KeepsTheValueUnderTheMachinesKelvaronProgramsKey) {
+TEST_F(MachineSettingTest, KeepsTheValueUnderTheMachinesKelvaronProgramsKeyInEachView) {
   char buffer[64];
   ASSERT_EQ(settings_.WritePassPhraseSetting("platform test phrase"), S_OK);
   EXPECT_EQ(Stored(), "platform test phrase");
+  EXPECT_EQ(Stored(KEY_WOW64_64KEY), "platform test phrase");
+  EXPECT_EQ(Stored(KEY_WOW64_32KEY), "platform test phrase");
   EXPECT_EQ(settings_.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kPresent);
   EXPECT_STREQ(buffer, "platform test phrase");
 
   ASSERT_EQ(settings_.RemovePassPhraseSetting(), S_OK);
-  EXPECT_EQ(Stored(), "");
+  EXPECT_EQ(Stored(KEY_WOW64_64KEY), std::nullopt);
+  EXPECT_EQ(Stored(KEY_WOW64_32KEY), std::nullopt);
   EXPECT_EQ(settings_.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kAbsent);
 
   ASSERT_EQ(PutRawValue(HKEY_LOCAL_MACHINE, kSubkey, {REG_DWORD, std::string(4, '\x01')}), 0);
   EXPECT_EQ(settings_.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kUnusable);
+}
+
+// Where there are two views, each may hold a value that the other lacks or
+// differs from: one written by an earlier version into its own view only,
+// or by hand.
+TEST_F(MachineSettingTest, AValueInOneViewHoldsForBothAndDifferentValuesLock) {
+  if (!TwoViews()) {
+    GTEST_SKIP() << "a 32-bit Windows keeps one registry view: nothing can differ between two";
+  }
+  struct Case {
+    const char* what;
+    const char* view64;  // nullptr: no value
+    const char* view32;
+    SettingState expected;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"in the 64-bit view only", "phrase one", nullptr, SettingState::kPresent, "phrase one"},
+      {"in the 32-bit view only", nullptr, "phrase one", SettingState::kPresent, "phrase one"},
+      {"the same in both", "phrase one", "phrase one", SettingState::kPresent, "phrase one"},
+      {"different in each", "phrase one", "phrase two", SettingState::kViewsDiffer, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const ::REGSAM view : kViews) {
+      const char* text = view == KEY_WOW64_64KEY ? c.view64 : c.view32;
+      DeleteIn(view);
+      if (text != nullptr) {
+        ASSERT_EQ(
+            PutRawValue(HKEY_LOCAL_MACHINE, kSubkey, {REG_SZ, std::string(text) + '\0'}, view), 0);
+      }
+    }
+    char buffer[64];
+    EXPECT_EQ(settings_.ReadPassPhraseSetting(buffer, sizeof buffer), c.expected);
+    EXPECT_STREQ(buffer, c.text);
+  }
 }
 
 }  // namespace
