@@ -1,8 +1,6 @@
 #include "platform/both_views_settings_store.h"
 
 #include <cstring>
-#include <memory>
-#include <new>
 
 #include "platform/constants.h"
 
@@ -32,18 +30,20 @@ SettingState BothViewsSettingsStore::ReadPassPhraseSetting(char* buffer, DWORD b
                     view32_.ReadPassPhraseSetting(nullptr, 0), true);
   }
   buffer[0] = '\0';
-  const std::unique_ptr<char[]> other(new (std::nothrow) char[bufferSize]);
-  if (other == nullptr) return SettingState::kUnreadable;
-  const SettingState first = view64_.ReadPassPhraseSetting(buffer, bufferSize);
-  const SettingState second = view32_.ReadPassPhraseSetting(other.get(), bufferSize);
-  // Present leaves a NUL-ended text that fits the buffer in either one.
+  // Both views are read with the same room, so that a text too long for one
+  // is too long for the other.
+  const DWORD size = bufferSize < kLongestSetting ? bufferSize : kLongestSetting;
+  char other[kLongestSetting];
+  const SettingState first = view64_.ReadPassPhraseSetting(buffer, size);
+  const SettingState second = view32_.ReadPassPhraseSetting(other, size);
+  // Present leaves a NUL-ended text that fits in size bytes in either one.
   const bool sameText = first == SettingState::kPresent && second == SettingState::kPresent &&
-                        std::strcmp(buffer, other.get()) == 0;
+                        std::strcmp(buffer, other) == 0;
   const SettingState state = Combined(first, second, sameText);
   if (state != SettingState::kPresent) {
     buffer[0] = '\0';
   } else if (first != SettingState::kPresent) {
-    std::memcpy(buffer, other.get(), std::strlen(other.get()) + 1);
+    std::memcpy(buffer, other, std::strlen(other) + 1);
   }
   return state;
 }

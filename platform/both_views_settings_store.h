@@ -18,6 +18,9 @@ namespace kelvaron::platform {
 
 class BothViewsSettingsStore final : public SettingsStore {
  public:
+  // The most bytes of a text, its NUL included, that a read compares.
+  static constexpr DWORD kLongestSetting = 512;
+
   // registry and root stay open, and subkey stays valid, as long as the
   // store is used.
   BothViewsSettingsStore(RegistryServices& registry, HKEY root, const char* subkey);
@@ -26,7 +29,9 @@ class BothViewsSettingsStore final : public SettingsStore {
   // is Present and different texts are ViewsDiffer. Unreadable in either
   // view is Unreadable, and otherwise Unusable in either is Unusable: a view
   // that cannot be read or used may hold anything. Only Present leaves text
-  // in buffer; otherwise it is "".
+  // in buffer; otherwise it is "". Of a buffer larger than
+  // kLongestSetting bytes only that many are used: a longer text is
+  // Unusable.
   SettingState ReadPassPhraseSetting(char* buffer, DWORD bufferSize) override;
   // The 64-bit view first, then the 32-bit one. A failure in the first
   // changes nothing; a failure in the second leaves the first changed, and

@@ -83,38 +83,9 @@ LONG TwoViewRegistry::RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserv
   return inner_.RegSetValueExA(hKey, lpValueName, Reserved, dwType, lpData, cbData);
 }
 
-LONG TwoViewRegistry::RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) {
-  return inner_.RegDeleteKeyA(hKey, lpSubKey);
-}
-
 LONG TwoViewRegistry::RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
   if (const LONG fault = FaultsOf(hKey).change; fault != 0) return fault;
   return inner_.RegDeleteValueA(hKey, lpValueName);
-}
-
-LONG TwoViewRegistry::RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD* lpcchName,
-                                    DWORD* lpReserved, LPSTR lpClass, DWORD* lpcchClass,
-                                    FILETIME* lpftLastWriteTime) {
-  return inner_.RegEnumKeyExA(hKey, dwIndex, lpName, lpcchName, lpReserved, lpClass, lpcchClass,
-                              lpftLastWriteTime);
-}
-
-LONG TwoViewRegistry::RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName,
-                                    DWORD* lpcchValueName, DWORD* lpReserved, DWORD* lpType,
-                                    BYTE* lpData, DWORD* lpcbData) {
-  return inner_.RegEnumValueA(hKey, dwIndex, lpValueName, lpcchValueName, lpReserved, lpType,
-                              lpData, lpcbData);
-}
-
-LONG TwoViewRegistry::RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, DWORD* lpcchClass,
-                                       DWORD* lpReserved, DWORD* lpcSubKeys,
-                                       DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen,
-                                       DWORD* lpcValues, DWORD* lpcbMaxValueNameLen,
-                                       DWORD* lpcbMaxValueLen, DWORD* lpcbSecurityDescriptor,
-                                       FILETIME* lpftLastWriteTime) {
-  return inner_.RegQueryInfoKeyA(hKey, lpClass, lpcchClass, lpReserved, lpcSubKeys,
-                                 lpcbMaxSubKeyLen, lpcbMaxClassLen, lpcValues, lpcbMaxValueNameLen,
-                                 lpcbMaxValueLen, lpcbSecurityDescriptor, lpftLastWriteTime);
 }
 
 LONG TwoViewRegistry::RegCloseKey(HKEY hKey) {
@@ -133,7 +104,5 @@ LONG TwoViewRegistry::RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpValue, D
   if (const LONG fault = FaultsOf(hkey).read; fault != 0) return fault;
   return inner_.RegGetValueA(hkey, lpSubKey, lpValue, dwFlags, pdwType, pvData, pcbData);
 }
-
-LONG TwoViewRegistry::RegFlushKey(HKEY hKey) { return inner_.RegFlushKey(hKey); }
 
 }  // namespace kelvaron::fakes

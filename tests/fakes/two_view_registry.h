@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/registry_services.h"
+#include "tests/fakes/forwarding_registry.h"
 
 namespace kelvaron::fakes {
 
@@ -18,10 +19,10 @@ using namespace kelvaron::platform;
 
 enum class RegistryView { k64, k32 };
 
-class TwoViewRegistry final : public RegistryServices {
+class TwoViewRegistry final : public ForwardingRegistry {
  public:
   explicit TwoViewRegistry(RegistryServices& inner, RegistryView ownView = RegistryView::k64)
-      : inner_(inner), ownView_(ownView) {}
+      : ForwardingRegistry(inner), ownView_(ownView) {}
 
   // 0: the call goes through; otherwise the error that it gives.
   struct Faults {
@@ -38,22 +39,12 @@ class TwoViewRegistry final : public RegistryServices {
                        PHKEY phkResult, DWORD* lpdwDisposition) override;
   LONG RegSetValueExA(HKEY hKey, LPCSTR lpValueName, DWORD Reserved, DWORD dwType,
                       const BYTE* lpData, DWORD cbData) override;
-  LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) override;
   LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) override;
-  LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD* lpcchName, DWORD* lpReserved,
-                     LPSTR lpClass, DWORD* lpcchClass, FILETIME* lpftLastWriteTime) override;
-  LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, DWORD* lpcchValueName,
-                     DWORD* lpReserved, DWORD* lpType, BYTE* lpData, DWORD* lpcbData) override;
-  LONG RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, DWORD* lpcchClass, DWORD* lpReserved,
-                        DWORD* lpcSubKeys, DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen,
-                        DWORD* lpcValues, DWORD* lpcbMaxValueNameLen, DWORD* lpcbMaxValueLen,
-                        DWORD* lpcbSecurityDescriptor, FILETIME* lpftLastWriteTime) override;
   LONG RegCloseKey(HKEY hKey) override;
   LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved, DWORD* lpType,
                         BYTE* lpData, DWORD* lpcbData) override;
   LONG RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpValue, DWORD dwFlags, DWORD* pdwType,
                     void* pvData, DWORD* pcbData) override;
-  LONG RegFlushKey(HKEY hKey) override;
 
  private:
   // The view of a key opened from parent with access: the flag's, or the
@@ -62,7 +53,6 @@ class TwoViewRegistry final : public RegistryServices {
   Faults& FaultsOf(HKEY key);
   void Track(LONG result, HKEY parent, HKEY opened, RegistryView view);
 
-  RegistryServices& inner_;
   RegistryView ownView_;
   std::map<HKEY, RegistryView> views_;
 };

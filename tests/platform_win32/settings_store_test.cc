@@ -15,7 +15,7 @@
 #include "platform/win32/scoped_registry_key.h"
 #include "platform/win32/windows_registry_services.h"
 #include "survey/pass_phrase.h"
-#include "tests/fakes/two_view_registry.h"
+#include "tests/fakes/failed_setting_reads.h"
 
 // Outside namespace kelvaron::platform, whose HKEY (a void*) would stand in
 // the system's HKEY_* macros for the system's own.
@@ -134,39 +134,19 @@ TEST_F(ScratchKeyTest, WritesOverwritesAndRemoves) {
   EXPECT_EQ(store_.WritePassPhraseSetting(nullptr), E_POINTER);
 }
 
-// A value that is there, or may be, but whose read fails is no missing
-// setting: it must never let the shipped phrase in.
+// A value read that fails locks silent mode: the store's state, and what the
+// component makes of it.
 TEST_F(ScratchKeyTest, AValueReadThatFailsLocksSilentMode) {
   char stored[survey::kPassPhraseSettingSize];
   ASSERT_TRUE(survey::MakePassPhraseSetting("night shift", 10, stored, sizeof stored));
-  fakes::TwoViewRegistry views(registry_, fakes::RegistryView::k64);
-  RegistrySettingsStore faulty(views, HKEY_CURRENT_USER, subkey_.c_str());
-  Services replaced{};
-  replaced.settings = &faulty;
-  const ScopedServices inPlace(replaced);
-  const ::LONG errors[] = {ERROR_ACCESS_DENIED, ERROR_REGISTRY_IO_FAILED, ERROR_INVALID_HANDLE,
-                           ERROR_NOT_ENOUGH_MEMORY};
-  for (const bool valueThere : {true, false}) {
-    static_cast<void>(::RegDeleteKeyA(HKEY_CURRENT_USER, subkey_.c_str()));
-    ASSERT_EQ(store_.WritePassPhraseSetting(valueThere ? stored : "x"), S_OK);
-    if (!valueThere) {
-      ASSERT_EQ(store_.RemovePassPhraseSetting(), S_OK);  // the key alone
-    }
-    for (const ::LONG error : errors) {
-      SCOPED_TRACE(std::string(valueThere ? "a value, " : "no value, ") + std::to_string(error));
-      views.faults64.read = error;
-      char buffer[survey::kPassPhraseSettingSize];
-      std::memset(buffer, '#', sizeof buffer);
-      EXPECT_EQ(faulty.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kUnreadable);
-      EXPECT_STREQ(buffer, "");
-      EXPECT_EQ(survey::ReadPassPhraseRule(buffer), survey::PassPhraseRule::kLockedUnreadable);
-      EXPECT_FALSE(survey::IsSilentModePassPhrase(kShippedPhrase));
-      EXPECT_FALSE(survey::IsSilentModePassPhrase("night shift"));
-    }
-    views.faults64.read = 0;
-    EXPECT_TRUE(survey::IsSilentModePassPhrase(valueThere ? "night shift" : kShippedPhrase))
-        << "the same setting read without the fault";
-  }
+  fakes::ExpectFailedReadsUnreadable(registry_, HKEY_CURRENT_USER, subkey_.c_str(), stored,
+                                     [](SettingsStore& failing) {
+                                       Services replaced{};
+                                       replaced.settings = &failing;
+                                       const ScopedServices inPlace(replaced);
+                                       EXPECT_FALSE(survey::IsSilentModePassPhrase("night shift"));
+                                       EXPECT_FALSE(survey::IsSilentModePassPhrase(kShippedPhrase));
+                                     });
 }
 
 TEST(SettingsStore, GivesTheRegistrysFailureAsAResultCode) {

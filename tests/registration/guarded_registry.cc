@@ -55,31 +55,6 @@ LONG GuardedRegistry::RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) {
   return inner_.RegDeleteValueA(hKey, lpValueName);
 }
 
-LONG GuardedRegistry::RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD* lpcchName,
-                                    DWORD* lpReserved, LPSTR lpClass, DWORD* lpcchClass,
-                                    FILETIME* lpftLastWriteTime) {
-  return inner_.RegEnumKeyExA(hKey, dwIndex, lpName, lpcchName, lpReserved, lpClass, lpcchClass,
-                              lpftLastWriteTime);
-}
-
-LONG GuardedRegistry::RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName,
-                                    DWORD* lpcchValueName, DWORD* lpReserved, DWORD* lpType,
-                                    BYTE* lpData, DWORD* lpcbData) {
-  return inner_.RegEnumValueA(hKey, dwIndex, lpValueName, lpcchValueName, lpReserved, lpType,
-                              lpData, lpcbData);
-}
-
-LONG GuardedRegistry::RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, DWORD* lpcchClass,
-                                       DWORD* lpReserved, DWORD* lpcSubKeys,
-                                       DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen,
-                                       DWORD* lpcValues, DWORD* lpcbMaxValueNameLen,
-                                       DWORD* lpcbMaxValueLen, DWORD* lpcbSecurityDescriptor,
-                                       FILETIME* lpftLastWriteTime) {
-  return inner_.RegQueryInfoKeyA(hKey, lpClass, lpcchClass, lpReserved, lpcSubKeys,
-                                 lpcbMaxSubKeyLen, lpcbMaxClassLen, lpcValues, lpcbMaxValueNameLen,
-                                 lpcbMaxValueLen, lpcbSecurityDescriptor, lpftLastWriteTime);
-}
-
 LONG GuardedRegistry::RegCloseKey(HKEY hKey) {
   open_.erase(hKey);
   readOnly_.erase(hKey);
@@ -87,17 +62,5 @@ LONG GuardedRegistry::RegCloseKey(HKEY hKey) {
   const LONG result = inner_.RegCloseKey(hKey);
   return unclosable ? ERROR_INVALID_HANDLE : result;
 }
-
-LONG GuardedRegistry::RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved,
-                                       DWORD* lpType, BYTE* lpData, DWORD* lpcbData) {
-  return inner_.RegQueryValueExA(hKey, lpValueName, lpReserved, lpType, lpData, lpcbData);
-}
-
-LONG GuardedRegistry::RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpValue, DWORD dwFlags,
-                                   DWORD* pdwType, void* pvData, DWORD* pcbData) {
-  return inner_.RegGetValueA(hkey, lpSubKey, lpValue, dwFlags, pdwType, pvData, pcbData);
-}
-
-LONG GuardedRegistry::RegFlushKey(HKEY hKey) { return inner_.RegFlushKey(hKey); }
 
 }  // namespace kelvaron::fakes

@@ -10,14 +10,15 @@
 #include <string>
 
 #include "platform/registry_services.h"
+#include "tests/fakes/forwarding_registry.h"
 
 namespace kelvaron::fakes {
 
 using namespace kelvaron::platform;
 
-class GuardedRegistry final : public RegistryServices {
+class GuardedRegistry final : public ForwardingRegistry {
  public:
-  explicit GuardedRegistry(RegistryServices& inner) : inner_(inner) {}
+  explicit GuardedRegistry(RegistryServices& inner) : ForwardingRegistry(inner) {}
 
   std::string readOnlyName;
   std::string refusedName;
@@ -32,20 +33,7 @@ class GuardedRegistry final : public RegistryServices {
                       const BYTE* lpData, DWORD cbData) override;
   LONG RegDeleteKeyA(HKEY hKey, LPCSTR lpSubKey) override;
   LONG RegDeleteValueA(HKEY hKey, LPCSTR lpValueName) override;
-  LONG RegEnumKeyExA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD* lpcchName, DWORD* lpReserved,
-                     LPSTR lpClass, DWORD* lpcchClass, FILETIME* lpftLastWriteTime) override;
-  LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, DWORD* lpcchValueName,
-                     DWORD* lpReserved, DWORD* lpType, BYTE* lpData, DWORD* lpcbData) override;
-  LONG RegQueryInfoKeyA(HKEY hKey, LPSTR lpClass, DWORD* lpcchClass, DWORD* lpReserved,
-                        DWORD* lpcSubKeys, DWORD* lpcbMaxSubKeyLen, DWORD* lpcbMaxClassLen,
-                        DWORD* lpcValues, DWORD* lpcbMaxValueNameLen, DWORD* lpcbMaxValueLen,
-                        DWORD* lpcbSecurityDescriptor, FILETIME* lpftLastWriteTime) override;
   LONG RegCloseKey(HKEY hKey) override;
-  LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, DWORD* lpReserved, DWORD* lpType,
-                        BYTE* lpData, DWORD* lpcbData) override;
-  LONG RegGetValueA(HKEY hkey, LPCSTR lpSubKey, LPCSTR lpValue, DWORD dwFlags, DWORD* pdwType,
-                    void* pvData, DWORD* pcbData) override;
-  LONG RegFlushKey(HKEY hKey) override;
 
   // Handles open now; 0 once every key opened through it is closed.
   int OpenHandles() const { return static_cast<int>(open_.size()); }
@@ -56,7 +44,6 @@ class GuardedRegistry final : public RegistryServices {
   }
   void Track(LPCSTR subKey, HKEY key);
 
-  RegistryServices& inner_;
   std::set<HKEY> readOnly_;
   std::set<HKEY> unclosable_;
   std::set<HKEY> open_;

@@ -15,6 +15,7 @@
 #include "platform/scoped_key.h"
 #include "platform/services.h"
 #include "survey/pass_phrase.h"
+#include "tests/fakes/failed_setting_reads.h"
 #include "tests/fakes/two_view_registry.h"
 
 namespace kelvaron::platform {
@@ -24,6 +25,7 @@ constexpr char kSubkey[] = "SOFTWARE\\Kelvaron\\Programs";
 // Where a 64-bit Windows keeps the 32-bit view's key, as the fake does.
 constexpr char kSubkey32[] = "SOFTWARE\\WOW6432Node\\Kelvaron\\Programs";
 constexpr char kValueName[] = "SilentModePassPhrase";
+constexpr const char* kShipped = survey::kShippedPassPhrase;
 
 class SettingsOverRegistryTest : public ::testing::Test {
  protected:
@@ -125,41 +127,19 @@ TEST_F(SettingsOverRegistryTest, GivesTheRegistrysFailureAsAResultCode) {
   EXPECT_EQ(unreachable.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kUnreadable);
 }
 
-// A value that is there, or may be, but whose read fails is no missing
-// setting: it must never let the shipped phrase in.
+// A value read that fails locks silent mode: the store's state, and what the
+// component makes of it.
 TEST_F(SettingsOverRegistryTest, AValueReadThatFailsLocksSilentMode) {
   char stored[survey::kPassPhraseSettingSize];
   ASSERT_TRUE(survey::MakePassPhraseSetting("night shift", 10, stored, sizeof stored));
-  const LONG errors[] = {ERROR_ACCESS_DENIED, ERROR_REGISTRY_IO_FAILED, ERROR_INVALID_HANDLE,
-                         ERROR_NOT_ENOUGH_MEMORY};
-  RegistrySettingsStore faulty(views_, HKEY_LOCAL_MACHINE, kSubkey);
-  Services replaced{};
-  replaced.settings = &faulty;
-  const ScopedServices inPlace(replaced);
-  for (const bool valueThere : {true, false}) {
-    static_cast<void>(store_.RemovePassPhraseSetting());
-    if (valueThere) {
-      ASSERT_EQ(store_.WritePassPhraseSetting(stored), S_OK);
-    } else {
-      ASSERT_EQ(PutRaw(REG_SZ, "x"), ERROR_SUCCESS);  // the key, then no value in it
-      ASSERT_EQ(store_.RemovePassPhraseSetting(), S_OK);
-    }
-    for (const LONG error : errors) {
-      SCOPED_TRACE(std::string(valueThere ? "a value, " : "no value, ") + std::to_string(error));
-      views_.faults64.read = error;
-      char buffer[survey::kPassPhraseSettingSize];
-      std::memset(buffer, '#', sizeof buffer);
-      EXPECT_EQ(faulty.ReadPassPhraseSetting(buffer, sizeof buffer), SettingState::kUnreadable);
-      EXPECT_STREQ(buffer, "");
-      EXPECT_EQ(survey::ReadPassPhraseRule(buffer), survey::PassPhraseRule::kLockedUnreadable);
-      EXPECT_FALSE(survey::IsSilentModePassPhrase(survey::kShippedPassPhrase));
-      EXPECT_FALSE(survey::IsSilentModePassPhrase("night shift"));
-    }
-    views_.faults64.read = 0;
-    EXPECT_TRUE(
-        survey::IsSilentModePassPhrase(valueThere ? "night shift" : survey::kShippedPassPhrase))
-        << "the same setting read without the fault";
-  }
+  fakes::ExpectFailedReadsUnreadable(registry_, HKEY_LOCAL_MACHINE, kSubkey, stored,
+                                     [](SettingsStore& failing) {
+                                       Services replaced{};
+                                       replaced.settings = &failing;
+                                       const ScopedServices inPlace(replaced);
+                                       EXPECT_FALSE(survey::IsSilentModePassPhrase("night shift"));
+                                       EXPECT_FALSE(survey::IsSilentModePassPhrase(kShipped));
+                                     });
 }
 
 // The setting in the two views of a 64-bit Windows, each written as it may
@@ -196,6 +176,12 @@ TEST_F(SettingsOverRegistryTest, BothViewsGiveOneSettingOrLock) {
        kUnreadable,
        ""},
       {"a number in the 32-bit view", {"phrase"}, {std::nullopt, 0, true}, kUnusable, ""},
+      {"too long in the 32-bit view", {"phrase"}, {std::string(16, 'x')}, kUnusable, ""},
+      {"just fits in both",
+       {std::string(15, 'x')},
+       {std::string(15, 'x')},
+       kPresent,
+       "xxxxxxxxxxxxxxx"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
