@@ -26,7 +26,8 @@ int SetPassPhrase() {
     return 2;
   }
   // Written into every registry view; a failure in one leaves the change
-  // unmade there, and what holds now is told.
+  // unmade there, which is no success, and a lock of silent mode that
+  // follows from it is told.
   const HRESULT hr = Settings().WritePassPhraseSetting(setting);
   if (FAILED(hr)) {
     std::fprintf(

@@ -27,7 +27,7 @@ bool UnderSoftware(const std::string& path) {
 
 // subKey of parent as the registry within names it in view.
 std::string PathIn(RegistryView view, HKEY parent, LPCSTR subKey) {
-  const std::string path = subKey != nullptr ? subKey : "";
+  std::string path = subKey != nullptr ? subKey : "";
   if (view != RegistryView::k32 || parent != HKEY_LOCAL_MACHINE || !UnderSoftware(path)) {
     return path;
   }

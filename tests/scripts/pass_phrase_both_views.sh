@@ -24,13 +24,40 @@ phrase='night shift of the both-views test'
 sleeper=kvphrase_sleeper.exe
 cp "$5" "$scratch/$sleeper"
 
+# Now and then Wine leaves a console host (conhost.exe) behind when a
+# console program ends, which keeps the prefix running and holds the test's
+# output open. Those of this prefix that the test left, with no parent any
+# more, are ended by their ids at the end.
+orphan_consoles() {
+  local pid
+  [ -n "${KELVARON_WINEPREFIX:-}" ] || return 0
+  for pid in $(pgrep -f 'conhost\.exe'); do
+    [ "$(ps -o ppid= -p "$pid" | tr -d ' ')" = 1 ] || continue
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null |
+      grep -qxF "KELVARON_WINEPREFIX=$KELVARON_WINEPREFIX" && echo "$pid"
+  done | sort
+}
+consoles_before=$(orphan_consoles)
+end_left_consoles() {
+  local left
+  left=$(comm -13 <(echo "$consoles_before") <(orphan_consoles) | grep -v '^$')
+  # shellcheck disable=SC2086
+  [ -n "$left" ] && kill $left 2>/dev/null
+  return 0
+}
+
 kelvaron() { "$wine_run" "$kelvaron64" "$@"; }
+remove_in() { "$wine_run" reg delete "$key" /v SilentModePassPhrase /f "/reg:$1" >/dev/null 2>&1; }
+# With reg as well as with the command under test, so that no value is left
+# in either view even when the command fails to remove it.
 clean() {
   kelvaron pass-phrase reset >/dev/null 2>&1
+  remove_in 64
+  remove_in 32
   register64 /u >/dev/null 2>&1
   register32 /u >/dev/null 2>&1
 }
-trap 'clean; rm -rf "$scratch"' EXIT
+trap 'clean; sleep 1; end_left_consoles; rm -rf "$scratch"' EXIT
 
 # The setting as reg of the 64-bit loader finds it in view $1 (64 or 32),
 # "none" when there is no value.
@@ -44,7 +71,6 @@ put() {
   "$wine_run" reg add "$key" /v SilentModePassPhrase /t REG_SZ /d "$2" /f "/reg:$1" >/dev/null ||
     fail "reg add in view $1 gave $?"
 }
-remove_in() { "$wine_run" reg delete "$key" /v SilentModePassPhrase /f "/reg:$1" >/dev/null 2>&1; }
 
 # Starts the sleeper, gives SetInteraction the first argument, closes the
 # programs called by the third one and tells whether the sleeper ended.
