@@ -272,6 +272,38 @@ TEST(KelvaronCommand, CloseSaysHowManyRanBeforeAndAreLeft) {
   EXPECT_EQ(kelvaron::live::EndingSignal(second), SIGKILL);
 }
 
+// A program that was killed and that its parent (this test) has not yet
+// collected stays in /proc and may still be opened and signalled, but it no
+// longer runs: close passes it over without a question, and with nothing
+// else of the name it fails as for a name that no program bears.
+TEST(KelvaronCommand, CloseCountsAKilledUncollectedProgramAsNoneAndFails) {
+  const std::string name = kelvaron::live::UniqueName("kvzombie");
+  kelvaron::live::CopiedSleeper program(name);
+  kelvaron::live::ChildProcess zombie = program.Start();
+  ASSERT_GT(zombie.Pid(), 0);
+  ASSERT_TRUE(zombie.KillLeavingZombie());
+  const struct {
+    const char* what;
+    std::string command;
+    std::string input;
+  } cases[] = {
+      // No terminal: a question, were one asked, would count as No.
+      {"confirming", "setsid -w " KELVARON_TOOL_PATH " close " + name + " 2>&1 </dev/null", ""},
+      {"silent", KELVARON_TOOL_PATH " close " + name + " --pass-phrase-stdin 2>&1",
+       "Quiet mode for batch jobs\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = kelvaron::test_support::RunCommand(c.command, c.input);
+    EXPECT_EQ(outcome.status, 1) << c.what << outcome.output;
+    EXPECT_NE(outcome.output.find("no program called '" + name + "' was closed"), std::string::npos)
+        << c.what << outcome.output;
+    EXPECT_NE(outcome.output.find("E_FAIL (0x80004005)"), std::string::npos) << c.what;
+    EXPECT_NE(outcome.output.find(name + ": 0 running before, 0 left\n"), std::string::npos)
+        << c.what << outcome.output;
+  }
+  EXPECT_EQ(kelvaron::live::EndingSignal(zombie), SIGKILL);
+}
+
 // The store's messages: a store that cannot be opened is named, with its
 // path and reason, by every command that uses it; one that its user may
 // read but not write is read, and register says why it fails.
