@@ -165,8 +165,7 @@ TYPED_TEST_P(RegistryFiles, ChangesNothingForAFileNotOfTheFormat) {
       {"name too long", header + good + s + "\\" + std::string(256, 'n') + "]\n", "line 7:"},
       // The paths of the registry's calls pass over empty names: these
       // would remove the scratch key's tree, or make keys elsewhere.
-      {"empty last name in a removal", header + good + "[-" + s.substr(1) + "\\\\]\n",
-       "line 7:"},
+      {"empty last name in a removal", header + good + "[-" + s.substr(1) + "\\\\]\n", "line 7:"},
       {"backslash at the end of a removal", header + good + "[-" + s.substr(1) + "\\]\n",
        "line 7:"},
       {"empty name inside", header + good + s + "\\\\New]\n", "line 7:"},

@@ -412,8 +412,8 @@ TEST(RegFileExport, WritesAllButWhatTheFormatCannotHold) {
               ERROR_SUCCESS);
   }
   EXPECT_EQ(Exported(store, "HKEY_CURRENT_USER\\" + forged, notes), kHeader + "\n");
-  EXPECT_EQ(notes.unwritable, "HKEY_CURRENT_USER\\" + forged +
-                                  " (its name holds a line break), with all under it\n");
+  EXPECT_EQ(notes.unwritable,
+            "HKEY_CURRENT_USER\\" + forged + " (its name holds a line break), with all under it\n");
 }
 
 }  // namespace
