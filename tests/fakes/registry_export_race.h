@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/constants.h"
@@ -48,9 +49,12 @@ inline LONG MakeUntouched(RegistryServices& registry, const std::string& parent)
 
 // One writer's work: rounds times, beside each untouched key and before
 // them all, a key of its own made and removed again, each a change alone.
-inline LONG Churn(RegistryServices& registry, const std::string& parent, int writer, int rounds) {
+// Before each, pace (when given) may hold the writer back, or end its work.
+inline LONG Churn(RegistryServices& registry, const std::string& parent, int writer, int rounds,
+                  const std::function<bool()>& pace = {}) {
   for (int round = 0; round < rounds; ++round) {
     for (int i = -1; i < kUntouched; ++i) {
+      if (pace && !pace()) return ERROR_SUCCESS;
       const std::string name =
           (i < 0 ? std::string("A") : UntouchedName(i)) + "-" + std::to_string(writer);
       const std::string path = parent + "\\" + name;
