@@ -12,6 +12,7 @@
 #include "platform/constants.h"
 #include "platform/registry_services.h"
 #include "platform/scoped_key.h"
+#include "tools/registry_export.h"
 
 namespace kelvaron::fakes::export_race {
 
@@ -86,6 +87,21 @@ inline std::string Misses(const std::string& text, const std::string& parent) {
     }
   }
   return misses;
+}
+
+// One export of HKCU\parent while the writers run: "" when it holds each
+// untouched key once (whole counted), or when, where refusals are allowed,
+// it failed for a key that kept moving; else what went wrong.
+inline std::string ExportWhileWritten(RegistryServices& registry, const std::string& parent,
+                                      bool refusals, int& whole) {
+  std::string text, error;
+  tools::ExportNotes notes;
+  const LONG result =
+      tools::ExportRegistry(registry, "HKEY_CURRENT_USER\\" + parent, text, notes, error);
+  if (result == ERROR_CANTREAD && refusals) return "";
+  if (result != ERROR_SUCCESS) return error + " failed with " + std::to_string(result);
+  ++whole;
+  return Misses(text, parent);
 }
 
 }  // namespace kelvaron::fakes::export_race

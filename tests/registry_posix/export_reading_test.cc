@@ -13,7 +13,6 @@
 #include "tests/fakes/forwarding_registry.h"
 #include "tests/fakes/registry_export_race.h"
 #include "tests/registry_posix/scratch_folder.h"
-#include "tools/registry_export.h"
 
 namespace kelvaron::fakes {
 namespace {
@@ -106,18 +105,8 @@ TEST(ExportReading, WritesEachUntouchedKeyOnceWhileOthersWrite) {
     int exports = 0, whole = 0;
     while (writers.Running() && exports < kMostExports) {
       ++exports;
-      std::string text, error;
-      tools::ExportNotes notes;
-      const LONG result =
-          tools::ExportRegistry(registry, "HKEY_CURRENT_USER\\" + parent, text, notes, error);
-      if (result != ERROR_SUCCESS) {
-        // Only a key that kept moving, and only without one reading.
-        EXPECT_FALSE(c.readings) << error;
-        EXPECT_EQ(result, ERROR_CANTREAD) << error;
-        continue;
-      }
-      ++whole;
-      EXPECT_EQ(Misses(text, parent), "") << "export " << exports;
+      EXPECT_EQ(ExportWhileWritten(registry, parent, !c.readings, whole), "")
+          << "export " << exports;
       if (HasFailure()) break;
     }
     writers.Running(true);

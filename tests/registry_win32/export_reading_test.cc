@@ -14,7 +14,6 @@
 #include "platform/win32/windows_registry_services.h"
 #include "tests/fakes/forwarding_registry.h"
 #include "tests/fakes/registry_export_race.h"
-#include "tools/registry_export.h"
 #include "tools/registry_import.h"
 
 namespace kelvaron::fakes {
@@ -69,17 +68,7 @@ TEST(ExportReading, WritesEachUntouchedKeyOnceWhileOthersWrite) {
   int exports = 0, whole = 0;
   while (running > 0 && exports < kMostExports) {
     ++exports;
-    std::string text, error;
-    tools::ExportNotes notes;
-    const LONG result =
-        tools::ExportRegistry(registry, "HKEY_CURRENT_USER\\" + parent, text, notes, error);
-    if (result != ERROR_SUCCESS) {
-      // Only for a key that kept moving.
-      EXPECT_EQ(result, ERROR_CANTREAD) << error;
-      continue;
-    }
-    ++whole;
-    EXPECT_EQ(Misses(text, parent), "") << "export " << exports;
+    EXPECT_EQ(ExportWhileWritten(registry, parent, true, whole), "") << "export " << exports;
     if (HasFailure()) break;
   }
   stop = true;
