@@ -22,7 +22,7 @@ using Note = ExportOutput::Note;
 // How many times a key that changed while it was read is read again.
 constexpr int kReadingAttempts = 16;
 // Text is handed on in pieces of about this size.
-constexpr std::size_t kPieceBytes = 64 * 1024;
+constexpr std::size_t kPieceBytes = std::size_t{64} * 1024;
 
 // Why a key or value name cannot be written in a .reg file; nullptr when
 // it can.

@@ -56,9 +56,9 @@ inline LONG Churn(RegistryServices& registry, const std::string& parent, int wri
   for (int round = 0; round < rounds; ++round) {
     for (int i = -1; i < kUntouched; ++i) {
       if (pace && !pace()) return ERROR_SUCCESS;
-      const std::string name =
-          (i < 0 ? std::string("A") : UntouchedName(i)) + "-" + std::to_string(writer);
-      const std::string path = parent + "\\" + name;
+      std::string path = parent + "\\";
+      path += i < 0 ? std::string("A") : UntouchedName(i);
+      path += "-" + std::to_string(writer);
       LONG result = MakeKey(registry, path, "churned");
       if (result == ERROR_SUCCESS) result = registry.RegDeleteKeyA(HKEY_CURRENT_USER, path.c_str());
       if (result != ERROR_SUCCESS) return result;

@@ -52,6 +52,7 @@ TEST(ExportReading, WritesEachUntouchedKeyOnceWhileOthersWrite) {
   std::atomic<bool> stop{false};
   std::atomic<int> failed{0};
   std::vector<std::thread> writers;
+  writers.reserve(kWriters);
   for (int writer = 0; writer < kWriters; ++writer) {
     writers.emplace_back([&, writer] {
       WindowsRegistryServices own;
