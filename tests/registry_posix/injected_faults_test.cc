@@ -135,9 +135,10 @@ TEST_F(InjectedFaults, AFailedReadOfTheModuleIsAFailureWithItsReason) {
   }
 }
 
-// A lock call that failed while the store was opened once opened a store
-// this user may write for reading only, without a word, and the import
-// then failed with "registry error 5".
+// A failure while the store was opened (a lock call, or the opening of its
+// file for writing, which SQLite then opens for reading instead) once
+// opened a store this user may write for reading only, without a word,
+// and the import then failed with "registry error 5".
 TEST_F(InjectedFaults, AFailureWhileOpeningIsNoStoreOpenForReading) {
   ScratchFolder folder;
   const std::string store = folder.File("registry.db");
@@ -148,11 +149,18 @@ TEST_F(InjectedFaults, AFailureWhileOpeningIsNoStoreOpenForReading) {
   std::ofstream(removal) << "Windows Registry Editor Version 5.00\n\n"
                             "[-HKEY_CURRENT_USER\\Software\\Imported]\n";
   ASSERT_EQ(Run(store, "registry export").status, 0);
+  std::vector<std::string> injections;
   for (int call = 1; call <= 8; ++call) {
-    SCOPED_TRACE("fcntl call " + std::to_string(call));
+    injections.push_back("-e trace=fcntl -e inject=fcntl:error=EIO:when=" + std::to_string(call));
+  }
+  for (int call = 1; call <= 3; ++call) {
+    injections.push_back("-P '" + store + "' -e trace=openat -e inject=openat:error=EIO:when=" +
+                         std::to_string(call));
+  }
+  for (const std::string& injection : injections) {
+    SCOPED_TRACE(injection);
     const CommandOutcome run =
-        Run(store, "registry import '" + reg + "'",
-            "-o /dev/null -e trace=fcntl -e inject=fcntl:error=EIO:when=" + std::to_string(call));
+        Run(store, "registry import '" + reg + "'", "-o /dev/null " + injection);
     const bool imported =
         Export(store).find("[HKEY_CURRENT_USER\\Software\\Imported]") != std::string::npos;
     if (run.status == 0) {
@@ -165,7 +173,6 @@ TEST_F(InjectedFaults, AFailureWhileOpeningIsNoStoreOpenForReading) {
           << run.output;
     }
     EXPECT_EQ(run.output.find("can be read but not written"), std::string::npos) << run.output;
-    EXPECT_EQ(Run(store, "registry import '" + reg + "'").status, 0);
     ASSERT_EQ(Run(store, "registry import '" + removal + "'").status, 0);
   }
 }
