@@ -131,6 +131,13 @@ TEST_F(InjectedFaults, AFailedReadOfTheModuleIsAFailureWithItsReason) {
       if (run.status == 2) {
         EXPECT_NE(run.output.find("kelvaron: "), std::string::npos) << run.output;
       }
+      // typelib reads the module itself, and so names the failed read: its
+      // own, or the type library reader's.
+      if (run.status == 2 && command != "register") {
+        EXPECT_TRUE(run.output.find("Input/output error") != std::string::npos ||
+                    run.output.find("HRESULT_FROM_WIN32(ERROR_READ_FAULT)") != std::string::npos)
+            << run.output;
+      }
     }
   }
 }
