@@ -23,7 +23,7 @@ std::string DescribeStore(bool writing, std::string* readOnly) {
                                            : "the registry store (there is no home folder)";
   if (opened != ERROR_SUCCESS) return store + " cannot be opened: " + DescribeError(opened);
   if (writable) return {};
-  const std::string unwritable =
+  std::string unwritable =
       store + " can be read but not written: " + DescribeError(ERROR_ACCESS_DENIED);
   if (writing) return unwritable;
   if (readOnly != nullptr) *readOnly = unwritable + "; it is open for reading only";

@@ -73,7 +73,7 @@ TEST_F(InjectedFaults, AFailedUnlockOfTheSharedMemoryCostsNothing) {
   for (const char* command : {"register", "unregister"}) {
     SCOPED_TRACE(command);
     auto prepare = [&](const ScratchFolder& folder) {
-      const std::string store = folder.File("registry.db");
+      std::string store = folder.File("registry.db");
       if (std::string(command) == "unregister") {
         EXPECT_EQ(Run(store, "register").status, 0);
       }

@@ -53,9 +53,8 @@ class UnwritableStore : public ::testing::Test {
   }
 
   std::string Write(const std::string& name, const std::string& text) {
-    const std::string path = folder_.File(name);
+    std::string path = folder_.File(name);
     std::ofstream(path, std::ios::binary) << text;
-    chmod(path.c_str(), 0644);
     return path;
   }
 
