@@ -4,38 +4,13 @@
 #include "platform/key_tree_removal.h"
 #include "platform/scoped_key.h"
 #include "platform/services.h"
+#include "tools/whole_batch.h"
 
 namespace kelvaron::tools {
 
 using namespace platform;
 
 namespace {
-
-// A whole batch of the store's calls, given up unless committed.
-class WholeBatch {
- public:
-  explicit WholeBatch(RegistryServices& registry) : registry_(registry) {}
-  ~WholeBatch() {
-    if (open_) registry_.CancelBatch();
-  }
-  WholeBatch(const WholeBatch&) = delete;
-  WholeBatch& operator=(const WholeBatch&) = delete;
-
-  // False, with error, where the store keeps batches but cannot begin one.
-  bool Begin(LONG& error) {
-    open_ = registry_.BeginWholeBatch(error);
-    return open_ || error == ERROR_SUCCESS;
-  }
-  bool Open() const { return open_; }
-  LONG Commit() {
-    open_ = false;
-    return registry_.EndBatch();
-  }
-
- private:
-  RegistryServices& registry_;
-  bool open_ = false;
-};
 
 bool HoldsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
 

@@ -367,7 +367,7 @@ bool ReaderPrefix(std::string& prefix, std::string& why) {
   return true;
 }
 
-TEST(KelvaronStoreMessages, AStoreItsUserMayNotWriteIsReadAndRegisterSaysWhyItFails) {
+TEST(KelvaronStoreMessages, AStoreItsUserMayNotWriteIsReadWithANoteAndRegisterIsRefused) {
   std::string reader, why;
   if (!ReaderPrefix(reader, why)) GTEST_SKIP() << why;
   struct Case {
@@ -409,15 +409,19 @@ TEST(KelvaronStoreMessages, AStoreItsUserMayNotWriteIsReadAndRegisterSaysWhyItFa
     EXPECT_EQ(exported.status, 0) << exported.output;
     EXPECT_NE(exported.output.find("[HKEY_CLASSES_ROOT\\Kelvaron.Programs]"), std::string::npos)
         << exported.output;
+    const std::string unwritable =
+        "the registry store " + path + " can be read but not written: ERROR_ACCESS_DENIED (5)";
+    // Those that only read say that the store is open for reading only.
+    for (const Outcome* reading : {&listed, &exported}) {
+      EXPECT_NE(
+          reading->output.find("kelvaron: note: " + unwritable + "; it is open for reading only\n"),
+          std::string::npos)
+          << reading->output;
+    }
+    // register is refused before the module is loaded.
     const Outcome refused = run("register");
     EXPECT_EQ(refused.status, 2) << refused.output;
-    EXPECT_NE(refused.output.find("DllRegisterServer in " KELVARON_MODULE_PATH " failed: "),
-              std::string::npos)
-        << refused.output;
-    EXPECT_NE(refused.output.find("the registry store " + path +
-                                  " can be read but not written: ERROR_ACCESS_DENIED (5)"),
-              std::string::npos)
-        << refused.output;
+    EXPECT_EQ(refused.output, "kelvaron: " + unwritable + "\n");
     chmod(folder.Path().c_str(), 0700);
   }
 }

@@ -10,6 +10,9 @@
 // the log where its files are there or can be made, else as the file stands
 // (SQLite's immutable mode, which sees nothing of a writer's log that has
 // not yet reached the file). Every write to it gives ERROR_ACCESS_DENIED.
+// Only a lack of write permission opens a store for reading: any other
+// failure while opening it for writing (an I/O error, a lock call that
+// failed) is given as that failure, and the next opening tries again.
 #pragma once
 
 #include <sqlite3.h>
