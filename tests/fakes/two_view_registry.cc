@@ -20,7 +20,7 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& start) {
 }  // namespace
 
 std::string TwoViewRegistry::InView(HKEY hKey, LPCSTR subKey, REGSAM access) {
-  const std::string path = subKey != nullptr ? subKey : "";
+  std::string path = subKey != nullptr ? subKey : "";
   if (hKey != HKEY_CLASSES_ROOT || (access & KEY_WOW64_32KEY) == 0 ||
       !StartsWithIgnoringCase(path, "CLSID\\")) {
     return path;
