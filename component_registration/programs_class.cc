@@ -3,6 +3,9 @@
 #include "component_registration/programs_class.h"
 
 #include "component_registration/module_script.h"
+#include "component_registration/other_view.h"
+#include "platform/constants.h"
+#include "platform/question_box.h"
 #include "server/aggregated_instance.h"
 #include "server/class_factory.h"
 #include "server/class_table.h"
@@ -50,5 +53,15 @@ ClassTableEntry classTable[] = {
 }  // namespace
 
 ClassTableEntry* ProgramsClassTable() { return classTable; }
+
+HRESULT UnregisterProgramsClassKey() {
+  char classId[registration::kGuidTextCapacity];
+  if (!registration::GuidText(CLSID_Programs, classId)) return platform::E_OUTOFMEMORY;
+  char classKey[sizeof "CLSID\\" + registration::kGuidTextCapacity];
+  (void)platform::wsprintfA(classKey, "CLSID\\%s", classId);
+  const registration::RemovalScope scope{platform::HKEY_CLASSES_ROOT, classKey};
+  return registration::RunModuleScript(kProgramsScript, registration::ScriptMode::kUnregister,
+                                       &scope);
+}
 
 }  // namespace kelvaron::server

@@ -53,6 +53,9 @@ constexpr LONG ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
 constexpr LONG ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 constexpr LONG ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 constexpr LONG ERROR_NO_UNICODE_TRANSLATION = 1113;
+// A share that cannot be reached: its server, or its name on the server.
+constexpr LONG ERROR_BAD_NETPATH = 53;
+constexpr LONG ERROR_BAD_NET_NAME = 67;
 
 // Toolhelp snapshots.
 constexpr DWORD TH32CS_SNAPHEAPLIST = 0x1;
