@@ -69,6 +69,10 @@ class LateBoundMethodsTest : public ServerTest {
   }
 
   HMODULE module_ = nullptr;
+  // The names are the system's strings: the platform's Invoke takes over
+  // the string that the method gives.
+  ScopedServices systemStrings_{Services{nullptr, nullptr, SystemServices().strings, nullptr,
+                                         nullptr, nullptr, nullptr, nullptr}};
 };
 
 TEST_F(LateBoundMethodsTest, EachMethodByNameGivesItsOwnFigure) {
@@ -127,12 +131,10 @@ TEST_F(LateBoundMethodsTest, EachMethodByNameGivesItsOwnFigure) {
       EXPECT_EQ(result.dblVal, answer.number);
     }
     if (result.vt == VT_BSTR) {
-      EXPECT_EQ(fakes::Utf8(result.bstrVal, world_.strings.SysStringLen(result.bstrVal)),
-                answer.text);
-      world_.strings.SysFreeString(result.bstrVal);
+      EXPECT_EQ(fakes::Utf8(result.bstrVal, SysStringLen(result.bstrVal)), answer.text);
     }
+    EXPECT_EQ(VariantClear(&result), S_OK);
   }
-  EXPECT_EQ(world_.strings.Alive(), 0);
   EXPECT_EQ(programs->Release(), 0u);
 }
 
