@@ -3,8 +3,10 @@
 # DLL of each bitness, out of process through the system's surrogate, in one
 # 64-bit prefix; and the scripts of examples/ under both cscripts. One Wine
 # start of a client covers its whole case:
-#   both DLLs registered     examples under the 64-bit and the 32-bit cscript
-#   only the 32-bit DLL      64-bit client, 32-bit client; 64-bit list.vbs
+#   both DLLs registered     examples under the 64-bit and the 32-bit cscript;
+#                            the 64-bit C client in process and out of it
+#   only the 32-bit DLL      64-bit client, 32-bit client (and the 32-bit C
+#                            client in process and out of it); 64-bit list.vbs
 # Each client ends the surrogates that came with its activations, by their
 # ids; the prefix is left without the component, in neither view.
 # Usage: out_of_process.sh WINE_RUN CLIENT64 MODULE64 CLIENT32 MODULE32
@@ -37,12 +39,14 @@ trap clean EXIT
 clean
 register64 || fail "regsvr32 of the x64 DLL gave $?"
 register32 || fail "syswow64\\regsvr32 of the 32-bit DLL gave $?"
-client "$client64" "examples, both DLLs registered" '*BothRegistered*'
+client "$client64" "examples and the C client, both DLLs registered" \
+  '*BothRegistered*:*IdlClientTest.*'
 
 register64 /u || fail "regsvr32 /u of the x64 DLL gave $?"
 client "$client64" "64-bit client and cscript, only the 32-bit DLL" \
   'MarshaledProgramsTest.*:OnlyThe32BitDll.*'
-client "$client32" "32-bit client, only the 32-bit DLL" 'MarshaledProgramsTest.*'
+client "$client32" "32-bit client and the C client, only the 32-bit DLL" \
+  'MarshaledProgramsTest.*:*IdlClientTest.*'
 
 # Not run: with only the x64 DLL registered, Wine's CoCreateInstance for
 # IPrograms fails, from the 32-bit client with E_FAIL (its marshaler finds
