@@ -1,10 +1,15 @@
 /* The C client: the generated header's slots and names, nothing of ours. */
 #define COBJMACROS
-#include <initguid.h>
-#include <ole2.h>
 #include <windows.h>
 
-#include "Kelvaron.h"
+#include <ole2.h>
+
+/* After the platform's headers, so that of the identifiers only the
+   generated header's are defined here. */
+#include <initguid.h>
+
+#include <Kelvaron.h>
+
 #include "idl_client.h"
 
 static const IID kNoInterface = {0, 0, 0, {0, 0, 0, 0, 0, 0, 0, 0}};
