@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -5,6 +6,7 @@
 
 #include "platform/constants.h"
 #include "tools/commands.h"
+#include "tools/ending_wait.h"
 #include "tools/pass_phrase_input.h"
 #include "tools/programs_session.h"
 #include "tools/result_names.h"
@@ -21,21 +23,24 @@ namespace {
 constexpr int kProgramsLeft = 3;
 
 // A process that was made to end is gone only a moment later; a declined
-// one stays. So the count is taken again until none is left or the wait is
-// over. Only a close that ended something (mayHaveEnded) waits at all.
+// one stays. So the count is taken again, every kEndingPoll while it still
+// falls, for at most kLongestEndingWait.
 constexpr auto kLongestEndingWait = std::chrono::seconds(2);
 constexpr auto kEndingPoll = std::chrono::milliseconds(20);
 
-bool CountLeft(LateBoundPrograms& programs, const std::string& name, bool mayHaveEnded, LONG& left,
-               std::string& failure) {
+bool CountLeft(const std::string& name, LONG before, LONG& left, std::string& failure) {
   const auto deadline = std::chrono::steady_clock::now() + kLongestEndingWait;
-  for (;;) {
-    if (!CountRunningPrograms(programs, name, left, failure)) return false;
-    if (left == 0 || !mayHaveEnded || std::chrono::steady_clock::now() >= deadline) {
-      return true;
-    }
-    std::this_thread::sleep_for(kEndingPoll);
-  }
+  const Pause pause = [deadline] {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(kEndingPoll, deadline - now));
+    return true;
+  };
+  const Recount recount = [&name](LONG& count, std::string& reason) {
+    return CountRunningNamesakes(name, count, reason);
+  };
+  return CountWhatIsLeft(before, recount, pause, left, failure);
 }
 
 }  // namespace
@@ -83,7 +88,7 @@ int CloseCommand(const Arguments& arguments) {
     return ExitStatusFor(hr);
   }
   LONG left = 0;
-  if (!CountLeft(programs, name, hr == S_OK && before > 0, left, error)) {
+  if (!CountLeft(name, before, left, error)) {
     std::fprintf(stderr, "kelvaron: after the close, %s\n", error.c_str());
     return 2;
   }

@@ -159,26 +159,35 @@ BOOL FakeProcesses::Heap32Next(HEAPENTRY32* lphe) {
 }
 
 HANDLE FakeProcesses::OpenProcess(DWORD dwDesiredAccess, BOOL, DWORD dwProcessId) {
-  const bool querying = dwDesiredAccess == PROCESS_QUERY_LIMITED_INFORMATION;
-  (querying ? queried : opened).push_back(dwProcessId);
+  const bool terminating = (dwDesiredAccess & PROCESS_TERMINATE) != 0;
+  const bool querying = (dwDesiredAccess & PROCESS_QUERY_LIMITED_INFORMATION) != 0;
+  if (terminating) {
+    opened.push_back(dwProcessId);
+    openAccess.push_back(dwDesiredAccess);
+  } else {
+    queried.push_back(dwProcessId);
+  }
   const FakeProcess* process = Find(dwProcessId);
   if (process == nullptr) {
     lastError = ERROR_INVALID_PARAMETER;
     return nullptr;
   }
-  if (!process->openable || (dwDesiredAccess != PROCESS_TERMINATE && !querying)) {
+  const DWORD known = PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION;
+  if (!process->openable || dwDesiredAccess == 0 || (dwDesiredAccess & ~known) != 0 ||
+      (querying && process->queryRefused)) {
     lastError = ERROR_ACCESS_DENIED;
     return nullptr;
   }
   Handle handle{};
   handle.kind = Handle::kProcess;
   handle.processId = dwProcessId;
+  handle.access = dwDesiredAccess;
   return Add(std::move(handle));
 }
 
 BOOL FakeProcesses::TerminateProcess(HANDLE hProcess, UINT uExitCode) {
   Handle* handle = Lookup(hProcess, Handle::kProcess);
-  if (handle == nullptr) return 0;
+  if (handle == nullptr || (handle->access & PROCESS_TERMINATE) == 0) return 0;
   const FakeProcess* process = Find(handle->processId);
   if (process == nullptr || !process->terminable) return 0;
   terminated.push_back(handle->processId);
@@ -206,6 +215,8 @@ BOOL FakeProcesses::IsOwnShortage(DWORD error) {
 BOOL FakeProcesses::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
   Handle* handle = Lookup(hProcess, Handle::kProcess);
   if (handle == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  // As on Windows, a handle without the right to query may not be asked.
+  if ((handle->access & PROCESS_QUERY_LIMITED_INFORMATION) == 0) return Fail(ERROR_ACCESS_DENIED);
   const FakeProcess* process = Find(handle->processId);
   if (process == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   lastError = 0;

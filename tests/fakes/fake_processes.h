@@ -33,6 +33,9 @@ struct FakeProcess {
   std::string name;
   std::vector<FakeHeap> heaps;
   bool openable = true;
+  // An open that asks to read its name (PROCESS_QUERY_LIMITED_INFORMATION)
+  // is refused, while one for termination alone is granted.
+  bool queryRefused = false;
   bool terminable = true;
   bool heapListReadable = true;
   // When not 0, taking this process's heap snapshot fails with this error.
@@ -68,7 +71,8 @@ class FakeProcesses : public ProcessServices {
   // What happened.
   int snapshotsTaken = 0;
   int processNamesRead = 0;
-  std::vector<DWORD> opened;
+  std::vector<DWORD> opened;      // ids opened with the right to end them
+  std::vector<DWORD> openAccess;  // the rights asked for by each of those
   std::vector<DWORD> terminated;
   std::vector<DWORD> terminationExitCodes;
   int closedHandles = 0;
@@ -104,6 +108,7 @@ class FakeProcesses : public ProcessServices {
     enum Kind { kProcessSnapshot, kHeapSnapshot, kProcess } kind;
     std::vector<FakeProcess> picture;  // snapshot of the processes when taken
     DWORD processId = 0;
+    DWORD access = 0;  // of a process handle
     std::size_t position = 0;
   };
   HANDLE Add(Handle handle);

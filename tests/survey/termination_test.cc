@@ -13,6 +13,8 @@ using platform::E_FAIL;
 using platform::E_OUTOFMEMORY;
 using platform::IDNO;
 using platform::IDYES;
+using platform::PROCESS_QUERY_LIMITED_INFORMATION;
+using platform::PROCESS_TERMINATE;
 using platform::S_OK;
 
 std::string WarningFor(const std::string& name) {
@@ -142,14 +144,64 @@ TEST_F(TerminationTest, AnEndedProgramBesideARunningOneOfItsNameIsPassedOver) {
   EXPECT_EQ(world_.processes.terminated, std::vector<DWORD>{54});
 }
 
-TEST_F(TerminationTest, AProcessIdGivenToAnotherProgramIsNotClosed) {
-  List({{61, "victim.exe", {}}});
-  // The listed program ended and its id now belongs to another program.
-  world_.processes.processes = {{61, "innocent.exe", {}}};
+// The id is checked on the opened process: its name is read from the handle,
+// and only where the right to read it is refused is the process opened for
+// termination alone and looked up in one snapshot. Either way an id that
+// another program has taken since the survey is not closed.
+TEST_F(TerminationTest, TheOpenedProcessMustStillBearTheListedName) {
+  constexpr DWORD kBoth = PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION;
+  const struct {
+    const char* what;
+    bool queryRefused;
+    bool openable;
+    const char* nameNow;  // the id's program at the close; nullptr: none
+    bool closed;
+    std::vector<DWORD> access;  // the rights asked for, open by open
+    int snapshots;              // taken by the close
+  } cases[] = {
+      {"name read from the handle", false, true, "victim.exe", true, {kBoth}, 0},
+      {"name read, id taken by another", false, true, "innocent.exe", false, {kBoth}, 0},
+      {"name refused, found in a snapshot",
+       true,
+       true,
+       "victim.exe",
+       true,
+       {kBoth, PROCESS_TERMINATE},
+       1},
+      {"name refused, id taken by another",
+       true,
+       true,
+       "innocent.exe",
+       false,
+       {kBoth, PROCESS_TERMINATE},
+       1},
+      {"refused altogether", false, false, "victim.exe", false, {kBoth, PROCESS_TERMINATE}, 0},
+      {"ended since the survey", false, true, nullptr, false, {kBoth}, 0},
+  };
   Silence();
-  EXPECT_EQ(Terminate(u"victim.exe"), E_FAIL);
-  EXPECT_TRUE(world_.processes.terminated.empty());
-  EXPECT_EQ(world_.processes.OpenHandles(), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::FakeProcess listed{61, "victim.exe", {}};
+    listed.queryRefused = c.queryRefused;
+    listed.openable = c.openable;
+    List({listed, {62, "bystander.exe", {}}});
+    // The listed program may have ended and its id passed to another.
+    world_.processes.processes = {{62, "bystander.exe", {}}};
+    if (c.nameNow != nullptr) {
+      listed.name = c.nameNow;
+      world_.processes.processes.push_back(listed);
+    }
+    world_.processes.opened.clear();
+    world_.processes.openAccess.clear();
+    world_.processes.terminated.clear();
+    const int snapshotsBefore = world_.processes.snapshotsTaken;
+    EXPECT_EQ(Terminate(u"victim.exe"), c.closed ? S_OK : E_FAIL);
+    EXPECT_EQ(world_.processes.terminated,
+              c.closed ? std::vector<DWORD>{61} : std::vector<DWORD>{});
+    EXPECT_EQ(world_.processes.openAccess, c.access);
+    EXPECT_EQ(world_.processes.snapshotsTaken - snapshotsBefore, c.snapshots);
+    EXPECT_EQ(world_.processes.OpenHandles(), 0);
+  }
 }
 
 TEST_F(TerminationTest, TheCallersOwnProcessIsNeverEndedButTheOthersOfItsNameAre) {
