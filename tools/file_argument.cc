@@ -1,4 +1,5 @@
 #include "tools/file_argument.h"
+#include "tools/shown_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -19,13 +20,16 @@ bool Open(const std::string& path, OpenedFile& file, std::string& error) {
   errno = 0;
   file.reset(std::fopen(path.c_str(), "rb"));
   if (file) return true;
-  error = path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be opened");
+  const int openError = errno;
+  error = ShownText(path, TextForm::kAnsi) + ": " +
+          (openError != 0 ? std::strerror(openError) : "cannot be opened");
   return false;
 }
 
 // The reason a read of path failed, errno as the read left it.
 std::string ReadFailure(const std::string& path, int error) {
-  return path + ": " + (error != 0 ? std::strerror(error) : "cannot be read");
+  return ShownText(path, TextForm::kAnsi) + ": " +
+         (error != 0 ? std::strerror(error) : "cannot be read");
 }
 
 }  // namespace

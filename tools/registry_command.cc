@@ -12,6 +12,7 @@
 #include "tools/reg_file_parser.h"
 #include "tools/registry_export.h"
 #include "tools/registry_import.h"
+#include "tools/shown_text.h"
 
 namespace kelvaron::tools {
 
@@ -58,7 +59,7 @@ int Import(const std::string& file, unsigned codePage) {
   std::vector<RegKeyChange> changes;
   if (!ParseRegFile(text, changes, error, codePage)) {
     std::fprintf(stderr, "kelvaron: %s is not a registry file: %s; nothing was changed\n",
-                 file.c_str(), error.c_str());
+                 ShownText(file, TextForm::kAnsi).c_str(), error.c_str());
     return 2;
   }
   bool undone = true;
@@ -69,7 +70,8 @@ int Import(const std::string& file, unsigned codePage) {
                  undone ? "nothing was changed" : "the changes before it were made");
     return 2;
   }
-  std::printf("kelvaron: %zu keys of %s imported\n", changes.size(), file.c_str());
+  std::printf("kelvaron: %zu keys of %s imported\n", changes.size(),
+              ShownText(file, TextForm::kAnsi).c_str());
   return 0;
 }
 
@@ -94,7 +96,8 @@ int RegistryCommand(const Arguments& arguments) {
     unsigned codePage = kDefaultRegeditCodePage;
     if (arguments.size() == 4 && arguments[1] == "--code-page") {
       if (!CodePageArgument(arguments[2], codePage)) {
-        return UsageError("--code-page takes 1252, 28591 or 65001, not '" + arguments[2] + "'");
+        return UsageError("--code-page takes 1252, 28591 or 65001, not '" +
+                          ShownText(arguments[2], TextForm::kAnsi) + "'");
       }
       return Import(arguments[3], codePage);
     }

@@ -9,6 +9,7 @@
 #include "tools/reg_file_format.h"
 #include "tools/registry_roots.h"
 #include "tools/registry_text.h"
+#include "tools/shown_text.h"
 
 namespace kelvaron::tools {
 
@@ -49,14 +50,15 @@ class Exporter {
       const std::string& child = level.children[level.next++];
       const std::string childName = level.name + "\\" + child;
       if (const char* why = Unwritable(child)) {
-        notes_.unwritable += AnsiToUtf8(childName) + " (" + why + "), with all under it\n";
+        notes_.unwritable +=
+            ShownKeyName(childName, TextForm::kAnsi) + " (" + why + "), with all under it\n";
         continue;
       }
       auto next = std::make_unique<Level>(registry_, nullptr, childName);
       result =
           registry_.RegOpenKeyExA(level.key, child.c_str(), 0, KEY_READ, next->opened.Receive());
       if (result == ERROR_ACCESS_DENIED) {
-        notes_.denied += AnsiToUtf8(childName) + "\n";
+        notes_.denied += ShownKeyName(childName, TextForm::kAnsi) + "\n";
         continue;
       }
       // Deleted meanwhile: it is simply not there.
@@ -131,7 +133,8 @@ class Exporter {
       }
       if (result != ERROR_SUCCESS) return Failed(result, "reading the values of", name);
       const std::string_view valueText(valueName.data(), nameSize);
-      const std::string where = AnsiToUtf8(name) + " value \"" + AnsiToUtf8(valueText) + "\"";
+      const std::string where = ShownKeyName(name, TextForm::kAnsi) + " value \"" +
+                                ShownText(valueText, TextForm::kAnsi) + "\"";
       if (const char* why = Unwritable(valueText)) {
         notes_.unwritable += where + " (" + why + ")\n";
         continue;
@@ -143,7 +146,7 @@ class Exporter {
   }
 
   LONG Failed(LONG result, const char* doing, const std::string& name) {
-    error_ = std::string(doing) + " " + AnsiToUtf8(name);
+    error_ = std::string(doing) + " " + ShownKeyName(name, TextForm::kAnsi);
     return result;
   }
 
@@ -170,7 +173,7 @@ LONG ExportRegistry(RegistryServices& registry, const std::string& keyName, std:
   std::string path;
   const RootKey* root = SplitKeyName(keyName, path);
   if (root == nullptr) {
-    error = "no such root key in " + keyName;
+    error = "no such root key in " + ShownKeyName(keyName);
     return ERROR_BAD_PATHNAME;
   }
   const std::string ansiPath = Utf8ToAnsi(path);
@@ -178,7 +181,7 @@ LONG ExportRegistry(RegistryServices& registry, const std::string& keyName, std:
   const LONG opened =
       registry.RegOpenKeyExA(root->key, ansiPath.c_str(), 0, KEY_READ, key.Receive());
   if (opened != ERROR_SUCCESS) {
-    error = "opening " + keyName;
+    error = "opening " + ShownKeyName(keyName);
     return opened;
   }
   // The key under its full name, root key spelt out.

@@ -9,7 +9,8 @@
 
 namespace kelvaron::tools {
 
-// What an export left out or wrote in our own form, a line for each, UTF-8.
+// What an export left out or wrote in our own form, a line for each, its
+// names as messages show them (shown_text.h).
 struct ExportNotes {
   std::string denied;       // keys that the caller may not open
   std::string unwritable;   // keys (with all under them) and values that the

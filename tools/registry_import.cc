@@ -1,4 +1,5 @@
 #include "tools/registry_import.h"
+#include "tools/shown_text.h"
 
 #include <vector>
 
@@ -47,7 +48,7 @@ LONG ApplyEach(RegistryServices& registry, const std::vector<RegKeyChange>& chan
     if (change.remove) {
       const LONG removed = DeleteRegistryTree(registry, change.root, change.path);
       if (removed != ERROR_SUCCESS) {
-        error = "removing [" + change.name + "]";
+        error = "removing [" + ShownKeyName(change.name) + "]";
         return removed;
       }
       continue;
@@ -57,7 +58,7 @@ LONG ApplyEach(RegistryServices& registry, const std::vector<RegKeyChange>& chan
                                                   REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
                                                   key.Receive(), nullptr);
     if (created != ERROR_SUCCESS) {
-      error = "making [" + change.name + "]";
+      error = "making [" + ShownKeyName(change.name) + "]";
       return created;
     }
     for (const RegValueChange& value : change.values) {
@@ -71,7 +72,7 @@ LONG ApplyEach(RegistryServices& registry, const std::vector<RegKeyChange>& chan
                                          static_cast<DWORD>(value.data.size()));
       }
       if (result != ERROR_SUCCESS) {
-        error = "writing a value of [" + change.name + "]";
+        error = "writing a value of [" + ShownKeyName(change.name) + "]";
         return result;
       }
     }
@@ -96,7 +97,7 @@ LONG ApplyRegChanges(RegistryServices& registry, const std::vector<RegKeyChange>
     bool nul = HoldsNul(change.path);
     for (const RegValueChange& value : change.values) nul = nul || HoldsNul(value.name);
     if (nul) {
-      error = "[" + change.name + "] has a name that holds a NUL";
+      error = "[" + ShownKeyName(change.name) + "] has a name that holds a NUL";
       return ERROR_INVALID_DATA;
     }
   }

@@ -1,4 +1,5 @@
 #include "tools/store_check.h"
+#include "tools/shown_text.h"
 
 #include <cstdio>
 
@@ -15,8 +16,12 @@ std::string DescribeStoreProblem(bool writing) {
   bool writable = true;
   const LONG opened = Registry().CheckStore(&place, &writable);
   if (place == nullptr) return {};
-  const std::string store = *place != '\0' ? std::string("the registry store ") + place
-                                           : "the registry store (there is no home folder)";
+  // Without a path: no home folder, or a variable set to name none.
+  const std::string store =
+      *place != '\0'                 ? "the registry store " + ShownText(place, TextForm::kAnsi)
+      : opened == ERROR_BAD_PATHNAME ? "the registry store (KELVARON_REGISTRY is set but empty: "
+                                       "name a file, or unset it for the default store)"
+                                     : "the registry store (there is no home folder)";
   if (opened != ERROR_SUCCESS) return store + " cannot be opened: " + DescribeError(opened);
   if (writing && !writable) {
     return store + " can be read but not written: " + DescribeError(ERROR_ACCESS_DENIED);
