@@ -48,6 +48,17 @@ std::string ImmutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
+// A store that could not be opened for want of descriptors or memory says
+// so, not that the store failed: SQLite keeps the system's error number of
+// its last failed call.
+LONG WithTheWantNamed(sqlite3* connection, LONG error) {
+  if (connection == nullptr || error != ERROR_REGISTRY_IO_FAILED) return error;
+  const int cause = sqlite3_system_errno(connection);
+  if (cause == EMFILE || cause == ENFILE) return ERROR_TOO_MANY_OPEN_FILES;
+  if (cause == ENOMEM) return ERROR_NOT_ENOUGH_MEMORY;
+  return error;
+}
+
 }  // namespace
 
 LONG Database::OpenOnce(const std::string& path, std::unique_ptr<Database>& database) {
@@ -85,7 +96,7 @@ LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Da
         sqlite3_system_errno(connection) == EACCES) {
       return ERROR_ACCESS_DENIED;
     }
-    return RegistryErrorFromSqlite(opened);
+    return WithTheWantNamed(connection, RegistryErrorFromSqlite(opened));
   }
   if (made == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
   // SQLite opens a file that it may not write for reading alone.
@@ -99,7 +110,7 @@ LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Da
     made->MakeOrCheckSchema();
     return ERROR_SUCCESS;
   });
-  if (configured != ERROR_SUCCESS) return configured;
+  if (configured != ERROR_SUCCESS) return WithTheWantNamed(connection, configured);
   database = std::move(made);
   return ERROR_SUCCESS;
 }
