@@ -268,6 +268,21 @@ TEST_F(PassPhraseSet, AtATerminalTwoEntriesThatDifferChangeNothing) {
   EXPECT_TRUE(StoredIs("before"));
 }
 
+TEST_F(PassPhraseSet, AtATerminalAnEntryThatIsNotTextChangesNothing) {
+  ASSERT_EQ(SetFrom("before\\n").status, 0);
+  TerminalRun run(store_);
+  ASSERT_TRUE(run.Prompted()) << run.shown;
+  run.Type("caf\xe9\n");
+  ASSERT_TRUE(
+      run.WaitFor("is not valid text in UTF-8, the code page it is compared in; nothing "
+                  "was changed"))
+      << run.shown;
+  const int status = run.Reap();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_TRUE(run.EchoIsOn());
+  EXPECT_TRUE(StoredIs("before"));
+}
+
 TEST_F(PassPhraseSet, AtATerminalCtrlCEndsItWithTheEchoBackOn) {
   ASSERT_EQ(SetFrom("before\\n").status, 0);
   TerminalRun run(store_);
