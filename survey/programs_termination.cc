@@ -71,8 +71,9 @@ HRESULT Programs::TerminateProgram(BSTR Name) {
 }
 
 // Opens, confirms and ends one matching program. S_OK when it was ended or
-// the user declined; E_FAIL when it could not be opened or ended. Nothing of
-// the record is used once the box has been shown.
+// the user declined; E_FAIL when it could not be opened, had ended already,
+// or could not be ended. Nothing of the record is used once the box has been
+// shown.
 HRESULT Programs::CloseMatchingProgram(const ProgramRecord& record) {
   ProcessServices& processes = Processes();
   // The process this call runs in is never ended: that would end the caller
@@ -80,6 +81,10 @@ HRESULT Programs::CloseMatchingProgram(const ProgramRecord& record) {
   if (record.ProcessId == processes.GetCurrentProcessId()) return E_FAIL;
   OwnedHandle process(processes.OpenProcess(PROCESS_TERMINATE, 0, record.ProcessId));
   if (!process) return E_FAIL;
+  // A program that has ended is no longer running, though it may still be
+  // opened (a zombie that its parent has not collected yet): it is passed
+  // over as one that cannot be opened, with no question and no success.
+  if (processes.ProcessHasEnded(process.Get(), record.ProcessId)) return E_FAIL;
   if (!OpenedProcessBearsName(process.Get(), record.ProcessId, record.ExeName)) return E_FAIL;
   if (InteractionMode != SilentModeMarker && !UserConfirmsClosing(record.ExeName)) return S_OK;
   return processes.TerminateProcess(process.Get(), 0) ? S_OK : E_FAIL;

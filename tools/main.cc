@@ -56,8 +56,11 @@ namespace {
 
 int RunCommand(const std::string& command, const kelvaron::tools::Arguments& arguments) {
   using namespace kelvaron::tools;
-  // A store that cannot be opened is named before a command that uses it.
-  if (UsesRegistryStore(command) && !StoreOpensOrSaysWhy()) return 2;
+  // A store that cannot be opened, or cannot take the changes of a command
+  // that writes, is named before the command does anything.
+  if (UsesRegistryStore(command) && !StoreOpensOrSaysWhy(WritesRegistryStore(command, arguments))) {
+    return 2;
+  }
   if (command == "list") return ListCommand(arguments);
   if (command == "close") return CloseCommand(arguments);
   if (command == "pass-phrase") return PassPhraseCommand(arguments);

@@ -6,6 +6,7 @@
 
 #include "platform/constants.h"
 #include "platform/scoped_handles.h"
+#include "platform/services.h"
 #include "registration/replacement_table.h"
 #include "registration/script_parser.h"
 #include "tools/commands.h"
@@ -13,6 +14,7 @@
 #include "tools/result_names.h"
 #include "tools/shown_text.h"
 #include "tools/text_bridge.h"
+#include "tools/whole_batch.h"
 
 namespace kelvaron::tools {
 
@@ -100,11 +102,28 @@ int ScriptCommand(const Arguments& arguments) {
                  shownFile.c_str(), nul);
     return 2;
   }
+  const char* what = registering ? "registering" : "unregistering";
+  // The run is one change of the store or none: where another process holds
+  // the store past the wait, it is refused before any of it is made.
+  WholeBatch batch(Registry());
+  LONG began = ERROR_SUCCESS;
+  if (!batch.Begin(began)) {
+    std::fprintf(stderr,
+                 "kelvaron: %s %s failed: the registry cannot take the run as one change: %s; "
+                 "nothing was changed\n",
+                 what, shownFile.c_str(), DescribeError(began).c_str());
+    return 2;
+  }
   ScriptParser parser(replacements);
   parser.SetRefusedValueHook(&WarnOfRefusedValue, nullptr);
-  const HRESULT hr = parser.RunScript(
-      script.c_str(), registering ? ScriptMode::kRegister : ScriptMode::kUnregister);
-  const char* what = registering ? "registering" : "unregistering";
+  HRESULT hr = parser.RunScript(script.c_str(),
+                                registering ? ScriptMode::kRegister : ScriptMode::kUnregister);
+  // A failed run keeps what its script's rules keep (the root blocks before
+  // the failure); a commit that fails loses the whole run.
+  if (batch.Open()) {
+    const LONG committed = batch.Commit();
+    if (committed != ERROR_SUCCESS && SUCCEEDED(hr)) hr = HRESULT_FROM_WIN32(committed);
+  }
   if (hr == S_OK) {
     std::printf("kelvaron: %s %s: %s\n", what, shownFile.c_str(), DescribeResult(hr).c_str());
   } else {

@@ -98,7 +98,10 @@ BOOL FakeProcesses::Process32Next(HANDLE hSnapshot, PROCESSENTRY32* lppe) {
 BOOL FakeProcesses::DeliverHeap(Handle& snapshot, HEAPLIST32* list) {
   if (list->dwSize != sizeof(HEAPLIST32)) ++badSizes;
   if (snapshot.picture.empty()) return Fail(ERROR_ACCESS_DENIED);
-  if (snapshot.position >= snapshot.picture[0].heaps.size()) return Fail(ERROR_NO_MORE_FILES);
+  if (snapshot.position >= snapshot.picture[0].heaps.size()) {
+    if (snapshot.picture[0].endsDuringHeapWalk) Remove(snapshot.processId);
+    return Fail(ERROR_NO_MORE_FILES);
+  }
   list->th32ProcessID = snapshot.processId;
   list->th32HeapID = snapshot.picture[0].heaps[snapshot.position++].id;
   return 1;
@@ -187,6 +190,17 @@ BOOL FakeProcesses::TerminateProcess(HANDLE hProcess, UINT uExitCode) {
 BOOL FakeProcesses::ProcessStillRunning(HANDLE hProcess) {
   Handle* handle = Lookup(hProcess, Handle::kProcess);
   return handle != nullptr && Find(handle->processId) != nullptr;
+}
+
+BOOL FakeProcesses::ProcessHasEnded(HANDLE hProcess, DWORD dwProcessId) {
+  Handle* handle = Lookup(hProcess, Handle::kProcess);
+  if (handle == nullptr || handle->processId != dwProcessId) return 1;
+  const FakeProcess* process = Find(dwProcessId);
+  return process == nullptr || process->ended ? 1 : 0;
+}
+
+BOOL FakeProcesses::IsOwnShortage(DWORD error) {
+  return std::find(ownShortages.begin(), ownShortages.end(), error) != ownShortages.end() ? 1 : 0;
 }
 
 BOOL FakeProcesses::ProcessBearsName(HANDLE hProcess, LPCSTR name) {

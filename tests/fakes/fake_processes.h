@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/constants.h"
 #include "platform/process_services.h"
 
 namespace kelvaron::fakes {
@@ -42,6 +43,13 @@ struct FakeProcess {
   // ends, or its id is taken by a new process of another name.
   bool endsAfterListing = false;
   std::string nameAfterListing = {};
+  // Ended, but still there until its parent collects it: listed, opened,
+  // signalled and ended again as if it ran, as a zombie is on Linux; only
+  // ProcessHasEnded tells.
+  bool ended = false;
+  // Ends once its heap list has been walked to the end, between its blocks
+  // being read and the check that it still runs.
+  bool endsDuringHeapWalk = false;
 };
 
 class FakeProcesses : public ProcessServices {
@@ -52,6 +60,10 @@ class FakeProcesses : public ProcessServices {
   std::vector<int> failingSnapshots;
   // What GetCurrentProcessId gives: the process the test stands in.
   DWORD currentProcessId = 0;
+  // The errors that IsOwnShortage calls the caller's own shortage; by
+  // default those that the Linux backend calls so.
+  std::vector<DWORD> ownShortages = {static_cast<DWORD>(ERROR_TOO_MANY_OPEN_FILES),
+                                     static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY)};
 
   // What happened.
   int snapshotsTaken = 0;
@@ -81,8 +93,10 @@ class FakeProcesses : public ProcessServices {
   BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
   BOOL CloseHandle(HANDLE hObject) override;
   BOOL ProcessStillRunning(HANDLE hProcess) override;
+  BOOL ProcessHasEnded(HANDLE hProcess, DWORD dwProcessId) override;
   BOOL ProcessBearsName(HANDLE hProcess, LPCSTR name) override;
   DWORD GetLastError() override { return lastError; }
+  BOOL IsOwnShortage(DWORD error) override;
   DWORD GetCurrentProcessId() override { return currentProcessId; }
 
  private:

@@ -37,6 +37,32 @@ TEST_F(ProcessControlTest, TerminatesAChild) {
   EXPECT_TRUE(services_.CloseHandle(process));
 }
 
+// A killed child that its parent has not collected yet can still be opened
+// and signalled; only its state tells that it has ended. So does a handle
+// whose process has been collected since, and one that is no process.
+TEST_F(ProcessControlTest, TellsAProcessThatHasEndedAZombieIncluded) {
+  ChildProcess child = ChildProcess::Idle("kvzombie");
+  ASSERT_GT(child.Pid(), 0);
+  const auto id = static_cast<DWORD>(child.Pid());
+  HANDLE before = services_.OpenProcess(PROCESS_TERMINATE, 0, id);
+  ASSERT_NE(before, nullptr);
+  EXPECT_FALSE(services_.ProcessHasEnded(before, id)) << "running";
+  ASSERT_TRUE(child.KillLeavingZombie());
+  HANDLE zombie = services_.OpenProcess(PROCESS_TERMINATE, 0, id);
+  ASSERT_NE(zombie, nullptr) << "a zombie may be opened";
+  EXPECT_TRUE(services_.ProcessHasEnded(before, id)) << "zombie, opened while it ran";
+  EXPECT_TRUE(services_.ProcessHasEnded(zombie, id)) << "zombie, opened as one";
+  child.Reap();
+  EXPECT_TRUE(services_.ProcessHasEnded(zombie, id)) << "collected";
+  EXPECT_TRUE(services_.ProcessHasEnded(nullptr, id)) << "no process handle";
+  EXPECT_TRUE(services_.CloseHandle(before));
+  EXPECT_TRUE(services_.CloseHandle(zombie));
+  HANDLE self = services_.OpenProcess(PROCESS_TERMINATE, 0, static_cast<DWORD>(::getpid()));
+  ASSERT_NE(self, nullptr);
+  EXPECT_FALSE(services_.ProcessHasEnded(self, static_cast<DWORD>(::getpid())));
+  EXPECT_TRUE(services_.CloseHandle(self));
+}
+
 TEST_F(ProcessControlTest, NoHandleForAProcessThatIsNotThere) {
   EXPECT_EQ(services_.OpenProcess(PROCESS_TERMINATE, 0, 0x7FFFFFF0u), nullptr);
   EXPECT_EQ(services_.OpenProcess(PROCESS_TERMINATE, 0, 0), nullptr);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/constants.h"
+#include "platform/posix/registry/sqlite_registry_services.h"
 #include "tests/registry_posix/scratch_folder.h"
 #include "tests/support_posix/command_run.h"
 
@@ -119,6 +121,26 @@ TEST_F(ScriptCommand, WarnsWithTheScriptsTextEscaped) {
             std::string::npos)
       << registered.output;
   EXPECT_EQ(registered.output.find('\x1b'), std::string::npos) << registered.output;
+}
+
+// A run is one change of the store: while another writer holds the store
+// past the wait, it is refused with nothing made, as an import is, instead
+// of going on call by call.
+TEST_F(ScriptCommand, RefusesARunWhileAnotherWriterHoldsTheStore) {
+  const std::string script =
+      Write("demo.rgs", "HKCU { NoRemove Software { Demo { val A = s 'a' val B = s 'b' } } }");
+  ASSERT_EQ(Export(), "");
+  kelvaron::platform::posix::registry::SqliteRegistryServices holder(store_);
+  kelvaron::platform::LONG error = 0;
+  ASSERT_TRUE(holder.BeginWholeBatch(error)) << error;
+  const Outcome refused = Run("script register '" + script + "'");
+  holder.CancelBatch();
+  EXPECT_EQ(refused.status, 2) << refused.output;
+  EXPECT_NE(refused.output.find("cannot take the run as one change: ERROR_BUSY (170); nothing "
+                                "was changed"),
+            std::string::npos)
+      << refused.output;
+  EXPECT_EQ(Export(), "");
 }
 
 TEST_F(ScriptCommand, RefusesWhatItCannotRun) {

@@ -76,6 +76,9 @@ TEST_F(TerminationTest, ResultRules) {
     bool silent;
     HRESULT expected;
     bool ended;
+    // Ended already but not yet collected: it opens, and ending it again
+    // would succeed, as for a zombie on Linux.
+    bool zombie = false;
   };
   const Case cases[] = {
       {"answered yes", true, true, IDYES, false, S_OK, true},
@@ -85,12 +88,15 @@ TEST_F(TerminationTest, ResultRules) {
       {"termination fails", true, false, IDYES, false, E_FAIL, false},
       {"silent", true, true, IDNO, true, S_OK, true},
       {"silent, termination fails", true, false, IDNO, true, E_FAIL, false},
+      {"ended, not collected", true, true, IDYES, false, E_FAIL, false, true},
+      {"silent, ended, not collected", true, true, IDNO, true, E_FAIL, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fakes::FakeProcess process{31, "victim.exe", {}};
     process.openable = c.openable;
     process.terminable = c.terminable;
+    process.ended = c.zombie;
     List({process, {32, "bystander.exe", {}}});
     world_.questions = {};
     world_.questions.answers = {c.answer};
@@ -98,7 +104,7 @@ TEST_F(TerminationTest, ResultRules) {
     if (c.silent) Silence();
     EXPECT_EQ(Terminate(u"VICTIM.exe"), c.expected);
     EXPECT_EQ(world_.processes.terminated.size(), c.ended ? 1u : 0u);
-    const bool boxExpected = c.openable && !c.silent;
+    const bool boxExpected = c.openable && !c.zombie && !c.silent;
     EXPECT_EQ(world_.questions.shown.size(), boxExpected ? 1u : 0u);
     EXPECT_EQ(world_.processes.OpenHandles(), 0);
     TestBstr off(u"");
@@ -121,6 +127,19 @@ TEST_F(TerminationTest, NoMatchOrAProgramThatEndedSinceTheRefreshGivesEFail) {
   world_.processes.Remove(51);
   EXPECT_EQ(Terminate(u"gone.exe"), E_FAIL);
   EXPECT_TRUE(world_.questions.shown.empty());
+}
+
+TEST_F(TerminationTest, AnEndedProgramBesideARunningOneOfItsNameIsPassedOver) {
+  fakes::FakeProcess zombie{53, "twin.exe", {}};
+  zombie.ended = true;
+  List({{54, "twin.exe", {}}, zombie});
+  world_.questions.answers = {IDNO, IDNO};
+  EXPECT_EQ(Terminate(u"twin.exe"), S_OK) << "the running one was declined";
+  ASSERT_EQ(world_.questions.shown.size(), 1u) << "only the running one is asked about";
+  EXPECT_EQ(world_.processes.opened, (std::vector<DWORD>{53, 54}));
+  Silence();
+  EXPECT_EQ(Terminate(u"twin.exe"), S_OK);
+  EXPECT_EQ(world_.processes.terminated, std::vector<DWORD>{54});
 }
 
 TEST_F(TerminationTest, AProcessIdGivenToAnotherProgramIsNotClosed) {
