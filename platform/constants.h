@@ -85,6 +85,10 @@ constexpr int IDNO = 7;
 // Code pages.
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_UTF8 = 65001;
+// Conversion flags: refuse bytes that are not text in the code page; map no
+// character to a look-alike that the code page has.
+constexpr DWORD MB_ERR_INVALID_CHARS = 0x8;
+constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x400;
 
 constexpr DWORD MAX_PATH = 260;
 

@@ -106,7 +106,10 @@ HRESULT SharedTypeInfo::GetTypeInfo(LCID lcid, ITypeInfo** out) {
 }
 
 HRESULT SharedTypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) {
-  // A client's missing array is refused before anything is loaded.
+  // The count is a signed number: a negative one names no names, and would
+  // give success with no id written. It is refused, as a client's missing
+  // array is, before anything is loaded.
+  if (static_cast<LONG>(count) < 0) return E_INVALIDARG;
   if (count > 0 && (names == nullptr || ids == nullptr)) return E_POINTER;
   HRESULT result = S_OK;
   if (Current() == nullptr) {

@@ -11,6 +11,7 @@
 #include "tools/programs_session.h"
 #include "tools/result_names.h"
 #include "tools/running_programs.h"
+#include "tools/shown_text.h"
 
 namespace kelvaron::tools {
 
@@ -55,7 +56,7 @@ int CloseCommand(const Arguments& arguments) {
     } else if (name.empty() && !argument.empty() && argument[0] != '-') {
       name = argument;
     } else {
-      return UsageError("unexpected argument '" + argument + "'");
+      return UsageError("unexpected argument '" + ShownText(argument, TextForm::kAnsi) + "'");
     }
   }
   if (name.empty()) return UsageError("close needs the name of a program");
@@ -92,14 +93,15 @@ int CloseCommand(const Arguments& arguments) {
     std::fprintf(stderr, "kelvaron: after the close, %s\n", error.c_str());
     return 2;
   }
+  const std::string shownName = ShownText(name, TextForm::kAnsi);
   if (hr == E_FAIL) {
     std::fprintf(stderr,
                  "kelvaron: no program called '%s' was closed (none running, none that may be "
                  "opened, or every close failed): %s\n",
-                 name.c_str(), DescribeCallFailure(hr).c_str());
+                 shownName.c_str(), DescribeCallFailure(hr).c_str());
   }
   std::fprintf(left == 0 ? stdout : stderr, "kelvaron: %s: %ld running before, %ld left\n",
-               name.c_str(), static_cast<long>(before), static_cast<long>(left));
+               shownName.c_str(), static_cast<long>(before), static_cast<long>(left));
   return left != 0 ? kProgramsLeft : ExitStatusFor(hr);
 }
 

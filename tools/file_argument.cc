@@ -1,4 +1,5 @@
 #include "tools/file_argument.h"
+#include "tools/shown_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,13 +15,16 @@ bool Open(const std::string& path, OpenedFile& file, std::string& error) {
   errno = 0;
   file.reset(std::fopen(path.c_str(), "rb"));
   if (file) return true;
-  error = path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be opened");
+  const int openError = errno;
+  error = ShownText(path, TextForm::kAnsi) + ": " +
+          (openError != 0 ? std::strerror(openError) : "cannot be opened");
   return false;
 }
 
 // The reason a read of path failed, errno as the read left it.
 std::string ReadFailure(const std::string& path, int error) {
-  return path + ": " + (error != 0 ? std::strerror(error) : "cannot be read");
+  return ShownText(path, TextForm::kAnsi) + ": " +
+         (error != 0 ? std::strerror(error) : "cannot be read");
 }
 
 }  // namespace
@@ -65,7 +69,7 @@ bool FileArgument::Rewind(std::string& error) {
     return true;
   }
   const int seekError = errno;
-  error = path_ + ": cannot be read a second time" +
+  error = ShownText(path_, TextForm::kAnsi) + ": cannot be read a second time" +
           (seekError != 0 ? std::string(": ") + std::strerror(seekError) : std::string());
   return false;
 }

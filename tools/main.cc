@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/commands.h"
+#include "tools/shown_text.h"
 #include "tools/standard_output.h"
 #include "tools/store_check.h"
 
@@ -72,7 +73,7 @@ int RunCommand(const std::string& command, const kelvaron::tools::Arguments& arg
     UsageError("");
     return 0;
   }
-  return UsageError("unknown command '" + command + "'");
+  return UsageError("unknown command '" + ShownText(command, TextForm::kAnsi) + "'");
 }
 
 }  // namespace

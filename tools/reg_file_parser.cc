@@ -8,6 +8,7 @@
 #include "tools/reg_file_lines.h"
 #include "tools/registry_roots.h"
 #include "tools/registry_text.h"
+#include "tools/shown_text.h"
 
 namespace kelvaron::tools {
 
@@ -93,7 +94,7 @@ class Parser {
     }
     std::string path;
     const RootKey* root = SplitKeyName(name, path);
-    if (root == nullptr) return Fail("no such root key: " + std::string(name));
+    if (root == nullptr) return Fail("no such root key: " + ShownKeyName(name));
     change.root = root->key;
     change.name = std::string(name);
     if (!Utf8ToAnsiExact(path, change.path)) return NotAnsi();
@@ -138,7 +139,8 @@ class Parser {
         if (position + 1 >= line.size()) break;
         const char escaped = line[++position];
         if (escaped != '\\' && escaped != '"') {
-          return Fail(std::string("unknown escape \\") + escaped + " in quotes");
+          return Fail("unknown escape \\" + ShownText(std::string_view(&escaped, 1)) +
+                      " in quotes");
         }
         text += escaped;
       } else {

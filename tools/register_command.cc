@@ -13,6 +13,7 @@
 #include "tools/commands.h"
 #include "tools/component_module.h"
 #include "tools/result_names.h"
+#include "tools/shown_text.h"
 #include "tools/store_check.h"
 
 namespace kelvaron::tools {
@@ -63,10 +64,11 @@ int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
     return UsageError("register and unregister take at most the path of a module");
   }
   const std::string path = arguments.empty() ? ModuleBesideCommand() : arguments[0];
+  const std::string shownPath = ShownText(path, TextForm::kAnsi);
   HMODULE module = Modules().LoadLibraryA(path.c_str());
   if (module == nullptr) {
     std::fprintf(
-        stderr, "kelvaron: cannot load the module %s: %s\n", path.c_str(),
+        stderr, "kelvaron: cannot load the module %s: %s\n", shownPath.c_str(),
         DescribeResult(HRESULT_FROM_WIN32(static_cast<long>(Modules().GetLastError()))).c_str());
     return 2;
   }
@@ -75,22 +77,24 @@ int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
   if (call == nullptr) {
     std::fprintf(stderr,
                  "kelvaron: %s exports no %s; it is not a component that registers itself\n",
-                 path.c_str(), exportName);
+                 shownPath.c_str(), exportName);
   } else {
     const HRESULT hr = call();
     const std::string keptFor =
         SUCCEEDED(hr) && IsUnregistration(exportName) ? RegisteredToAnotherCopy(module) : "";
     if (!keptFor.empty()) {
       // DllUnregisterServer gives S_OK whatever it left, as regsvr32 expects.
-      std::fprintf(stderr, "kelvaron: %s in %s: left as it is: the class is registered to %s\n",
-                   exportName, path.c_str(), keptFor.c_str());
+      std::fprintf(stderr, "kelvaron: %s in %s: left as it is: the class is registered to %s
+",
+                   exportName, shownPath.c_str(), ShownText(keptFor, TextForm::kAnsi).c_str());
     } else if (SUCCEEDED(hr)) {
-      std::printf("kelvaron: %s in %s succeeded\n", exportName, path.c_str());
+      std::printf("kelvaron: %s in %s succeeded
+", exportName, shownPath.c_str());
     } else {
       // The registration's script tells only that a registry call failed
       // (DISP_E_EXCEPTION); the store says which failure it was.
       const std::string store = DescribeStoreProblem(true);
-      std::fprintf(stderr, "kelvaron: %s in %s failed: %s%s%s\n", exportName, path.c_str(),
+      std::fprintf(stderr, "kelvaron: %s in %s failed: %s%s%s\n", exportName, shownPath.c_str(),
                    DescribeResult(hr).c_str(), store.empty() ? "" : "; ", store.c_str());
     }
     status = keptFor.empty() ? ExitStatusFor(hr) : 1;

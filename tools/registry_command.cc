@@ -12,6 +12,7 @@
 #include "tools/reg_file_parser.h"
 #include "tools/registry_export.h"
 #include "tools/registry_import.h"
+#include "tools/shown_text.h"
 
 namespace kelvaron::tools {
 
@@ -92,7 +93,8 @@ int Import(const std::string& file, unsigned codePage) {
   ImportReport report;
   const LONG result = ImportRegFile(Registry(), source, codePage, report);
   if (result == ERROR_SUCCESS) {
-    std::printf("kelvaron: %zu keys of %s imported\n", report.keys, file.c_str());
+    std::printf("kelvaron: %zu keys of %s imported\n", report.keys,
+                ShownText(file, TextForm::kAnsi).c_str());
     return 0;
   }
   const char* outcome = report.undone ? "nothing was changed" : "the changes before it were made";
@@ -101,8 +103,8 @@ int Import(const std::string& file, unsigned codePage) {
       std::fprintf(stderr, "kelvaron: %s; %s\n", report.error.c_str(), outcome);
       break;
     case RegFileRead::kNotOfTheFormat:
-      std::fprintf(stderr, "kelvaron: %s is not a registry file: %s; %s\n", file.c_str(),
-                   report.error.c_str(), outcome);
+      std::fprintf(stderr, "kelvaron: %s is not a registry file: %s; %s\n",
+                   ShownText(file, TextForm::kAnsi).c_str(), report.error.c_str(), outcome);
       break;
     case RegFileRead::kStopped:
     case RegFileRead::kWhole:
@@ -134,7 +136,8 @@ int RegistryCommand(const Arguments& arguments) {
     unsigned codePage = kDefaultRegeditCodePage;
     if (arguments.size() == 4 && arguments[1] == "--code-page") {
       if (!CodePageArgument(arguments[2], codePage)) {
-        return UsageError("--code-page takes 1252, 28591 or 65001, not '" + arguments[2] + "'");
+        return UsageError("--code-page takes 1252, 28591 or 65001, not '" +
+                          ShownText(arguments[2], TextForm::kAnsi) + "'");
       }
       return Import(arguments[3], codePage);
     }

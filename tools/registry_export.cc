@@ -10,6 +10,7 @@
 #include "tools/reg_file_format.h"
 #include "tools/registry_roots.h"
 #include "tools/registry_text.h"
+#include "tools/shown_text.h"
 
 namespace kelvaron::tools {
 
@@ -91,14 +92,15 @@ class Exporter {
       name_ += '\\';
       name_ += child;
       if (const char* why = Unwritable(child)) {
-        output_.Tell(Note::kUnwritable, AnsiToUtf8(name_) + " (" + why + "), with all under it");
+        output_.Tell(Note::kUnwritable,
+                     ShownKeyName(name_, TextForm::kAnsi) + " (" + why + "), with all under it");
         continue;
       }
       auto next = std::make_unique<Level>(registry_, nullptr, name_.size());
       result =
           registry_.RegOpenKeyExA(level.key, child.c_str(), 0, KEY_READ, next->opened.Receive());
       if (result == ERROR_ACCESS_DENIED) {
-        output_.Tell(Note::kDenied, AnsiToUtf8(name_));
+        output_.Tell(Note::kDenied, ShownKeyName(name_, TextForm::kAnsi));
         continue;
       }
       // Without one reading a key may go between its parent's listing and
@@ -166,7 +168,7 @@ class Exporter {
       pending_.resize(start);
       before = after;
     }
-    error_ = "reading " + AnsiToUtf8(name_) + ", which changed each of the " +
+    error_ = "reading " + ShownKeyName(name_, TextForm::kAnsi) + ", which changed each of the " +
              std::to_string(kReadingAttempts) + " times it was read,";
     return ERROR_CANTREAD;
   }
@@ -247,7 +249,8 @@ class Exporter {
       }
       if (result != ERROR_SUCCESS) return Failed(result, "reading the values of");
       const std::string_view valueText(valueName.data(), nameSize);
-      const std::string where = AnsiToUtf8(name_) + " value \"" + AnsiToUtf8(valueText) + "\"";
+      const std::string where = ShownKeyName(name_, TextForm::kAnsi) + " value \"" +
+                                ShownText(valueText, TextForm::kAnsi) + "\"";
       if (const char* why = Unwritable(valueText)) {
         Tell(Note::kUnwritable, where + " (" + why + ")");
         continue;
@@ -260,7 +263,7 @@ class Exporter {
   }
 
   LONG Failed(LONG result, const char* doing) {
-    error_ = std::string(doing) + " " + AnsiToUtf8(name_);
+    error_ = std::string(doing) + " " + ShownKeyName(name_, TextForm::kAnsi);
     return result;
   }
 
@@ -289,7 +292,7 @@ LONG ExportKeys(RegistryServices& registry, const std::string& keyName, Exporter
   std::string path;
   const RootKey* root = SplitKeyName(keyName, path);
   if (root == nullptr) {
-    error = "no such root key in " + keyName;
+    error = "no such root key in " + ShownKeyName(keyName);
     return ERROR_BAD_PATHNAME;
   }
   const std::string ansiPath = Utf8ToAnsi(path);
@@ -302,7 +305,7 @@ LONG ExportKeys(RegistryServices& registry, const std::string& keyName, Exporter
   const LONG opened =
       registry.RegOpenKeyExA(root->key, ansiPath.c_str(), 0, KEY_READ, key.Receive());
   if (opened != ERROR_SUCCESS) {
-    error = "opening " + keyName;
+    error = "opening " + ShownKeyName(keyName);
     return opened;
   }
   // The key under its full name, root key spelt out.
@@ -312,7 +315,8 @@ LONG ExportKeys(RegistryServices& registry, const std::string& keyName, Exporter
   // The key asked for is checked as those under it are: its section line
   // must not become several.
   if (const char* why = Unwritable(name)) {
-    output.Tell(Note::kUnwritable, AnsiToUtf8(name) + " (" + why + "), with all under it");
+    output.Tell(Note::kUnwritable,
+                ShownKeyName(name, TextForm::kAnsi) + " (" + why + "), with all under it");
     return exporter.Put(header);
   }
   if ((result = exporter.Put(header)) != ERROR_SUCCESS) return result;

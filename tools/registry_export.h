@@ -37,8 +37,8 @@ class ExportOutput {
   // The next piece of the text; false when it could not be written, which
   // ends the export with ERROR_CANTWRITE.
   virtual bool Write(std::string_view text) = 0;
-  // One line of what was left out or written in our own form, UTF-8,
-  // without its newline.
+  // One line of what was left out or written in our own form, its names as
+  // messages show them (shown_text.h), without its newline.
   virtual void Tell(Note note, const std::string& line) = 0;
 };
 

@@ -1,4 +1,5 @@
 #include "tools/registry_import.h"
+#include "tools/shown_text.h"
 
 #include "platform/constants.h"
 #include "platform/key_tree_removal.h"
@@ -21,7 +22,7 @@ class Applier final : public RegChangeSink {
 
   bool Key(const RegKeyChange& change) override {
     ++keys_;
-    name_ = change.name;
+    name_ = ShownKeyName(change.name);
     key_.Reset();
     // The calls take names up to their first NUL, and would change another
     // key.
@@ -71,6 +72,7 @@ class Applier final : public RegChangeSink {
 
   RegistryServices& registry_;
   ScopedKey key_;
+  // The key's name as messages show it.
   std::string name_;
   LONG result_ = ERROR_SUCCESS;
   std::string error_;
@@ -150,7 +152,7 @@ LONG ApplyRegChanges(RegistryServices& registry, const std::vector<RegKeyChange>
     bool nul = HoldsNul(change.path);
     for (const RegValueChange& value : change.values) nul = nul || HoldsNul(value.name);
     if (nul) {
-      error = "[" + change.name + "] has a name that holds a NUL";
+      error = "[" + ShownKeyName(change.name) + "] has a name that holds a NUL";
       return ERROR_INVALID_DATA;
     }
   }

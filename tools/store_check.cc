@@ -1,4 +1,5 @@
 #include "tools/store_check.h"
+#include "tools/shown_text.h"
 
 #include <cstdio>
 
@@ -19,8 +20,12 @@ std::string DescribeStore(bool writing, std::string* readOnly) {
   bool writable = true;
   const LONG opened = Registry().CheckStore(&place, &writable);
   if (place == nullptr) return {};
-  const std::string store = *place != '\0' ? std::string("the registry store ") + place
-                                           : "the registry store (there is no home folder)";
+  // Without a path: no home folder, or a variable set to name none.
+  const std::string store =
+      *place != '\0'                 ? "the registry store " + ShownText(place, TextForm::kAnsi)
+      : opened == ERROR_BAD_PATHNAME ? "the registry store (KELVARON_REGISTRY is set but empty: "
+                                       "name a file, or unset it for the default store)"
+                                     : "the registry store (there is no home folder)";
   if (opened != ERROR_SUCCESS) return store + " cannot be opened: " + DescribeError(opened);
   if (writable) return {};
   std::string unwritable =

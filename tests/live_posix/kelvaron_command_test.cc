@@ -93,7 +93,15 @@ TEST(KelvaronCommand, ListShowsTheProcessIdOfAProgramItStartedAndSortsAndCuts) {
   const Outcome top = RunKelvaron("list --sort used --top 3");
   ASSERT_EQ(top.status, 0) << top.output;
   EXPECT_EQ(std::count(top.output.begin(), top.output.end(), '\n'), 1 + 3) << top.output;
-  for (const char* bad : {"list --top 0", "list --top x", "list --sort rss", "list --top"}) {
+  // A count past the rows there are, past what a number of the machine
+  // holds too, lists every row.
+  for (const char* count : {"1000000000", "18446744073709551616", "00099999999999999999999999"}) {
+    const Outcome all = RunKelvaron(std::string("list --sort pid --top ") + count);
+    EXPECT_EQ(all.status, 0) << count << all.output;
+    EXPECT_NE(all.output.find(" " + name + " "), std::string::npos) << count << all.output;
+  }
+  for (const char* bad : {"list --top 0", "list --top 000", "list --top -1", "list --top x",
+                          "list --sort rss", "list --top"}) {
     EXPECT_EQ(RunKelvaron(bad).status, 64) << bad;
   }
 }

@@ -19,6 +19,7 @@
 #include "platform/services.h"
 #include "res_builder.h"
 #include "snapshot_helpers.h"
+#include "tests/support_posix/descriptors_taken.h"
 
 namespace kelvaron::platform::posix {
 namespace {
@@ -267,6 +268,25 @@ TEST_F(ModuleServicesTest, ModulesThatCannotBeLoaded) {
     EXPECT_EQ(modules_.LoadLibraryA(path.c_str()), nullptr);
     EXPECT_EQ(modules_.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
   }
+}
+
+// Without a descriptor the loader cannot even look for the file: the
+// failure tells the want, not a module that is missing; with descriptors
+// again the same file is missing.
+TEST_F(ModuleServicesTest, AModuleThatCannotBeLoadedForWantOfDescriptorsSaysSo) {
+  const std::string missing = files_.folder + "/never-made.so";
+  DWORD error = 0;
+  {
+    kelvaron::test_support::AllDescriptorsTaken taken;
+    ASSERT_TRUE(taken.Exhausted());
+    modules_.SetLastError(0);
+    EXPECT_EQ(modules_.LoadLibraryA(missing.c_str()), nullptr);
+    error = modules_.GetLastError();
+  }
+  EXPECT_EQ(error, Code(ERROR_TOO_MANY_OPEN_FILES));
+  modules_.SetLastError(0);
+  EXPECT_EQ(modules_.LoadLibraryA(missing.c_str()), nullptr);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
 }
 
 TEST_F(ModuleServicesTest, HandlesThatNameNoModule) {

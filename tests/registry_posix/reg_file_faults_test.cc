@@ -390,14 +390,15 @@ TEST(RegFileExport, WritesAllButWhatTheFormatCannotHold) {
             kHeader +
                 "\n[HKEY_CURRENT_USER\\T]\n\n[HKEY_CURRENT_USER\\T\\a]\n@=\"1\"\n\n"
                 "[HKEY_CURRENT_USER\\T\\z]\n\"v\"=\"2\"\n\n");
-  EXPECT_NE(notes.unwritable.find("HKEY_CURRENT_USER\\T\\two\nlines (its name holds a line "
+  EXPECT_NE(notes.unwritable.find("HKEY_CURRENT_USER\\T\\two\\nlines (its name holds a line "
                                   "break), with all under it\n"),
             std::string::npos)
       << notes.unwritable;
-  EXPECT_NE(notes.unwritable.find("(its name is not text in the registry's code page)"),
+  EXPECT_NE(notes.unwritable.find("HKEY_CURRENT_USER\\T\\not\\xfftext (its name is not text in "
+                                  "the registry's code page)"),
             std::string::npos)
       << notes.unwritable;
-  EXPECT_NE(notes.unwritable.find("HKEY_CURRENT_USER\\T\\z value \"x\ry\" (its name holds a line "
+  EXPECT_NE(notes.unwritable.find("HKEY_CURRENT_USER\\T\\z value \"x\\ry\" (its name holds a line "
                                   "break)\n"),
             std::string::npos)
       << notes.unwritable;
@@ -413,7 +414,8 @@ TEST(RegFileExport, WritesAllButWhatTheFormatCannotHold) {
   }
   EXPECT_EQ(Exported(store, "HKEY_CURRENT_USER\\" + forged, notes), kHeader + "\n");
   EXPECT_EQ(notes.unwritable,
-            "HKEY_CURRENT_USER\\" + forged + " (its name holds a line break), with all under it\n");
+            "HKEY_CURRENT_USER\\x]\\n\"planted\"=\"1\"\\n[HKEY_CURRENT_USER (its name holds a "
+            "line break), with all under it\n");
 }
 
 }  // namespace

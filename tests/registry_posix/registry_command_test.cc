@@ -86,6 +86,20 @@ TEST_F(RegistryCommand, ImportsAFileAndRefusesOneNotOfTheFormat) {
   EXPECT_EQ(Run("registry import").status, 64);
 }
 
+// An empty KELVARON_REGISTRY names no store: it is refused, never taken for
+// the default store (here one in the test's own folder, had it been taken).
+TEST_F(RegistryCommand, RefusesAnEmptyStoreVariable) {
+  for (const char* command : {"registry export", "list", "pass-phrase reset"}) {
+    SCOPED_TRACE(command);
+    const Outcome refused = kelvaron::test_support::RunCommand(
+        "HOME='" + folder_.Path() + "' XDG_DATA_HOME= KELVARON_REGISTRY= " KELVARON_TOOL_PATH " " +
+        command + " 2>&1");
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find("KELVARON_REGISTRY is set but empty"), std::string::npos)
+        << refused.output;
+  }
+}
+
 TEST_F(RegistryCommand, FailsCleanlyWhenTheStoreCannotBeOpened) {
   store_ = folder_.Path();  // a folder is no store
   const Outcome refused = Run("registry export");
@@ -159,10 +173,13 @@ TEST_F(RegistryCommand, ReadsARegedit4FileInTheCodePageNamed) {
 }
 
 // One key that a .reg file cannot hold once made the export print nothing.
+// What the registry or a file holds reaches the terminal escaped, as the
+// list shows names: no line break or escape sequence of a name goes through.
 TEST_F(RegistryCommand, ExportsAllButTheKeysTheFormatCannotHold) {
   {
     kelvaron::platform::posix::registry::SqliteRegistryServices registry(store_);
-    for (const char* name : {"Software\\T\\a", "Software\\T\\two\nlines"}) {
+    for (const char* name :
+         {"Software\\T\\a", "Software\\T\\two\nlines", "Software\\T\\\x1b[2Jb\r\n[HKEY_X]"}) {
       kelvaron::platform::ScopedKey key(registry);
       ASSERT_EQ(registry.RegCreateKeyExA(kelvaron::platform::HKEY_CURRENT_USER, name, 0, nullptr, 0,
                                          kelvaron::platform::KEY_ALL_ACCESS, nullptr, key.Receive(),
@@ -176,8 +193,32 @@ TEST_F(RegistryCommand, ExportsAllButTheKeysTheFormatCannotHold) {
             "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\T]\n\n"
             "[HKEY_CURRENT_USER\\Software\\T\\a]\n\n");
   const Outcome told = Run("registry export 'HKCU\\Software\\T' 2>&1 >/dev/null", "", false);
-  EXPECT_NE(told.output.find("T\\two\nlines (its name holds a line break)"), std::string::npos)
-      << told.output;
+  EXPECT_EQ(told.output,
+            "kelvaron: left out, as a .reg file cannot hold them:\n"
+            "HKEY_CURRENT_USER\\Software\\T\\\\e[2Jb\\r\\n[HKEY_X] (its name holds a line break), "
+            "with all under it\n"
+            "HKEY_CURRENT_USER\\Software\\T\\two\\nlines (its name holds a line break), with all "
+            "under it\n");
+}
+
+TEST_F(RegistryCommand, QuotesAFileEscapedInItsErrors) {
+  const std::string header = "Windows Registry Editor Version 5.00\n\n";
+  const struct {
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {header + "[HKEY_\x1b[2J\\x]\n", "line 3: no such root key: HKEY_\\e[2J\\x;"},
+      {header + "[HKEY_X\rY\x1b]0;T\a]\n", "line 3: no such root key: HKEY_X\\rY\\e]0;T\\x07;"},
+      {header + "[HKEY_CURRENT_USER\\x]\n\"a\"=\"\\\x1b\"\n",
+       "line 4: unknown escape \\\\e in quotes;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const Outcome refused = Run("registry import '" + Write("bad.reg", c.text) + "'");
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find(c.shown), std::string::npos) << refused.output;
+    EXPECT_EQ(refused.output.find_first_of("\x1b\r\a"), std::string::npos) << refused.output;
+  }
 }
 
 // What export and import hold is bounded by the deepest key and the longest
