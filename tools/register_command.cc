@@ -84,12 +84,10 @@ int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
         SUCCEEDED(hr) && IsUnregistration(exportName) ? RegisteredToAnotherCopy(module) : "";
     if (!keptFor.empty()) {
       // DllUnregisterServer gives S_OK whatever it left, as regsvr32 expects.
-      std::fprintf(stderr, "kelvaron: %s in %s: left as it is: the class is registered to %s
-",
+      std::fprintf(stderr, "kelvaron: %s in %s: left as it is: the class is registered to %s\n",
                    exportName, shownPath.c_str(), ShownText(keptFor, TextForm::kAnsi).c_str());
     } else if (SUCCEEDED(hr)) {
-      std::printf("kelvaron: %s in %s succeeded
-", exportName, shownPath.c_str());
+      std::printf("kelvaron: %s in %s succeeded\n", exportName, shownPath.c_str());
     } else {
       // The registration's script tells only that a registry call failed
       // (DISP_E_EXCEPTION); the store says which failure it was.
