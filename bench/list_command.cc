@@ -14,17 +14,39 @@
 namespace kelvaron::bench {
 namespace {
 
-// Runs the command with arguments, its output read into output (when given)
-// or thrown away; gives its exit status.
+// Runs the command with arguments, in a session of its own (so with no
+// terminal to ask on), its standard input the text input (when given) or
+// /dev/null, and its output read into output (when given) or thrown away;
+// gives its exit status.
 int RunCommand(const std::vector<std::string>& arguments, const std::string& registry,
-               std::string* output) {
+               std::string* output, const std::string* input = nullptr) {
+  int given[2] = {-1, -1};
+  if (input != nullptr) {
+    // The pass phrase is far less than a pipe holds, so it is written at once.
+    if (::pipe2(given, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+    const ssize_t written = ::write(given[1], input->data(), input->size());
+    ::close(given[1]);
+    if (written != static_cast<ssize_t>(input->size())) {
+      ::close(given[0]);
+      throw std::runtime_error("the input cannot be written");
+    }
+  }
   int pipe[2];
-  if (::pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+  if (::pipe2(pipe, O_CLOEXEC) != 0) {
+    if (given[0] >= 0) ::close(given[0]);
+    throw std::runtime_error("no pipe");
+  }
   pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("cannot start kelvaron");
+  if (pid < 0) {
+    if (given[0] >= 0) ::close(given[0]);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    throw std::runtime_error("cannot start kelvaron");
+  }
   if (pid == 0) {
+    ::setsid();
     int null = ::open("/dev/null", O_RDWR);
-    ::dup2(null, STDIN_FILENO);
+    ::dup2(given[0] >= 0 ? given[0] : null, STDIN_FILENO);
     ::dup2(pipe[1], STDOUT_FILENO);
     ::dup2(null, STDERR_FILENO);
     ::setenv("KELVARON_REGISTRY", registry.c_str(), 1);
@@ -36,6 +58,7 @@ int RunCommand(const std::vector<std::string>& arguments, const std::string& reg
     ::execv(KELVARON_TOOL_PATH, argv.data());
     ::_exit(127);
   }
+  if (given[0] >= 0) ::close(given[0]);
   ::close(pipe[1]);
   char chunk[65536];
   for (;;) {
@@ -79,6 +102,13 @@ long ListCommand::Run() const {
     ++listed;
   }
   return listed;
+}
+
+int ListCommand::Close(const std::string& name, bool silent) const {
+  if (!silent) return RunCommand({"kelvaron", "close", name}, registry_, nullptr);
+  const std::string phrase = "Quiet mode for batch jobs\n";
+  return RunCommand({"kelvaron", "close", name, "--pass-phrase-stdin"}, registry_, nullptr,
+                    &phrase);
 }
 
 }  // namespace kelvaron::bench

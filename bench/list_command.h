@@ -1,5 +1,5 @@
-// One whole `kelvaron list --json`: the command, the component it loads and
-// the survey, as a user runs it.
+// One whole `kelvaron list --json` (or `kelvaron close`): the command, the
+// component it loads and the survey, as a user runs it.
 #pragma once
 
 #include <string>
@@ -18,6 +18,11 @@ class ListCommand {
   // Runs the command and gives the number of programs it listed. Throws
   // std::runtime_error when it fails.
   long Run() const;
+
+  // Runs `kelvaron close name`, with no terminal to ask on, so that every
+  // question counts as No; silent, with the shipped pass phrase on standard
+  // input (--pass-phrase-stdin). Gives its exit status.
+  int Close(const std::string& name, bool silent) const;
 
  private:
   std::string registry_;

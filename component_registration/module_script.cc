@@ -18,7 +18,7 @@ void DoubleApostrophes(const OLECHAR* text, OLECHAR* doubled) {
   *doubled = 0;
 }
 
-HRESULT RunModuleScript(WORD resourceId, ScriptMode mode) {
+HRESULT RunModuleScript(WORD resourceId, ScriptMode mode, const RemovalScope* scope) {
   char fullPath[kPathCapacity];
   const HRESULT found = ModuleFullPath(server::Module().ModuleInstance, fullPath);
   if (FAILED(found)) return found;
@@ -33,7 +33,7 @@ HRESULT RunModuleScript(WORD resourceId, ScriptMode mode) {
   // Without the entry the run stops at the marker, before the registry is
   // touched, so a failed insertion needs no check of its own.
   (void)replacements.Insert(u"Module", quoted);
-  return RunScriptResource(replacements, widePath, resourceId, u"REGISTRY", mode);
+  return RunScriptResource(replacements, widePath, resourceId, u"REGISTRY", mode, scope);
 }
 
 }  // namespace kelvaron::registration

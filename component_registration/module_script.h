@@ -3,14 +3,17 @@
 #pragma once
 
 #include "platform/types.h"
+#include "registration/removal_scope.h"
 #include "registration/script_mode.h"
 
 namespace kelvaron::registration {
 
 // The module's script resource of type "REGISTRY" and the given id, run in
 // mode. The result of the run; where the module's path cannot be had, the
-// platform's error and the registry untouched.
-platform::HRESULT RunModuleScript(platform::WORD resourceId, ScriptMode mode);
+// platform's error and the registry untouched. An unregistration with a
+// scope removes only what lies within it.
+platform::HRESULT RunModuleScript(platform::WORD resourceId, ScriptMode mode,
+                                  const RemovalScope* scope = nullptr);
 
 // text with every apostrophe written twice, as the script's quoted tokens
 // need it, into doubled, which has room for twice text's length and a NUL.

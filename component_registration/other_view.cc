@@ -45,9 +45,18 @@ void InprocServerIn(REGSAM viewFlag, const CLSID& classId, char* server, DWORD c
   }
 }
 
-bool NamesModule(const char* server, const char* fullPath, const char* shortPath) {
-  return server[0] != '\0' &&
-         (lstrcmpiA(server, fullPath) == 0 || lstrcmpiA(server, shortPath) == 0);
+NamedServer WhomServerNames(const char* server, const char* fullPath) {
+  if (server[0] == '\0') return NamedServer::kNone;
+  // The same text names the same file, even one that is gone since.
+  if (lstrcmpA(server, fullPath) == 0) return NamedServer::kThisModule;
+  FileIdentity named;
+  const DWORD error = Modules().IdentifyFile(server, &named);
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return NamedServer::kGone;
+  FileIdentity own;
+  if (error != ERROR_SUCCESS || Modules().IdentifyFile(fullPath, &own) != ERROR_SUCCESS) {
+    return NamedServer::kAnotherCopy;
+  }
+  return named == own ? NamedServer::kThisModule : NamedServer::kAnotherCopy;
 }
 
 }  // namespace kelvaron::registration

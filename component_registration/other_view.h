@@ -27,8 +27,17 @@ platform::REGSAM OtherViewFlag();
 void InprocServerIn(platform::REGSAM viewFlag, const platform::CLSID& classId, char* server,
                     platform::DWORD capacity);
 
-// Whether server names the module at fullPath, in its full or its short
-// form, without regard to case.
-bool NamesModule(const char* server, const char* fullPath, const char* shortPath);
+// What a class's InprocServer32 value names, as the module whose file is at
+// fullPath sees it. The file is compared, not the path's text: the same
+// file reached through a link, in its short or long form or in other
+// capitals is this module.
+enum class NamedServer {
+  kNone,         // no value
+  kThisModule,   // this module's own file
+  kGone,         // a file that is not there: it, or a folder on its way, not found
+  kAnotherCopy,  // another file that is there, or one that cannot be asked
+                 // (access refused, a share out of reach): it may be there
+};
+NamedServer WhomServerNames(const char* server, const char* fullPath);
 
 }  // namespace kelvaron::registration

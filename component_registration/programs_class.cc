@@ -1,12 +1,22 @@
 // The module's class table: Programs, whose class object is a ClassFactory
-// and whose objects are plain or aggregated, and the end entry.
+// and whose objects are plain or aggregated, and the end entry; and the
+// process's holder of the type information that its objects answer
+// late-bound calls with.
 #include "component_registration/programs_class.h"
 
 #include "component_registration/module_script.h"
+#include "component_registration/other_view.h"
+#include "component_registration/type_library_registration.h"
+#include "platform/automation/component_runtime.h"
+#include "platform/constants.h"
+#include "platform/question_box.h"
+#include "platform/services.h"
 #include "server/aggregated_instance.h"
 #include "server/class_factory.h"
 #include "server/class_table.h"
 #include "server/plain_instance.h"
+#include "server/programs_interface.h"
+#include "server/shared_type_info.h"
 
 namespace kelvaron::server {
 
@@ -47,8 +57,38 @@ ClassTableEntry classTable[] = {
     {nullptr, nullptr, nullptr, nullptr, {nullptr}, nullptr, nullptr, nullptr},
 };
 
+HRESULT LoadRegisteredLibrary(const GUID& library, platform::WORD major, platform::WORD minor,
+                              platform::LCID lcid, platform::ITypeLib** out) {
+  return platform::LoadRegTypeLib(library, major, minor, lcid, out);
+}
+
+// The library that the module's file carries, found as registration finds
+// it: for a module copied over an older one without registering again.
+HRESULT LoadModuleLibrary(platform::ITypeLib** out) {
+  platform::BSTR path = nullptr;
+  const HRESULT loaded = registration::LoadTypeLibraryFile(&path, out);
+  platform::Strings().SysFreeString(path);
+  return loaded;
+}
+
 }  // namespace
 
 ClassTableEntry* ProgramsClassTable() { return classTable; }
+
+HRESULT UnregisterProgramsClassKey() {
+  char classId[registration::kGuidTextCapacity];
+  if (!registration::GuidText(CLSID_Programs, classId)) return platform::E_OUTOFMEMORY;
+  char classKey[sizeof "CLSID\\" + registration::kGuidTextCapacity];
+  (void)platform::wsprintfA(classKey, "CLSID\\%s", classId);
+  const registration::RemovalScope scope{platform::HKEY_CLASSES_ROOT, classKey};
+  return registration::RunModuleScript(kProgramsScript, registration::ScriptMode::kUnregister,
+                                       &scope);
+}
+
+SharedTypeInfo& TypeInformation() {
+  static SharedTypeInfo holder(IID_IPrograms2, LIBID_KELVARONLib, 1, 1, &LoadRegisteredLibrary,
+                               &LoadModuleLibrary);
+  return holder;
+}
 
 }  // namespace kelvaron::server

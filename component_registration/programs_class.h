@@ -9,4 +9,10 @@ namespace kelvaron::server {
 
 ClassTableEntry* ProgramsClassTable();
 
+// Removes what the class's script writes under the class's own key,
+// CLSID\{class id} in this module's registry view, and nothing else: the
+// key itself goes only when nothing is left below it. The result of the
+// script's run.
+HRESULT UnregisterProgramsClassKey();
+
 }  // namespace kelvaron::server

@@ -3,10 +3,10 @@
 #include "component_registration/component_categories.h"
 #include "component_registration/module_paths.h"
 #include "component_registration/other_view.h"
+#include "component_registration/programs_class.h"
 #include "component_registration/type_library_registration.h"
 #include "platform/constants.h"
 #include "platform/question_box.h"
-#include "registration/registry_tree.h"
 #include "server/programs_interface.h"
 #include "server/server_module.h"
 
@@ -37,32 +37,30 @@ const server::CategoryMapEntry* CategoriesOf(const server::ClassTableEntry& entr
 
 // Where another module's registration of the class still stands, the keys
 // that both registry views share (the ProgID keys, the AppID key, the type
-// library's key and the interfaces' keys) are that module's too. Nothing at
-// all goes where this module's own view names another copy of it, registered
-// since (in either registry, one view or two). Where only the other view's
-// class key names another module, only what this module alone wrote goes:
-// its view's class key, which the script owns whole (registration replaces
-// it, ForceRemove), and its bitness's type library entry.
+// library's key and the interfaces' keys) are that module's too. Modules
+// are told apart by their files, not by the paths' text, and a registration
+// whose file is gone is nobody's. Nothing at all goes where this module's
+// own view names another copy of it that is there (registered since), in
+// either registry, one view or two. Where only the other view's class key
+// names another module, only what this module's registration wrote in its
+// own view goes: the script's entries under its class key (the key itself
+// only when nothing else is left below it), its bitness's type library
+// entry and the categories.
 // True when the rule applied; false when unregistration runs in full.
 bool UnregisteredOwnViewOnly() {
   char fullPath[kPathCapacity];
   if (FAILED(ModuleFullPath(server::Module().ModuleInstance, fullPath))) return false;
-  char shortPath[kPathCapacity];
-  ShortFormOf(fullPath, shortPath);
   char own[kPathCapacity];
   InprocServerIn(0, server::CLSID_Programs, own, kPathCapacity);
-  if (own[0] != '\0' && !NamesModule(own, fullPath, shortPath)) return true;
+  if (WhomServerNames(own, fullPath) == NamedServer::kAnotherCopy) return true;
 
   char other[kPathCapacity];
   InprocServerIn(OtherViewFlag(), server::CLSID_Programs, other, kPathCapacity);
-  if (other[0] == '\0' || NamesModule(other, fullPath, shortPath)) return false;
-  char classId[kGuidTextCapacity];
-  if (own[0] != '\0' && GuidText(server::CLSID_Programs, classId)) {
-    char classKey[sizeof "CLSID\\" + kGuidTextCapacity];
-    (void)wsprintfA(classKey, "CLSID\\%s", classId);
-    (void)DeleteKeyTree(HKEY_CLASSES_ROOT, classKey);
-  }
+  if (WhomServerNames(other, fullPath) != NamedServer::kAnotherCopy) return false;
+  (void)server::UnregisterProgramsClassKey();
   UnregisterTypeLibraryEntry();
+  (void)RemoveImplementedCategory(server::CLSID_Programs, kCategoryFirst);
+  (void)RemoveImplementedCategory(server::CLSID_Programs, kCategorySecond);
   return true;
 }
 

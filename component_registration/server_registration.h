@@ -15,10 +15,13 @@ platform::HRESULT RegisterComponent();
 platform::HRESULT UnregisterComponent();
 
 // The exports themselves: the above, and the class's two categories
-// recorded (or removed) whatever came before. Where another module (the
-// other bitness's, in the other registry view) still registers the class,
-// UnregisterServer removes only this view's class key and this bitness's
-// type library entry: the keys both views share stay in use.
+// recorded (or removed) whatever came before. Where this view's class key
+// names another copy of the module that is there, UnregisterServer removes
+// nothing. Where another module (the other bitness's, in the other registry
+// view) still registers the class, it removes only what this module's
+// registration wrote in its own view (the script's entries under the class
+// key, this bitness's type library entry, the categories): the keys both
+// views share stay in use.
 platform::HRESULT RegisterServer();
 platform::HRESULT UnregisterServer();
 

@@ -18,10 +18,14 @@ int lstrcmpA(LPCSTR first, LPCSTR second);
 LPSTR lstrcpynA(LPSTR destination, LPCSTR source, int maxLength);
 int lstrlenA(LPCSTR text);
 int lstrlenW(LPCOLESTR text);
+// The ANSI code page: CP_UTF8 on Linux.
+UINT GetACP();
 
 // As the platform's conversions: sourceLength -1 means NUL-terminated (the
 // NUL converted too); a destination size of 0 asks for the size needed.
-// Gives the number of units written or needed, 0 on failure.
+// Gives the number of units written or needed, 0 on failure; with
+// MB_ERR_INVALID_CHARS, bytes that are not text in the code page are a
+// failure instead of becoming U+FFFD.
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength,
                         LPOLESTR destination, int destinationLength);
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCOLESTR source, int sourceLength,

@@ -53,6 +53,9 @@ constexpr LONG ERROR_RESOURCE_DATA_NOT_FOUND = 1812;
 constexpr LONG ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
 constexpr LONG ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 constexpr LONG ERROR_NO_UNICODE_TRANSLATION = 1113;
+// A share that cannot be reached: its server, or its name on the server.
+constexpr LONG ERROR_BAD_NETPATH = 53;
+constexpr LONG ERROR_BAD_NET_NAME = 67;
 
 // Toolhelp snapshots.
 constexpr DWORD TH32CS_SNAPHEAPLIST = 0x1;
@@ -82,6 +85,10 @@ constexpr int IDNO = 7;
 // Code pages.
 constexpr UINT CP_ACP = 0;
 constexpr UINT CP_UTF8 = 65001;
+// Conversion flags: refuse bytes that are not text in the code page; map no
+// character to a look-alike that the code page has.
+constexpr DWORD MB_ERR_INVALID_CHARS = 0x8;
+constexpr DWORD WC_NO_BEST_FIT_CHARS = 0x400;
 
 constexpr DWORD MAX_PATH = 260;
 

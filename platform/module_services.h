@@ -37,6 +37,16 @@ inline bool IsIntResource(LPCSTR nameOrId) {
   return (reinterpret_cast<std::uintptr_t>(nameOrId) >> 16) == 0;
 }
 
+// Which file a path reaches, the same whatever path reaches it: through a
+// link, in its short or its long form, in other capitals where the file
+// system ignores case. Two paths name one file when their identities are
+// equal.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t file = 0;
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // Each call behaves as its namesake of the platform. A call that fails sets
 // the calling thread's last error, which GetLastError gives back; one that
 // succeeds may leave it as it was.
@@ -74,6 +84,14 @@ class ModuleServices {
   // the NUL, or, when cchBuffer is too small, the size needed with the NUL
   // (nothing written); 0 on failure.
   virtual DWORD GetShortPathNameA(LPCSTR lpszLongPath, LPSTR lpszShortPath, DWORD cchBuffer) = 0;
+
+  // Not the platform's: the identity of the existing file or folder at
+  // path, following links. ERROR_SUCCESS with *identity; else the reason,
+  // with *identity unchanged: ERROR_FILE_NOT_FOUND where the file is not
+  // there, ERROR_PATH_NOT_FOUND where a folder on its way is not; any other
+  // error (ERROR_ACCESS_DENIED, ERROR_BAD_NETPATH, ...) where the file may
+  // be there but cannot be asked.
+  virtual DWORD IdentifyFile(LPCSTR path, FileIdentity* identity) = 0;
 
   virtual DWORD GetLastError() = 0;
   virtual void SetLastError(DWORD dwErrCode) = 0;

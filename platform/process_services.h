@@ -67,10 +67,18 @@ class ProcessServices {
   virtual BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) = 0;
   virtual BOOL CloseHandle(HANDLE hObject) = 0;
 
-  // Non-zero while the process behind an opened handle still runs, so that
-  // its id still names it. Where a held handle pins the id (Windows) this is
-  // always non-zero.
+  // Non-zero while the id of the process behind an opened handle still names
+  // it: while it runs, and on Linux also once it has ended until its parent
+  // collects it (ProcessHasEnded tells that). Where a held handle pins the id
+  // (Windows) this is always non-zero.
   virtual BOOL ProcessStillRunning(HANDLE hProcess) = 0;
+
+  // Non-zero when the process that hProcess was opened for, by the id
+  // dwProcessId, has ended: also when it still waits for its parent to
+  // collect it (a zombie on Linux, which may still be opened and signalled)
+  // or another handle keeps its object (Windows), and for a handle that is
+  // no opened process. Zero while it runs.
+  virtual BOOL ProcessHasEnded(HANDLE hProcess, DWORD dwProcessId) = 0;
 
   // Non-zero when the process behind an opened handle (one opened with
   // PROCESS_QUERY_LIMITED_INFORMATION will do) bears the executable name
@@ -82,6 +90,14 @@ class ProcessServices {
   // The error that the last failing call of these services left on the
   // calling thread: ERROR_NO_MORE_FILES when a walk came to its end.
   virtual DWORD GetLastError() = 0;
+
+  // Non-zero when error, as GetLastError gave it after one of these calls
+  // failed, was a shortage of the calling process itself (no memory or no
+  // file descriptor left for its own reading), which fails the same calls
+  // for every process asked about next; zero when it tells of the process
+  // asked about (it has ended, may not be read, or its lists are too large
+  // to copy). Each backend knows which of its errors are which.
+  virtual BOOL IsOwnShortage(DWORD error) = 0;
 
   // The id of the process that this code runs in, as the snapshots give it.
   virtual DWORD GetCurrentProcessId() = 0;

@@ -87,8 +87,11 @@ HRESULT ScriptParser::ProcessKeyBlock(LPSTR token, HKEY parent, ScriptMode mode,
       if (registering) {
         hr = WriteValueClause(parent, valueName, token);
       } else {
-        // A value that is not there is no error.
-        if (!entryAbsent) static_cast<void>(Registry().RegDeleteValueA(parent, valueName));
+        // A value that is not there is no error. The values of a key on
+        // the way down to the removal scope stay.
+        if (!entryAbsent && scopeRest_ == nullptr) {
+          static_cast<void>(Registry().RegDeleteValueA(parent, valueName));
+        }
         hr = SkipValueClause(token);
       }
       if (FAILED(hr)) return hr;

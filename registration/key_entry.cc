@@ -16,6 +16,42 @@ namespace {
 
 bool IsSubBlockStart(LPCSTR token) { return token[0] == '{' && token[1] == '\0'; }
 
+// Where a key entry lies against the removal scope's path still below its
+// parent.
+enum class ScopePlace { kWithin, kOnTheWay, kOutside };
+
+// The place of the entry called name under a parent whose block has rest
+// still to go (nullptr: the parent lies within the scope); *below gets what
+// remains of the path under the entry (nullptr within the scope).
+ScopePlace PlaceOf(LPCSTR name, LPCSTR rest, LPCSTR* below) {
+  *below = nullptr;
+  if (rest == nullptr) return ScopePlace::kWithin;
+  LPCSTR end = rest;
+  while (*end != '\0' && *end != '\\') ++end;
+  char segment[kNameCapacity];
+  if (end - rest >= kNameCapacity) return ScopePlace::kOutside;
+  lstrcpynA(segment, rest, static_cast<int>(end - rest) + 1);
+  // Key names are compared without regard to case, as the registry does.
+  if (lstrcmpiA(segment, name) != 0) return ScopePlace::kOutside;
+  if (*end == '\0') return ScopePlace::kWithin;
+  *below = end + 1;
+  return ScopePlace::kOnTheWay;
+}
+
+// Sets the scope's rest for the blocks below an entry, and puts back the
+// parent's when the entry is done.
+class ScopeLevel {
+ public:
+  ScopeLevel(LPCSTR& rest, LPCSTR below) : rest_(rest), saved_(rest) { rest_ = below; }
+  ~ScopeLevel() { rest_ = saved_; }
+  ScopeLevel(const ScopeLevel&) = delete;
+  ScopeLevel& operator=(const ScopeLevel&) = delete;
+
+ private:
+  LPCSTR& rest_;
+  LPCSTR saved_;
+};
+
 }  // namespace
 
 HRESULT ScriptParser::RegisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& current) {
@@ -46,6 +82,13 @@ HRESULT ScriptParser::RegisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& curr
 
 HRESULT ScriptParser::UnregisterKeyEntry(LPSTR token, HKEY parent, KeyHolder& current,
                                          bool entryAbsent, bool removalAllowed) {
+  // Outside the removal scope the entry is read over as if it were not
+  // there; a key on the way down to the scope stays.
+  LPCSTR below = nullptr;
+  const ScopePlace place = PlaceOf(token, scopeRest_, &below);
+  if (place == ScopePlace::kOutside) entryAbsent = true;
+  if (place == ScopePlace::kOnTheWay) removalAllowed = false;
+  const ScopeLevel level(scopeRest_, below);
   // Read access alone would let the removal of its named values fail
   // unnoticed: they are removed through this key. Where writing is refused,
   // reading is enough for the rest.

@@ -41,6 +41,7 @@ HRESULT ScriptParser::RunScript(LPCSTR script, ScriptMode mode) {
       break;
     }
     if (mode == ScriptMode::kRegister) {
+      scopeRest_ = nullptr;
       LPCSTR blockStart = cursor_;
       hr = ProcessKeyBlock(token, root, ScriptMode::kRegister, false);
       if (FAILED(hr)) {
@@ -51,12 +52,19 @@ HRESULT ScriptParser::RunScript(LPCSTR script, ScriptMode mode) {
         break;
       }
     } else {
-      hr = ProcessKeyBlock(token, root, ScriptMode::kUnregister, false);
+      // A root block outside the removal scope is read over, as if its key
+      // were not there.
+      const bool outside = scope_ != nullptr && root != scope_->root;
+      scopeRest_ = scope_ != nullptr && scope_->path != nullptr && scope_->path[0] != '\0'
+                       ? scope_->path
+                       : nullptr;
+      hr = ProcessKeyBlock(token, outside ? nullptr : root, ScriptMode::kUnregister, outside);
       if (FAILED(hr)) break;
     }
     SkipBlanks();
   }
   cursor_ = nullptr;
+  scopeRest_ = nullptr;
   const LONG ended = batch.End();
   if (SUCCEEDED(hr) && ended != ERROR_SUCCESS) hr = HRESULT_FROM_WIN32(ended);
   return hr;

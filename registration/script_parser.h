@@ -9,6 +9,7 @@
 #include "platform/registry_services.h"
 #include "platform/types.h"
 #include "registration/key_holder.h"
+#include "registration/removal_scope.h"
 #include "registration/replacement_table.h"
 #include "registration/script_mode.h"
 
@@ -43,6 +44,10 @@ class ScriptParser {
     refusedValueHook_ = hook;
     refusedValueContext_ = context;
   }
+
+  // Limits what an unregistration removes to scope (nullptr, the default:
+  // everything the script names). scope must outlive the runs.
+  void SetRemovalScope(const RemovalScope* scope) { scope_ = scope; }
 
   // Where the next character is read; the run sets it to the expanded text.
   void SetCursor(LPCSTR at) { cursor_ = at; }
@@ -85,6 +90,10 @@ class ScriptParser {
   int depth_ = 0;
   RefusedValueHook refusedValueHook_ = nullptr;
   void* refusedValueContext_ = nullptr;
+  const RemovalScope* scope_ = nullptr;
+  // In unregistration, the part of the scope's path still below the key
+  // whose block is being read; nullptr where that key lies within the scope.
+  LPCSTR scopeRest_ = nullptr;
 };
 
 }  // namespace kelvaron::registration

@@ -46,7 +46,7 @@ HRESULT LastErrorResult() {
 }  // namespace
 
 HRESULT RunScriptResource(ReplacementTable& replacements, LPCOLESTR modulePath, WORD resourceId,
-                          LPCOLESTR resourceType, ScriptMode mode) {
+                          LPCOLESTR resourceType, ScriptMode mode, const RemovalScope* scope) {
   if (modulePath == nullptr || resourceType == nullptr) return E_INVALIDARG;
   MemoryBlock<char> path, type;
   HRESULT hr = ToAnsi(modulePath, path);
@@ -80,6 +80,7 @@ HRESULT RunScriptResource(ReplacementTable& replacements, LPCOLESTR modulePath, 
     }
   }
   ScriptParser parser(replacements);
+  parser.SetRemovalScope(scope);
   return parser.RunScript(script, mode);
 }
 

@@ -11,27 +11,27 @@ namespace kelvaron::server {
 
 using namespace kelvaron::platform;
 
-namespace {
-
-HRESULT LoadRegisteredLibrary(const GUID& library, WORD major, WORD minor, LCID lcid,
-                              ITypeLib** out) {
-  return platform::LoadRegTypeLib(library, major, minor, lcid, out);
-}
-
-}  // namespace
-
-SharedTypeInfo& TypeInformation() {
-  static SharedTypeInfo holder(IID_IPrograms2, LIBID_KELVARONLib, 1, 1, &LoadRegisteredLibrary);
-  return holder;
-}
-
 SharedTypeInfo::SharedTypeInfo(const IID& interfaceId, const GUID& libraryId, WORD major,
-                               WORD minor, TypeLibLoader loader)
+                               WORD minor, TypeLibLoader loader, ModuleLibraryLoader ownLibrary)
     : InterfaceId(interfaceId),
       LibraryId(libraryId),
       MajorVersion(major),
       MinorVersion(minor),
-      loader_(loader) {}
+      loader_(loader),
+      ownLibrary_(ownLibrary) {}
+
+HRESULT SharedTypeInfo::FindLibrary(LCID lcid, ITypeLib** library) {
+  *library = nullptr;
+  const HRESULT registered = loader_(LibraryId, MajorVersion, MinorVersion, lcid, library);
+  if (registered != TYPE_E_LIBNOTREGISTERED || ownLibrary_ == nullptr) return registered;
+  *library = nullptr;
+  // Where the module's file cannot serve either, the registration is what
+  // is missing, and its code says so.
+  ITypeLib* own = nullptr;
+  if (FAILED(ownLibrary_(&own)) || own == nullptr) return registered;
+  *library = own;
+  return S_OK;
+}
 
 HRESULT SharedTypeInfo::Load(LCID lcid) {
   if (Current() != nullptr) return S_OK;
@@ -40,7 +40,7 @@ HRESULT SharedTypeInfo::Load(LCID lcid) {
     CriticalSectionHold hold(Module().SharedDataLock);
     if (TypeInfo.load(std::memory_order_relaxed) == nullptr) {
       ITypeLib* library = nullptr;
-      result = loader_(LibraryId, MajorVersion, MinorVersion, lcid, &library);
+      result = FindLibrary(lcid, &library);
       if (result >= 0) {
         ITypeInfo* info = nullptr;
         result = library->GetTypeInfoOfGuid(InterfaceId, &info);
@@ -106,7 +106,10 @@ HRESULT SharedTypeInfo::GetTypeInfo(LCID lcid, ITypeInfo** out) {
 }
 
 HRESULT SharedTypeInfo::GetIDsOfNames(LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) {
-  // A client's missing array is refused before anything is loaded.
+  // The count is a signed number: a negative one names no names, and would
+  // give success with no id written. It is refused, as a client's missing
+  // array is, before anything is loaded.
+  if (static_cast<LONG>(count) < 0) return E_INVALIDARG;
   if (count > 0 && (names == nullptr || ids == nullptr)) return E_POINTER;
   HRESULT result = S_OK;
   if (Current() == nullptr) {

@@ -1,7 +1,8 @@
 // The type information of IPrograms2, shared by every Programs object of the
-// process: loaded from the registered type library on first use, with a
-// cache of the member names for exact-match look-ups, and released at
-// termination through the module's term callbacks.
+// process: loaded from the registered type library on first use (from the
+// module's own file where no registered version will do), with a cache of
+// the member names for exact-match look-ups, and released at termination
+// through the module's term callbacks.
 #pragma once
 
 #include <atomic>
@@ -36,11 +37,16 @@ struct NameCacheEntry {
 // How the registered type library is found: LoadRegTypeLib's form.
 using TypeLibLoader = HRESULT (*)(const GUID& library, WORD major, WORD minor, LCID lcid,
                                   ITypeLib** out);
+// How the library that the module itself carries is loaded, where none of
+// the version asked for is registered: a module upgraded in place, whose
+// file is newer than its registration. S_OK with one reference in *out.
+using ModuleLibraryLoader = HRESULT (*)(ITypeLib** out);
 
 class SharedTypeInfo {
  public:
+  // ownLibrary none: a library that is not registered is a failure.
   SharedTypeInfo(const IID& interfaceId, const GUID& libraryId, WORD major, WORD minor,
-                 TypeLibLoader loader);
+                 TypeLibLoader loader, ModuleLibraryLoader ownLibrary = nullptr);
   SharedTypeInfo(const SharedTypeInfo&) = delete;
   SharedTypeInfo& operator=(const SharedTypeInfo&) = delete;
 
@@ -63,6 +69,9 @@ class SharedTypeInfo {
 
  private:
   void BuildNameCache(ITypeInfo* info);
+  // The registered library; where it gives TYPE_E_LIBNOTREGISTERED, the
+  // module's own, else that code. Every other failure unchanged.
+  HRESULT FindLibrary(LCID lcid, ITypeLib** library);
   // The loaded type information, or none (read with acquire).
   ITypeInfo* Current() const { return TypeInfo.load(std::memory_order_acquire); }
 
@@ -71,6 +80,7 @@ class SharedTypeInfo {
   WORD MajorVersion;
   WORD MinorVersion;
   TypeLibLoader loader_;
+  ModuleLibraryLoader ownLibrary_;
   // Stored with release only after the cache is complete, so that a thread
   // that sees it set reads the finished NameCache and NameCount.
   std::atomic<ITypeInfo*> TypeInfo{nullptr};
@@ -78,7 +88,9 @@ class SharedTypeInfo {
   LONG NameCount = 0;
 };
 
-// The process's one holder, for IPrograms2 of KELVARONLib 1.1.
+// The process's one holder, for IPrograms2 of KELVARONLib 1.1. It lies above
+// the frame, with the module's class table, since the module's own library
+// is found as registration finds it.
 SharedTypeInfo& TypeInformation();
 
 }  // namespace kelvaron::server

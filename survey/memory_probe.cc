@@ -9,18 +9,16 @@ namespace kelvaron::survey {
 
 using namespace platform;
 
-bool IsResourceFailure(DWORD error) {
-  switch (error) {
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-    case ERROR_TOO_MANY_OPEN_FILES:
-    case ERROR_NO_SYSTEM_RESOURCES:
-    case ERROR_COMMITMENT_LIMIT:
-      return true;
-    default:
-      return false;
-  }
+namespace {
+
+// The result of a measurement that stopped at a failed call: true (0 and 0
+// stand) when the failure told of the process measured, false when it was a
+// shortage of this process, which would leave every later figure wrong too.
+bool StoppedOnlyForThisProcess(ProcessServices& processes) {
+  return !processes.IsOwnShortage(processes.GetLastError());
 }
+
+}  // namespace
 
 // The process is opened first and its name checked on it, so that an id
 // that passed to another program since the survey's snapshot is not
@@ -31,16 +29,16 @@ bool MemoryProbe::Measure(DWORD processId, LPCSTR exeName, std::uint64_t& UsedBy
   TotalBytes = 0;
   ProcessServices& processes = Processes();
   OwnedHandle process(processes.OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, 0, processId));
-  if (!process) return !IsResourceFailure(processes.GetLastError());
+  if (!process) return StoppedOnlyForThisProcess(processes);
   if (!processes.ProcessBearsName(process.Get(), exeName)) {
-    return !IsResourceFailure(processes.GetLastError());
+    return StoppedOnlyForThisProcess(processes);
   }
 
   OwnedHandle heaps(processes.CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, processId));
   HEAPLIST32 heap{};
   heap.dwSize = sizeof heap;
   BOOL delivered = processes.Heap32ListFirst(heaps.Get(), &heap);
-  if (!delivered) return !IsResourceFailure(processes.GetLastError());
+  if (!delivered) return StoppedOnlyForThisProcess(processes);
   while (delivered) {
     SumHeapBlocks(processId, heap.th32HeapID, UsedBytes, TotalBytes);
     heap.dwSize = sizeof heap;

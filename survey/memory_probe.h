@@ -22,11 +22,13 @@ class MemoryProbe {
 
   // Sets both figures to 0, then adds every block of every heap of process
   // processId, which a process snapshot listed with the executable name
-  // exeName. A process that has ended, whose heaps may not be read, or whose
+  // exeName. A process that has ended, whose heaps cannot be read for any
+  // reason of its own (refused, or a heap list too large to copy), or whose
   // id now names a process of another name keeps 0 and 0; a heap or block
-  // that cannot be read adds nothing; the totals are 64-bit. False
-  // when the measurement failed for want of a system resource (memory,
-  // handles, file descriptors): the figures would be wrong, not 0.
+  // that cannot be read adds nothing; the totals are 64-bit. False when the
+  // measurement failed for a shortage of this process that the process
+  // services call its own (no memory, no file descriptor): the figures, this
+  // one's and every later one's, would be wrong, not 0.
   bool Measure(DWORD processId, LPCSTR exeName, std::uint64_t& UsedBytes,
                std::uint64_t& TotalBytes);
 
@@ -34,9 +36,5 @@ class MemoryProbe {
   void SumHeapBlocks(DWORD processId, ULONG_PTR heapId, std::uint64_t& UsedBytes,
                      std::uint64_t& TotalBytes);
 };
-
-// Whether a failure with this error of the process services was for want of
-// a system resource, not a fact about the process.
-bool IsResourceFailure(DWORD error);
 
 }  // namespace kelvaron::survey

@@ -84,8 +84,9 @@ HRESULT Programs::Refresh() {
 // The snapshot is asked for its process list alone, the one part read.
 // When a record cannot be allocated the survey stops and leaves the list
 // empty, so that no caller takes a partial list for the whole; so does a
-// walk or a measurement that failed for want of a resource, and Refresh
-// still succeeds, as for a snapshot that cannot be taken.
+// walk that was cut short or a measurement that failed for a shortage of
+// this process, and Refresh still succeeds, as for a snapshot that cannot be
+// taken.
 HRESULT Programs::Survey() {
   ProcessServices& processes = Processes();
   MemoryProbe probe;

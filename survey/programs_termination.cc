@@ -17,8 +17,10 @@ namespace {
 
 // A process id can be given to another program after the survey. The opened
 // process must still bear the name that was listed, and still run, so that
-// the id behind the handle is the one that was looked up.
-bool OpenedProcessBearsName(HANDLE process, DWORD processId, LPCSTR name) {
+// the id behind the handle is the one that was looked up. This look at every
+// process is for a handle that may not be asked its own name: the snapshot
+// is taken after the open, while the handle holds the id.
+bool ListedInSnapshotUnderName(HANDLE process, DWORD processId, LPCSTR name) {
   ProcessServices& processes = Processes();
   bool bearsName = false;
   {
@@ -37,6 +39,32 @@ bool OpenedProcessBearsName(HANDLE process, DWORD processId, LPCSTR name) {
     }
   }
   return bearsName && processes.ProcessStillRunning(process);
+}
+
+// Opens the listed process for termination and tells whether it is still
+// the listed program, running. Asked for the right to read its name as well,
+// the handle answers that from this process alone; only where that right is
+// refused is the process opened for termination alone and found in a
+// snapshot. None (nullptr) when it cannot be opened.
+OwnedHandle OpenListedProgram(const ProgramRecord& record, bool& isListedProgram) {
+  ProcessServices& processes = Processes();
+  isListedProgram = false;
+  OwnedHandle process(processes.OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION,
+                                            0, record.ProcessId));
+  const bool mayReadName = static_cast<bool>(process);
+  if (!mayReadName) {
+    if (processes.GetLastError() != static_cast<DWORD>(ERROR_ACCESS_DENIED)) return process;
+    process.Reset(processes.OpenProcess(PROCESS_TERMINATE, 0, record.ProcessId));
+    if (!process) return process;
+  }
+  // A program that has ended is no longer running, though it may still be
+  // opened (a zombie that its parent has not collected yet): it is passed
+  // over as one that cannot be opened, with no question and no success.
+  if (processes.ProcessHasEnded(process.Get(), record.ProcessId)) return process;
+  isListedProgram =
+      mayReadName ? processes.ProcessBearsName(process.Get(), record.ExeName) != 0
+                  : ListedInSnapshotUnderName(process.Get(), record.ProcessId, record.ExeName);
+  return process;
 }
 
 // The warning for one program, asked of the user; true for Yes.
@@ -71,16 +99,17 @@ HRESULT Programs::TerminateProgram(BSTR Name) {
 }
 
 // Opens, confirms and ends one matching program. S_OK when it was ended or
-// the user declined; E_FAIL when it could not be opened or ended. Nothing of
-// the record is used once the box has been shown.
+// the user declined; E_FAIL when it could not be opened, had ended already,
+// or could not be ended. Nothing of the record is used once the box has been
+// shown.
 HRESULT Programs::CloseMatchingProgram(const ProgramRecord& record) {
   ProcessServices& processes = Processes();
   // The process this call runs in is never ended: that would end the caller
   // before the others of the name. It counts as one that cannot be opened.
   if (record.ProcessId == processes.GetCurrentProcessId()) return E_FAIL;
-  OwnedHandle process(processes.OpenProcess(PROCESS_TERMINATE, 0, record.ProcessId));
-  if (!process) return E_FAIL;
-  if (!OpenedProcessBearsName(process.Get(), record.ProcessId, record.ExeName)) return E_FAIL;
+  bool isListedProgram = false;
+  OwnedHandle process = OpenListedProgram(record, isListedProgram);
+  if (!isListedProgram) return E_FAIL;
   if (InteractionMode != SilentModeMarker && !UserConfirmsClosing(record.ExeName)) return S_OK;
   return processes.TerminateProcess(process.Get(), 0) ? S_OK : E_FAIL;
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -5,10 +6,12 @@
 
 #include "platform/constants.h"
 #include "tools/commands.h"
+#include "tools/ending_wait.h"
 #include "tools/pass_phrase_input.h"
 #include "tools/programs_session.h"
 #include "tools/result_names.h"
 #include "tools/running_programs.h"
+#include "tools/shown_text.h"
 
 namespace kelvaron::tools {
 
@@ -21,21 +24,24 @@ namespace {
 constexpr int kProgramsLeft = 3;
 
 // A process that was made to end is gone only a moment later; a declined
-// one stays. So the count is taken again until none is left or the wait is
-// over. Only a close that ended something (mayHaveEnded) waits at all.
+// one stays. So the count is taken again, every kEndingPoll while it still
+// falls, for at most kLongestEndingWait.
 constexpr auto kLongestEndingWait = std::chrono::seconds(2);
 constexpr auto kEndingPoll = std::chrono::milliseconds(20);
 
-bool CountLeft(LateBoundPrograms& programs, const std::string& name, bool mayHaveEnded, LONG& left,
-               std::string& failure) {
+bool CountLeft(const std::string& name, LONG before, LONG& left, std::string& failure) {
   const auto deadline = std::chrono::steady_clock::now() + kLongestEndingWait;
-  for (;;) {
-    if (!CountRunningPrograms(programs, name, left, failure)) return false;
-    if (left == 0 || !mayHaveEnded || std::chrono::steady_clock::now() >= deadline) {
-      return true;
-    }
-    std::this_thread::sleep_for(kEndingPoll);
-  }
+  const Pause pause = [deadline] {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return false;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(kEndingPoll, deadline - now));
+    return true;
+  };
+  const Recount recount = [&name](LONG& count, std::string& reason) {
+    return CountRunningNamesakes(name, count, reason);
+  };
+  return CountWhatIsLeft(before, recount, pause, left, failure);
 }
 
 }  // namespace
@@ -50,7 +56,7 @@ int CloseCommand(const Arguments& arguments) {
     } else if (name.empty() && !argument.empty() && argument[0] != '-') {
       name = argument;
     } else {
-      return UsageError("unexpected argument '" + argument + "'");
+      return UsageError("unexpected argument '" + ShownText(argument, TextForm::kAnsi) + "'");
     }
   }
   if (name.empty()) return UsageError("close needs the name of a program");
@@ -83,18 +89,19 @@ int CloseCommand(const Arguments& arguments) {
     return ExitStatusFor(hr);
   }
   LONG left = 0;
-  if (!CountLeft(programs, name, hr == S_OK && before > 0, left, error)) {
+  if (!CountLeft(name, before, left, error)) {
     std::fprintf(stderr, "kelvaron: after the close, %s\n", error.c_str());
     return 2;
   }
+  const std::string shownName = ShownText(name, TextForm::kAnsi);
   if (hr == E_FAIL) {
     std::fprintf(stderr,
                  "kelvaron: no program called '%s' was closed (none running, none that may be "
                  "opened, or every close failed): %s\n",
-                 name.c_str(), DescribeCallFailure(hr).c_str());
+                 shownName.c_str(), DescribeCallFailure(hr).c_str());
   }
   std::fprintf(left == 0 ? stdout : stderr, "kelvaron: %s: %ld running before, %ld left\n",
-               name.c_str(), static_cast<long>(before), static_cast<long>(left));
+               shownName.c_str(), static_cast<long>(before), static_cast<long>(left));
   return left != 0 ? kProgramsLeft : ExitStatusFor(hr);
 }
 

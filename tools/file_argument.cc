@@ -1,4 +1,5 @@
 #include "tools/file_argument.h"
+#include "tools/shown_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,23 +10,21 @@ namespace kelvaron::tools {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OpenedFile = std::unique_ptr<std::FILE, FileCloser>;
-
 // Opens path for reading; false, with the reason in error, when it cannot be.
 bool Open(const std::string& path, OpenedFile& file, std::string& error) {
   errno = 0;
   file.reset(std::fopen(path.c_str(), "rb"));
   if (file) return true;
-  error = path + ": " + (errno != 0 ? std::strerror(errno) : "cannot be opened");
+  const int openError = errno;
+  error = ShownText(path, TextForm::kAnsi) + ": " +
+          (openError != 0 ? std::strerror(openError) : "cannot be opened");
   return false;
 }
 
 // The reason a read of path failed, errno as the read left it.
 std::string ReadFailure(const std::string& path, int error) {
-  return path + ": " + (error != 0 ? std::strerror(error) : "cannot be read");
+  return ShownText(path, TextForm::kAnsi) + ": " +
+         (error != 0 ? std::strerror(error) : "cannot be read");
 }
 
 }  // namespace
@@ -47,6 +46,32 @@ bool ReadFileArgument(const std::string& path, std::string& bytes, std::string& 
     }
     return true;
   }
+}
+
+bool FileArgument::Open(const std::string& path, std::string& error) {
+  path_ = path;
+  return tools::Open(path, file_, error);
+}
+
+bool FileArgument::Read(char* buffer, std::size_t size, std::size_t& got, std::string& error) {
+  errno = 0;
+  got = std::fread(buffer, 1, size, file_.get());
+  const int readError = errno;
+  if (got == size || std::ferror(file_.get()) == 0) return true;
+  error = ReadFailure(path_, readError);
+  return false;
+}
+
+bool FileArgument::Rewind(std::string& error) {
+  errno = 0;
+  if (std::fseek(file_.get(), 0, SEEK_SET) == 0) {
+    std::clearerr(file_.get());
+    return true;
+  }
+  const int seekError = errno;
+  error = ShownText(path_, TextForm::kAnsi) + ": cannot be read a second time" +
+          (seekError != 0 ? std::string(": ") + std::strerror(seekError) : std::string());
+  return false;
 }
 
 bool FileArgumentReadable(const std::string& path, std::string& error) {

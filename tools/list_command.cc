@@ -10,6 +10,7 @@
 #include "tools/registry_text.h"
 #include "tools/result_names.h"
 #include "tools/running_programs.h"
+#include "tools/shown_text.h"
 
 namespace kelvaron::tools {
 
@@ -25,13 +26,16 @@ struct ListOptions {
   std::size_t top = 0;
 };
 
-// A count of rows for --top: decimal digits only, 1 and above.
+// A count of rows for --top: decimal digits only, 1 and above. A count past
+// what a list can hold keeps every row.
 bool ParseTop(const std::string& text, std::size_t& top) {
-  if (text.empty() || text.size() > 9) return false;
+  if (text.empty()) return false;
+  constexpr std::size_t kMost = static_cast<std::size_t>(-1);
   std::size_t value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::size_t>(c - '0');
+    const auto digit = static_cast<std::size_t>(c - '0');
+    value = value > (kMost - digit) / 10 ? kMost : value * 10 + digit;
   }
   top = value;
   return value > 0;
@@ -51,23 +55,24 @@ bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::str
       } else if (unit == "mb") {
         options.units = Units::kMegabytes;
       } else {
-        error = "unknown unit '" + unit + "' (bytes, kb or mb)";
+        error = "unknown unit '" + ShownText(unit, TextForm::kAnsi) + "' (bytes, kb or mb)";
         return false;
       }
     } else if (argument == "--sort" && i + 1 < arguments.size()) {
       const std::string& key = arguments[++i];
       if (!ParseSortKey(key, options.sort)) {
-        error = "unknown sort key '" + key + "' (pid, name, used or total)";
+        error =
+            "unknown sort key '" + ShownText(key, TextForm::kAnsi) + "' (pid, name, used or total)";
         return false;
       }
     } else if (argument == "--top" && i + 1 < arguments.size()) {
       const std::string& count = arguments[++i];
       if (!ParseTop(count, options.top)) {
-        error = "--top needs a count of 1 or more, not '" + count + "'";
+        error = "--top needs a count of 1 or more, not '" + ShownText(count, TextForm::kAnsi) + "'";
         return false;
       }
     } else {
-      error = "unexpected argument '" + argument + "'";
+      error = "unexpected argument '" + ShownText(argument, TextForm::kAnsi) + "'";
       return false;
     }
   }

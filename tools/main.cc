@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/commands.h"
+#include "tools/shown_text.h"
 #include "tools/standard_output.h"
 #include "tools/store_check.h"
 
@@ -14,8 +15,11 @@ namespace {
 
 int RunCommand(const std::string& command, const kelvaron::tools::Arguments& arguments) {
   using namespace kelvaron::tools;
-  // A store that cannot be opened is named before a command that uses it.
-  if (UsesRegistryStore(command) && !StoreOpensOrSaysWhy()) return 2;
+  // A store that cannot be opened, or cannot take the changes of a command
+  // that writes, is named before the command does anything.
+  if (UsesRegistryStore(command) && !StoreOpensOrSaysWhy(WritesRegistryStore(command, arguments))) {
+    return 2;
+  }
   if (command == "list") return ListCommand(arguments);
   if (command == "close") return CloseCommand(arguments);
   if (command == "pass-phrase") return PassPhraseCommand(arguments);
@@ -28,7 +32,7 @@ int RunCommand(const std::string& command, const kelvaron::tools::Arguments& arg
     UsageError("");
     return 0;
   }
-  return UsageError("unknown command '" + command + "'");
+  return UsageError("unknown command '" + ShownText(command, TextForm::kAnsi) + "'");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/terminal_echo.h"
 #include "survey/pass_phrase.h"
+#include "tools/text_bridge.h"
 
 namespace kelvaron::tools {
 
@@ -22,10 +23,35 @@ const char* Refusal(PhraseLine line) {
   return "the pass phrase could not be read";
 }
 
+// The phrase read, as the component compares it: in the ANSI code page.
+// Bytes that are not text there would reach it as U+FFFD, so that other
+// phrases would match it; such a phrase is refused (false, with the reason
+// in refusal).
+bool ToComparedText(std::string& phrase, std::string& refusal) {
+  std::string ansi;
+  if (ToAnsiText(phrase, platform::StandardInputCodePage(), ansi)) {
+    phrase = std::move(ansi);
+    return true;
+  }
+  phrase.clear();
+  refusal = "the pass phrase is not valid text in " + AnsiCodePageName() +
+            ", the code page it is compared in";
+  return false;
+}
+
+// The line read and converted; else empty, with the reason in refusal.
+bool ReadPhrase(std::string& phrase, std::string& refusal) {
+  if (const char* reason = Refusal(ReadPhraseLine(stdin, phrase))) {
+    refusal = reason;
+    return false;
+  }
+  return ToComparedText(phrase, refusal);
+}
+
 bool ReadOrSay(std::string& phrase) {
-  const char* refusal = Refusal(ReadPhraseLine(stdin, phrase));
-  if (refusal == nullptr) return true;
-  std::fprintf(stderr, "kelvaron: %s\n", refusal);
+  std::string refusal;
+  if (ReadPhrase(phrase, refusal)) return true;
+  std::fprintf(stderr, "kelvaron: %s\n", refusal.c_str());
   return false;
 }
 
@@ -54,11 +80,11 @@ const char* LockReason(survey::PassPhraseRule rule) {
 bool Ask(const char* prompt, std::string& phrase) {
   std::fprintf(stderr, "kelvaron: %s: ", prompt);
   std::fflush(stderr);
-  const PhraseLine line = ReadPhraseLine(stdin, phrase);
+  std::string refusal;
+  const bool read = ReadPhrase(phrase, refusal);
   std::fputc('\n', stderr);
-  const char* refusal = Refusal(line);
-  if (refusal == nullptr) return true;
-  std::fprintf(stderr, "kelvaron: %s; nothing was changed\n", refusal);
+  if (read) return true;
+  std::fprintf(stderr, "kelvaron: %s; nothing was changed\n", refusal.c_str());
   return false;
 }
 

@@ -1,6 +1,8 @@
 // The pass phrase as the commands read it from standard input: one line, at
-// most kLongestPassPhrase bytes, with no NUL in it. A secret never goes on
-// the command line, where other users of the machine could read it.
+// most kLongestPassPhrase bytes, with no NUL in it, that is valid text in
+// the input's code page and converts into the ANSI code page, which the
+// component compares in (ToAnsiText). A secret never goes on the command
+// line, where other users of the machine could read it.
 #pragma once
 
 #include <cstddef>

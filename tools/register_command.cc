@@ -3,12 +3,17 @@
 #include <cstdio>
 #include <string>
 
+#include "component_registration/module_paths.h"
+#include "component_registration/other_view.h"
 #include "platform/automation/calling_convention.h"
+#include "platform/automation/class_factory.h"
 #include "platform/constants.h"
 #include "platform/services.h"
+#include "server/programs_interface.h"
 #include "tools/commands.h"
 #include "tools/component_module.h"
 #include "tools/result_names.h"
+#include "tools/shown_text.h"
 #include "tools/store_check.h"
 
 namespace kelvaron::tools {
@@ -19,15 +24,51 @@ namespace {
 
 using RegistrationExport = HRESULT(KELVARON_STDCALL*)();
 
+// Whether module serves the class Programs: its class object can be had.
+bool ServesPrograms(HMODULE module) {
+  const auto getClassObject =
+      ProcAs<DllGetClassObjectFunction>(Modules().GetProcAddress(module, "DllGetClassObject"));
+  if (getClassObject == nullptr) return false;
+  IUnknown* factory = nullptr;
+  if (FAILED(getClassObject(server::CLSID_Programs, IID_IClassFactory,
+                            reinterpret_cast<void**>(&factory))) ||
+      factory == nullptr) {
+    return false;
+  }
+  (void)factory->Release();
+  return true;
+}
+
+// After an unregistration that gave S_OK: the path of another copy of the
+// module that the class is still registered to, which unregistration leaves
+// as it is; empty when there is none (or module is no server of Programs).
+std::string RegisteredToAnotherCopy(HMODULE module) {
+  if (!ServesPrograms(module)) return {};
+  char fullPath[registration::kPathCapacity];
+  if (FAILED(registration::ModuleFullPath(module, fullPath))) return {};
+  char server[registration::kPathCapacity];
+  registration::InprocServerIn(0, server::CLSID_Programs, server, registration::kPathCapacity);
+  const registration::NamedServer named = registration::WhomServerNames(server, fullPath);
+  return named == registration::NamedServer::kAnotherCopy ||
+                 named == registration::NamedServer::kGone
+             ? std::string(server)
+             : std::string();
+}
+
+bool IsUnregistration(const char* exportName) {
+  return std::string(exportName) == "DllUnregisterServer";
+}
+
 int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
   if (arguments.size() > 1 || (!arguments.empty() && arguments[0].rfind('-', 0) == 0)) {
     return UsageError("register and unregister take at most the path of a module");
   }
   const std::string path = arguments.empty() ? ModuleBesideCommand() : arguments[0];
+  const std::string shownPath = ShownText(path, TextForm::kAnsi);
   HMODULE module = Modules().LoadLibraryA(path.c_str());
   if (module == nullptr) {
     std::fprintf(
-        stderr, "kelvaron: cannot load the module %s: %s\n", path.c_str(),
+        stderr, "kelvaron: cannot load the module %s: %s\n", shownPath.c_str(),
         DescribeResult(HRESULT_FROM_WIN32(static_cast<long>(Modules().GetLastError()))).c_str());
     return 2;
   }
@@ -36,19 +77,25 @@ int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
   if (call == nullptr) {
     std::fprintf(stderr,
                  "kelvaron: %s exports no %s; it is not a component that registers itself\n",
-                 path.c_str(), exportName);
+                 shownPath.c_str(), exportName);
   } else {
     const HRESULT hr = call();
-    if (SUCCEEDED(hr)) {
-      std::printf("kelvaron: %s in %s succeeded\n", exportName, path.c_str());
+    const std::string keptFor =
+        SUCCEEDED(hr) && IsUnregistration(exportName) ? RegisteredToAnotherCopy(module) : "";
+    if (!keptFor.empty()) {
+      // DllUnregisterServer gives S_OK whatever it left, as regsvr32 expects.
+      std::fprintf(stderr, "kelvaron: %s in %s: left as it is: the class is registered to %s\n",
+                   exportName, shownPath.c_str(), ShownText(keptFor, TextForm::kAnsi).c_str());
+    } else if (SUCCEEDED(hr)) {
+      std::printf("kelvaron: %s in %s succeeded\n", exportName, shownPath.c_str());
     } else {
       // The registration's script tells only that a registry call failed
       // (DISP_E_EXCEPTION); the store says which failure it was.
       const std::string store = DescribeStoreProblem(true);
-      std::fprintf(stderr, "kelvaron: %s in %s failed: %s%s%s\n", exportName, path.c_str(),
+      std::fprintf(stderr, "kelvaron: %s in %s failed: %s%s%s\n", exportName, shownPath.c_str(),
                    DescribeResult(hr).c_str(), store.empty() ? "" : "; ", store.c_str());
     }
-    status = ExitStatusFor(hr);
+    status = keptFor.empty() ? ExitStatusFor(hr) : 1;
   }
   (void)Modules().FreeLibrary(module);
   return status;

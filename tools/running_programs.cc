@@ -6,36 +6,37 @@
 #include "platform/scoped_handles.h"
 #include "platform/services.h"
 #include "tools/programs_session.h"
+#include "tools/result_names.h"
 
 namespace kelvaron::tools {
 
 using namespace platform;
 
-namespace {
-
-// The listed processes called name that do not run: the component gives
-// names only, so their ids come from a snapshot of the system's own.
-LONG ListedButNotRunning(const std::string& name) {
+bool CountRunningNamesakes(const std::string& name, LONG& count, std::string& failure) {
   ProcessServices& processes = Processes();
   const DWORD self = processes.GetCurrentProcessId();
-  LONG count = 0;
+  count = 0;
   OwnedHandle snapshot(processes.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   PROCESSENTRY32 entry{};
   entry.dwSize = sizeof entry;
   BOOL delivered = processes.Process32First(snapshot.Get(), &entry);
   while (delivered) {
     entry.szExeFile[sizeof entry.szExeFile - 1] = '\0';
-    if (lstrcmpiA(entry.szExeFile, name.c_str()) == 0 &&
-        (entry.th32ProcessID == self || ProcessHasEnded(entry.th32ProcessID))) {
+    if (entry.th32ProcessID != self && lstrcmpiA(entry.szExeFile, name.c_str()) == 0 &&
+        !ProcessHasEnded(entry.th32ProcessID)) {
       ++count;
     }
     entry.dwSize = sizeof entry;
     delivered = processes.Process32Next(snapshot.Get(), &entry);
   }
-  return count;
+  const DWORD error = processes.GetLastError();
+  if (error != static_cast<DWORD>(ERROR_NO_MORE_FILES)) {
+    failure =
+        "the running programs could not be counted: " + DescribeError(static_cast<LONG>(error));
+    return false;
+  }
+  return true;
 }
-
-}  // namespace
 
 bool SurveyPrograms(LateBoundPrograms& programs, LONG& items, std::string& failure) {
   HRESULT hr = programs.Refresh();
@@ -55,21 +56,7 @@ bool SurveyPrograms(LateBoundPrograms& programs, LONG& items, std::string& failu
 bool CountRunningPrograms(LateBoundPrograms& programs, const std::string& name, LONG& count,
                           std::string& failure) {
   LONG items = 0;
-  if (!SurveyPrograms(programs, items, failure)) return false;
-  HRESULT hr = S_OK;
-  LONG listed = 0;
-  for (LONG index = 0; index < items; ++index) {
-    std::string listedName;
-    hr = programs.GetName(index, CP_ACP, listedName);
-    if (FAILED(hr)) {
-      failure = "the survey failed: " + DescribeCallFailure(hr);
-      return false;
-    }
-    if (lstrcmpiA(listedName.c_str(), name.c_str()) == 0) ++listed;
-  }
-  const LONG notRunning = ListedButNotRunning(name);
-  count = listed > notRunning ? listed - notRunning : 0;
-  return true;
+  return SurveyPrograms(programs, items, failure) && CountRunningNamesakes(name, count, failure);
 }
 
 }  // namespace kelvaron::tools

@@ -13,11 +13,17 @@ namespace kelvaron::tools {
 // is one that failed, since this command itself runs.
 bool SurveyPrograms(LateBoundPrograms& programs, platform::LONG& items, std::string& failure);
 
-// Refreshes the component's list and counts the programs called name, case
-// aside as the component matches them, that still run. Neither this
-// command's own process nor one that has ended but is still listed (a
-// zombie on Linux, until its parent collects it) counts. False, with the
-// reason in failure, when the survey fails.
+// Counts, from one snapshot of the system's processes (names and ids, no
+// heap figures), the programs called name, case aside as the component
+// matches them, that still run. Neither this command's own process nor one
+// that has ended but is still listed (a zombie on Linux, until its parent
+// collects it) counts. False, with the reason in failure, when the snapshot
+// cannot be taken or walked to its end.
+bool CountRunningNamesakes(const std::string& name, platform::LONG& count, std::string& failure);
+
+// Refreshes the component's list, the one that TerminateProgram works on,
+// and counts the programs called name that run, as CountRunningNamesakes
+// does. False, with the reason in failure, when the survey fails.
 bool CountRunningPrograms(LateBoundPrograms& programs, const std::string& name,
                           platform::LONG& count, std::string& failure);
 

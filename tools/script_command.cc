@@ -6,12 +6,15 @@
 
 #include "platform/constants.h"
 #include "platform/scoped_handles.h"
+#include "platform/services.h"
 #include "registration/replacement_table.h"
 #include "registration/script_parser.h"
 #include "tools/commands.h"
 #include "tools/file_argument.h"
 #include "tools/result_names.h"
+#include "tools/shown_text.h"
 #include "tools/text_bridge.h"
+#include "tools/whole_batch.h"
 
 namespace kelvaron::tools {
 
@@ -42,10 +45,12 @@ HRESULT AddReplacement(ReplacementTable& table, const std::string& name, const s
 
 // Warns of a "d" value that the run left unwritten; the run goes on.
 void WarnOfRefusedValue(void* /*context*/, LPCSTR valueName, LPCSTR text, HRESULT reason) {
-  const std::string name = valueName != nullptr ? "value '" + std::string(valueName) + "'"
-                                                : std::string("default value");
+  const std::string name = valueName != nullptr
+                               ? "value '" + ShownText(valueName, TextForm::kAnsi) + "'"
+                               : std::string("default value");
   std::fprintf(stderr, "kelvaron: warning: %s not written: '%s' is refused: %s\n", name.c_str(),
-               text, DescribeResult(reason).c_str());
+               ShownText(text != nullptr ? text : "", TextForm::kAnsi).c_str(),
+               DescribeResult(reason).c_str());
 }
 
 }  // namespace
@@ -59,11 +64,22 @@ int ScriptCommand(const Arguments& arguments) {
   ReplacementTable replacements;
   for (std::size_t i = 2; i < arguments.size(); ++i) {
     if (arguments[i] != "--set" || i + 1 == arguments.size()) {
-      return UsageError("unknown argument '" + arguments[i] + "' of script");
+      return UsageError("unknown argument '" + ShownText(arguments[i], TextForm::kAnsi) +
+                        "' of script");
     }
     std::string name, text;
     if (!SplitSetting(arguments[++i], name, text)) {
-      return UsageError("--set takes NAME=TEXT, not '" + arguments[i] + "'");
+      return UsageError("--set takes NAME=TEXT, not '" + ShownText(arguments[i], TextForm::kAnsi) +
+                        "'");
+    }
+    // Bytes that are not text would be written as U+FFFD, unseen.
+    std::string unused;
+    if (!ToAnsiText(name, CP_ACP, unused) || !ToAnsiText(text, CP_ACP, unused)) {
+      std::fprintf(stderr,
+                   "kelvaron: --set %s is not valid text in %s, the registry's code page; "
+                   "nothing was run\n",
+                   ShownText(arguments[i], TextForm::kAnsi).c_str(), AnsiCodePageName().c_str());
+      return 2;
     }
     const HRESULT hr = AddReplacement(replacements, name, text);
     if (FAILED(hr)) {
@@ -80,20 +96,38 @@ int ScriptCommand(const Arguments& arguments) {
   }
   // The interpreter reads a script up to its first NUL: one inside the file
   // would leave the rest of it unrun, unseen.
+  const std::string shownFile = ShownText(file, TextForm::kAnsi);
   if (const std::size_t nul = script.find('\0'); nul != std::string::npos) {
     std::fprintf(stderr, "kelvaron: %s holds a NUL byte at offset %zu; a registry script is text\n",
-                 file.c_str(), nul);
+                 shownFile.c_str(), nul);
+    return 2;
+  }
+  const char* what = registering ? "registering" : "unregistering";
+  // The run is one change of the store or none: where another process holds
+  // the store past the wait, it is refused before any of it is made.
+  WholeBatch batch(Registry());
+  LONG began = ERROR_SUCCESS;
+  if (!batch.Begin(began)) {
+    std::fprintf(stderr,
+                 "kelvaron: %s %s failed: the registry cannot take the run as one change: %s; "
+                 "nothing was changed\n",
+                 what, shownFile.c_str(), DescribeError(began).c_str());
     return 2;
   }
   ScriptParser parser(replacements);
   parser.SetRefusedValueHook(&WarnOfRefusedValue, nullptr);
-  const HRESULT hr = parser.RunScript(
-      script.c_str(), registering ? ScriptMode::kRegister : ScriptMode::kUnregister);
-  const char* what = registering ? "registering" : "unregistering";
+  HRESULT hr = parser.RunScript(script.c_str(),
+                                registering ? ScriptMode::kRegister : ScriptMode::kUnregister);
+  // A failed run keeps what its script's rules keep (the root blocks before
+  // the failure); a commit that fails loses the whole run.
+  if (batch.Open()) {
+    const LONG committed = batch.Commit();
+    if (committed != ERROR_SUCCESS && SUCCEEDED(hr)) hr = HRESULT_FROM_WIN32(committed);
+  }
   if (hr == S_OK) {
-    std::printf("kelvaron: %s %s: %s\n", what, file.c_str(), DescribeResult(hr).c_str());
+    std::printf("kelvaron: %s %s: %s\n", what, shownFile.c_str(), DescribeResult(hr).c_str());
   } else {
-    std::fprintf(stderr, "kelvaron: %s %s failed: %s\n", what, file.c_str(),
+    std::fprintf(stderr, "kelvaron: %s %s failed: %s\n", what, shownFile.c_str(),
                  DescribeResult(hr).c_str());
   }
   return ExitStatusFor(hr);

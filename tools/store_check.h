@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace kelvaron::tools {
 
@@ -16,7 +17,14 @@ std::string DescribeStoreProblem(bool writing);
 // Whether the command (the first argument) reads or writes the registry.
 bool UsesRegistryStore(const std::string& command);
 
-// True when the store opens; else false, having said why on standard error.
-bool StoreOpensOrSaysWhy();
+// Whether the command, with its arguments, changes the registry: such a
+// command is refused before it does anything where the store cannot be
+// written, so that it never reports a success that wrote nothing.
+bool WritesRegistryStore(const std::string& command, const std::vector<std::string>& arguments);
+
+// True when the store opens, and takes changes where writing; else false,
+// having said why on standard error. A store open for reading only says so
+// on standard error, also when the command only reads.
+bool StoreOpensOrSaysWhy(bool writing);
 
 }  // namespace kelvaron::tools

@@ -8,6 +8,7 @@
 #include "tools/commands.h"
 #include "tools/file_argument.h"
 #include "tools/result_names.h"
+#include "tools/shown_text.h"
 #include "tools/type_library_printer.h"
 
 namespace kelvaron::tools {
@@ -28,14 +29,15 @@ int TypelibCommand(const Arguments& arguments) {
   std::vector<OLECHAR> widePath(static_cast<std::size_t>(units > 0 ? units : 1), 0);
   if (units <= 0 ||
       MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, widePath.data(), units) != units) {
-    std::fprintf(stderr, "kelvaron: the path cannot be converted: %s\n", path.c_str());
+    std::fprintf(stderr, "kelvaron: the path cannot be converted: %s\n",
+                 ShownText(path, TextForm::kAnsi).c_str());
     return 2;
   }
   ITypeLib* library = nullptr;
   HRESULT hr = LoadTypeLib(widePath.data(), &library);
   if (FAILED(hr)) {
-    std::fprintf(stderr, "kelvaron: no type library could be loaded from %s: %s\n", path.c_str(),
-                 DescribeResult(hr).c_str());
+    std::fprintf(stderr, "kelvaron: no type library could be loaded from %s: %s\n",
+                 ShownText(path, TextForm::kAnsi).c_str(), DescribeResult(hr).c_str());
     return ExitStatusFor(hr);
   }
   const std::string report = DescribeTypeLibrary(*library, hr);

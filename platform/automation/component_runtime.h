@@ -64,7 +64,9 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid);
 // the module at CLSID\{rclsid}\InprocServer32, loaded once and kept until
 // CoFreeUnusedLibraries. REGDB_E_CLASSNOTREG when no in-process server is
 // registered (or dwClsContext asks for none), CO_E_DLLNOTFOUND when the
-// module cannot be loaded, CO_E_ERRORINDLL when it lacks DllGetClassObject,
+// module cannot be loaded (HRESULT_FROM_WIN32(ERROR_TOO_MANY_OPEN_FILES) or
+// E_OUTOFMEMORY when that was for want of descriptors or memory),
+// CO_E_ERRORINDLL when it lacks DllGetClassObject,
 // else what DllGetClassObject gives. The categories manager's class is
 // always served by the runtime itself.
 HRESULT CoGetClassObject(const CLSID& rclsid, DWORD dwClsContext, COSERVERINFO* pServerInfo,

@@ -29,6 +29,8 @@ int lstrlenA(LPCSTR text) { return ::lstrlenA(text); }
 
 int lstrlenW(LPCOLESTR text) { return ::lstrlenW(Wide(text)); }
 
+UINT GetACP() { return ::GetACP(); }
+
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength,
                         LPOLESTR destination, int destinationLength) {
   return ::MultiByteToWideChar(codePage, flags, source, sourceLength, Wide(destination),

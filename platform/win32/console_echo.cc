@@ -22,6 +22,12 @@ bool StandardInputIsTerminal() {
   return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
 }
 
+UINT StandardInputCodePage() {
+  if (!StandardInputIsTerminal()) return CP_ACP;
+  const ::UINT console = ::GetConsoleCP();
+  return console != 0 ? console : CP_ACP;
+}
+
 StandardInputEchoOff::StandardInputEchoOff() {
   const ::HANDLE input = ::GetStdHandle(STD_INPUT_HANDLE);
   if (::GetConsoleMode(input, &savedMode) == 0) return;

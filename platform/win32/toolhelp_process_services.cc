@@ -7,6 +7,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/process_state.h"
+
 namespace kelvaron::platform {
 namespace {
 
@@ -130,6 +132,12 @@ BOOL ToolhelpProcessServices::CloseHandle(HANDLE hObject) {
 // so the id that an opened handle came from cannot name another process.
 BOOL ToolhelpProcessServices::ProcessStillRunning(HANDLE /*hProcess*/) { return TRUE; }
 
+// A handle opened for termination alone may not be waited on, so the ended
+// state is asked of the id, which the held handle keeps for this process.
+BOOL ToolhelpProcessServices::ProcessHasEnded(HANDLE /*hProcess*/, DWORD dwProcessId) {
+  return platform::ProcessHasEnded(dwProcessId) ? TRUE : FALSE;
+}
+
 // The snapshot's szExeFile is the base name of the program's file; the
 // image's path is read from the process itself.
 BOOL ToolhelpProcessServices::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
@@ -145,6 +153,22 @@ BOOL ToolhelpProcessServices::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
 }
 
 DWORD ToolhelpProcessServices::GetLastError() { return ::GetLastError(); }
+
+// A heap snapshot copies the heap list of the process asked about, and fails
+// for want of memory or commit when that list is too large: those errors
+// tell of that process. What is this process's own is a handle table or a
+// quota that is full, which no later call escapes.
+BOOL ToolhelpProcessServices::IsOwnShortage(DWORD error) {
+  switch (error) {
+    case ERROR_NO_SYSTEM_RESOURCES:
+    case ERROR_NOT_ENOUGH_QUOTA:
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
 DWORD ToolhelpProcessServices::GetCurrentProcessId() { return ::GetCurrentProcessId(); }
 
 }  // namespace kelvaron::platform

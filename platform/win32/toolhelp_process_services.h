@@ -20,8 +20,10 @@ class ToolhelpProcessServices final : public ProcessServices {
   BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
   BOOL CloseHandle(HANDLE hObject) override;
   BOOL ProcessStillRunning(HANDLE hProcess) override;
+  BOOL ProcessHasEnded(HANDLE hProcess, DWORD dwProcessId) override;
   BOOL ProcessBearsName(HANDLE hProcess, LPCSTR name) override;
   DWORD GetLastError() override;
+  BOOL IsOwnShortage(DWORD error) override;
   DWORD GetCurrentProcessId() override;
 };
 

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+
+#include "platform/unique_resource.h"
+
 namespace kelvaron::platform {
 namespace {
 
@@ -9,6 +13,14 @@ namespace {
 // incomplete types.
 ::HMODULE NativeModule(HMODULE module) { return static_cast<::HMODULE>(module); }
 ::HRSRC NativeResource(HRSRC resource) { return static_cast<::HRSRC>(resource); }
+
+struct CloseFileHandle {
+  void operator()(::HANDLE file) const { static_cast<void>(::CloseHandle(file)); }
+};
+
+// A file opened for its attributes only, closed on every path. A failed
+// open is never held.
+using OpenedFile = UniqueResource<::HANDLE, CloseFileHandle>;
 
 }  // namespace
 
@@ -49,6 +61,23 @@ DWORD WindowsModuleServices::GetModuleFileNameA(HMODULE hModule, LPSTR lpFilenam
 DWORD WindowsModuleServices::GetShortPathNameA(LPCSTR lpszLongPath, LPSTR lpszShortPath,
                                                DWORD cchBuffer) {
   return ::GetShortPathNameA(lpszLongPath, lpszShortPath, cchBuffer);
+}
+
+DWORD WindowsModuleServices::IdentifyFile(LPCSTR path, FileIdentity* identity) {
+  if (path == nullptr || path[0] == '\0' || identity == nullptr) return ERROR_INVALID_PARAMETER;
+  // No access asked: the file's attributes can be read even where its
+  // contents cannot, and a module loaded to run may be opened beside its
+  // loader. Backup semantics let a folder be opened too.
+  ::HANDLE opened = ::CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return ::GetLastError();
+  const OpenedFile file(opened);
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!::GetFileInformationByHandle(file.Get(), &information)) return ::GetLastError();
+  identity->volume = information.dwVolumeSerialNumber;
+  identity->file =
+      (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+  return ERROR_SUCCESS;
 }
 
 DWORD WindowsModuleServices::GetLastError() { return ::GetLastError(); }

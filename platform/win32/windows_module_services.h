@@ -20,6 +20,7 @@ class WindowsModuleServices final : public ModuleServices {
 
   DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) override;
   DWORD GetShortPathNameA(LPCSTR lpszLongPath, LPSTR lpszShortPath, DWORD cchBuffer) override;
+  DWORD IdentifyFile(LPCSTR path, FileIdentity* identity) override;
   DWORD GetLastError() override;
   void SetLastError(DWORD dwErrCode) override;
 };

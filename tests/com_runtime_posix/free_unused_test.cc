@@ -9,6 +9,7 @@
 #include "platform/automation/component_runtime.h"
 #include "tests/com_runtime_posix/com_test_support.h"
 #include "tests/com_runtime_posix/test_server/test_server.h"
+#include "tests/fakes/forwarding_modules.h"
 
 namespace kelvaron::com_test {
 namespace {
@@ -31,43 +32,23 @@ bool IsLoaded(const char* path) {
 
 // The system's module services, counting the references that loading
 // takes and freeing gives back.
-class CountingModules final : public ModuleServices {
+class CountingModules final : public fakes::ForwardingModules {
  public:
   HMODULE LoadLibraryExA(LPCSTR name, HANDLE file, DWORD flags) override {
-    return Counted(System().LoadLibraryExA(name, file, flags));
+    return Counted(ForwardingModules::LoadLibraryExA(name, file, flags));
   }
-  HMODULE LoadLibraryA(LPCSTR name) override { return Counted(System().LoadLibraryA(name)); }
+  HMODULE LoadLibraryA(LPCSTR name) override {
+    return Counted(ForwardingModules::LoadLibraryA(name));
+  }
   BOOL FreeLibrary(HMODULE module) override {
-    const BOOL freed = System().FreeLibrary(module);
+    const BOOL freed = ForwardingModules::FreeLibrary(module);
     if (freed) --held;
     return freed;
   }
-  FARPROC GetProcAddress(HMODULE module, LPCSTR name) override {
-    return System().GetProcAddress(module, name);
-  }
-  HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) override {
-    return System().FindResourceA(module, name, type);
-  }
-  HGLOBAL LoadResource(HMODULE module, HRSRC resource) override {
-    return System().LoadResource(module, resource);
-  }
-  void* LockResource(HGLOBAL data) override { return System().LockResource(data); }
-  DWORD SizeofResource(HMODULE module, HRSRC resource) override {
-    return System().SizeofResource(module, resource);
-  }
-  DWORD GetModuleFileNameA(HMODULE module, LPSTR name, DWORD size) override {
-    return System().GetModuleFileNameA(module, name, size);
-  }
-  DWORD GetShortPathNameA(LPCSTR path, LPSTR shortPath, DWORD size) override {
-    return System().GetShortPathNameA(path, shortPath, size);
-  }
-  DWORD GetLastError() override { return System().GetLastError(); }
-  void SetLastError(DWORD error) override { System().SetLastError(error); }
 
   int held = 0;
 
  private:
-  static ModuleServices& System() { return *SystemServices().modules; }
   HMODULE Counted(HMODULE module) {
     if (module != nullptr) ++held;
     return module;

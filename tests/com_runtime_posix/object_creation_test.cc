@@ -8,6 +8,7 @@
 #include "platform/automation/component_runtime.h"
 #include "tests/com_runtime_posix/com_test_support.h"
 #include "tests/com_runtime_posix/test_server/test_server.h"
+#include "tests/support_posix/descriptors_taken.h"
 
 namespace kelvaron::com_test {
 namespace {
@@ -158,6 +159,24 @@ TEST_F(ObjectCreationTest, FailuresOnTheWayToAnObject) {
         << c.name;
     EXPECT_EQ(factory.Get(), nullptr) << c.name;
   }
+}
+
+// A module that cannot be looked for, for want of a descriptor, is not
+// taken for one that is missing, which a client would be told to register.
+TEST_F(ObjectCreationTest, AWantOfDescriptorsIsToldAsSuch) {
+  fakes::DeleteRegistryKeyTree(Registry(), HKEY_CLASSES_ROOT, kOtherClassKey);
+  SetClassesString(std::string(kOtherClassKey) + "\\InprocServer32", nullptr,
+                   "/nonexistent/kelvaron_server.so");
+  HRESULT made = S_OK;
+  Ref<IUnknown> object;
+  {
+    kelvaron::test_support::AllDescriptorsTaken taken;
+    ASSERT_TRUE(taken.Exhausted());
+    made =
+        CoCreateInstance(kOtherClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.Out());
+  }
+  EXPECT_EQ(made, HRESULT_FROM_WIN32(ERROR_TOO_MANY_OPEN_FILES));
+  EXPECT_EQ(object.Get(), nullptr);
 }
 
 TEST_F(ObjectCreationTest, ServersOwnRefusalsPassThrough) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/contract_win32/module_path.h"
+#include "tests/fakes/programs_methods.h"
 
 namespace kelvaron::contract {
 namespace {
@@ -59,7 +60,7 @@ class TypeLibraryTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_EQ(::LoadTypeLib(Wide(ModulePath()).c_str(), library_.Out()), S_OK) << ModulePath();
   }
-  // The methods first..first+count of kMethods in the interface view of the
+  // The methods first..first+count of the method table in the interface view of the
   // dual interface interfaceId.
   void CheckInterfaceView(const GUID& interfaceId, UINT first, UINT count);
   Released<ITypeLib> library_;
@@ -129,50 +130,26 @@ TEST_F(TypeLibraryTest, TheCoclassCanBeCreatedAndDefaultsToIPrograms2) {
   EXPECT_EQ(Narrow(help), "Programs Class");
 }
 
-struct Method {
-  const char* name;
-  MEMBERID id;
-  // The method's slot in the method table, after IUnknown's three and
-  // IDispatch's four.
-  SHORT slot;
-  std::vector<std::pair<const char*, std::pair<VARTYPE, USHORT>>> parameters;
-};
+using test_tables::ParameterKind;
 
-const VARTYPE kPointerToI4 = VT_PTR | 0x1000;  // marks VT_PTR to VT_I4 in this table
-const VARTYPE kPointerToBstr = VT_PTR | 0x2000;
-const VARTYPE kPointerToR8 = VT_PTR | 0x3000;
-const USHORT kIn = PARAMFLAG_FIN;
-const USHORT kOutRetval = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
-
-const Method kMethods[] = {
-    {"GetNumberOfItems", 1, 7, {{"Count", {kPointerToI4, kOutRetval}}}},
-    {"GetItemKelvaron",
-     2,
-     8,
-     {{"Index", {VT_I4, kIn}}, {"Flags", {VT_I4, kIn}}, {"Usage", {kPointerToI4, kOutRetval}}}},
-    {"Refresh", 3, 9, {}},
-    {"GetName", 4, 10, {{"Index", {VT_I4, kIn}}, {"Name", {kPointerToBstr, kOutRetval}}}},
-    {"GetItemMemAvail",
-     5,
-     11,
-     {{"Index", {VT_I4, kIn}}, {"Flags", {VT_I4, kIn}}, {"Alloc", {kPointerToI4, kOutRetval}}}},
-    {"TerminateProgram", 6, 12, {{"Name", {VT_BSTR, kIn}}}},
-    {"SetInteraction", 7, 13, {{"Interaction", {VT_BSTR, kIn}}}},
-    // IPrograms2's own, after the inherited ones.
-    {"GetItemProcessId",
-     8,
-     14,
-     {{"Index", {VT_I4, kIn}}, {"ProcessId", {kPointerToI4, kOutRetval}}}},
-    {"GetItemUsedBytes", 9, 15, {{"Index", {VT_I4, kIn}}, {"Bytes", {kPointerToR8, kOutRetval}}}},
-    {"GetItemTotalBytes", 10, 16, {{"Index", {VT_I4, kIn}}, {"Bytes", {kPointerToR8, kOutRetval}}}},
-};
-
-VARTYPE Describe(const TYPEDESC& type) {
-  if (type.vt != VT_PTR) return type.vt;
-  if (type.lptdesc->vt == VT_I4) return kPointerToI4;
-  if (type.lptdesc->vt == VT_BSTR) return kPointerToBstr;
-  if (type.lptdesc->vt == VT_R8) return kPointerToR8;
-  return VT_PTR;
+// The kind of a parameter as its type and flags give it; none of the
+// table's for any other.
+int KindOf(const ELEMDESC& parameter) {
+  const USHORT flags = parameter.paramdesc.wParamFlags;
+  const TYPEDESC& type = parameter.tdesc;
+  if (flags == PARAMFLAG_FIN && type.vt == VT_I4) return static_cast<int>(ParameterKind::kLong);
+  if (flags == PARAMFLAG_FIN && type.vt == VT_BSTR) return static_cast<int>(ParameterKind::kString);
+  if (flags != (PARAMFLAG_FOUT | PARAMFLAG_FRETVAL) || type.vt != VT_PTR) return -1;
+  switch (type.lptdesc->vt) {
+    case VT_I4:
+      return static_cast<int>(ParameterKind::kLongOut);
+    case VT_BSTR:
+      return static_cast<int>(ParameterKind::kStringOut);
+    case VT_R8:
+      return static_cast<int>(ParameterKind::kDoubleOut);
+    default:
+      return -1;
+  }
 }
 
 TEST_F(TypeLibraryTest, EachInterfaceViewHoldsItsOwnMethodsAsGiven) {
@@ -226,30 +203,29 @@ void TypeLibraryTest::CheckInterfaceView(const GUID& interfaceId, UINT first, UI
   view->ReleaseTypeAttr(attributes);
 
   for (UINT index = 0; index < count; ++index) {
-    const Method& method = kMethods[first + index];
+    const test_tables::ProgramsMethod& method = test_tables::kProgramsMethods[first + index];
     SCOPED_TRACE(method.name);
     FUNCDESC* function = nullptr;
     ASSERT_EQ(view->GetFuncDesc(index, &function), S_OK);
-    EXPECT_EQ(function->memid, method.id);
-    EXPECT_EQ(function->oVft, method.slot * kSlotBytes);
+    EXPECT_EQ(function->memid, method.memberId);
+    EXPECT_EQ(function->oVft, kSlotBytes == 8 ? method.offset64 : method.offset32);
     EXPECT_EQ(function->funckind, FUNC_PUREVIRTUAL);
     EXPECT_EQ(function->invkind, INVOKE_FUNC);
     EXPECT_EQ(function->callconv, CC_STDCALL);
     EXPECT_EQ(function->wFuncFlags, 0);
     EXPECT_EQ(function->cParamsOpt, 0);
     EXPECT_EQ(function->elemdescFunc.tdesc.vt, VT_HRESULT);
-    ASSERT_EQ(function->cParams, static_cast<SHORT>(method.parameters.size()));
+    ASSERT_EQ(function->cParams, static_cast<SHORT>(method.parameterCount));
     BSTR names[8] = {};
     UINT count = 0;
     ASSERT_EQ(view->GetNames(function->memid, names, 8, &count), S_OK);
-    ASSERT_EQ(count, method.parameters.size() + 1);
+    ASSERT_EQ(count, static_cast<UINT>(method.parameterCount) + 1);
     EXPECT_EQ(Narrow(names[0]), method.name);
     for (SHORT p = 0; p < function->cParams; ++p) {
-      const auto& [parameterName, shape] = method.parameters[p];
-      EXPECT_EQ(Narrow(names[p + 1]), parameterName);
-      EXPECT_EQ(Describe(function->lprgelemdescParam[p].tdesc), shape.first) << parameterName;
-      EXPECT_EQ(function->lprgelemdescParam[p].paramdesc.wParamFlags, shape.second)
-          << parameterName;
+      const test_tables::MethodParameter& parameter = method.parameters[p];
+      EXPECT_EQ(Narrow(names[p + 1]), parameter.name);
+      EXPECT_EQ(KindOf(function->lprgelemdescParam[p]), static_cast<int>(parameter.kind))
+          << parameter.name;
     }
     BSTR help = nullptr;
     ASSERT_EQ(view->GetDocumentation(function->memid, nullptr, &help, nullptr, nullptr), S_OK);

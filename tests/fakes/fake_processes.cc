@@ -98,7 +98,10 @@ BOOL FakeProcesses::Process32Next(HANDLE hSnapshot, PROCESSENTRY32* lppe) {
 BOOL FakeProcesses::DeliverHeap(Handle& snapshot, HEAPLIST32* list) {
   if (list->dwSize != sizeof(HEAPLIST32)) ++badSizes;
   if (snapshot.picture.empty()) return Fail(ERROR_ACCESS_DENIED);
-  if (snapshot.position >= snapshot.picture[0].heaps.size()) return Fail(ERROR_NO_MORE_FILES);
+  if (snapshot.position >= snapshot.picture[0].heaps.size()) {
+    if (snapshot.picture[0].endsDuringHeapWalk) Remove(snapshot.processId);
+    return Fail(ERROR_NO_MORE_FILES);
+  }
   list->th32ProcessID = snapshot.processId;
   list->th32HeapID = snapshot.picture[0].heaps[snapshot.position++].id;
   return 1;
@@ -156,26 +159,35 @@ BOOL FakeProcesses::Heap32Next(HEAPENTRY32* lphe) {
 }
 
 HANDLE FakeProcesses::OpenProcess(DWORD dwDesiredAccess, BOOL, DWORD dwProcessId) {
-  const bool querying = dwDesiredAccess == PROCESS_QUERY_LIMITED_INFORMATION;
-  (querying ? queried : opened).push_back(dwProcessId);
+  const bool terminating = (dwDesiredAccess & PROCESS_TERMINATE) != 0;
+  const bool querying = (dwDesiredAccess & PROCESS_QUERY_LIMITED_INFORMATION) != 0;
+  if (terminating) {
+    opened.push_back(dwProcessId);
+    openAccess.push_back(dwDesiredAccess);
+  } else {
+    queried.push_back(dwProcessId);
+  }
   const FakeProcess* process = Find(dwProcessId);
   if (process == nullptr) {
     lastError = ERROR_INVALID_PARAMETER;
     return nullptr;
   }
-  if (!process->openable || (dwDesiredAccess != PROCESS_TERMINATE && !querying)) {
+  const DWORD known = PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION;
+  if (!process->openable || dwDesiredAccess == 0 || (dwDesiredAccess & ~known) != 0 ||
+      (querying && process->queryRefused)) {
     lastError = ERROR_ACCESS_DENIED;
     return nullptr;
   }
   Handle handle{};
   handle.kind = Handle::kProcess;
   handle.processId = dwProcessId;
+  handle.access = dwDesiredAccess;
   return Add(std::move(handle));
 }
 
 BOOL FakeProcesses::TerminateProcess(HANDLE hProcess, UINT uExitCode) {
   Handle* handle = Lookup(hProcess, Handle::kProcess);
-  if (handle == nullptr) return 0;
+  if (handle == nullptr || (handle->access & PROCESS_TERMINATE) == 0) return 0;
   const FakeProcess* process = Find(handle->processId);
   if (process == nullptr || !process->terminable) return 0;
   terminated.push_back(handle->processId);
@@ -189,9 +201,22 @@ BOOL FakeProcesses::ProcessStillRunning(HANDLE hProcess) {
   return handle != nullptr && Find(handle->processId) != nullptr;
 }
 
+BOOL FakeProcesses::ProcessHasEnded(HANDLE hProcess, DWORD dwProcessId) {
+  Handle* handle = Lookup(hProcess, Handle::kProcess);
+  if (handle == nullptr || handle->processId != dwProcessId) return 1;
+  const FakeProcess* process = Find(dwProcessId);
+  return process == nullptr || process->ended ? 1 : 0;
+}
+
+BOOL FakeProcesses::IsOwnShortage(DWORD error) {
+  return std::find(ownShortages.begin(), ownShortages.end(), error) != ownShortages.end() ? 1 : 0;
+}
+
 BOOL FakeProcesses::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
   Handle* handle = Lookup(hProcess, Handle::kProcess);
   if (handle == nullptr) return Fail(ERROR_INVALID_HANDLE);
+  // As on Windows, a handle without the right to query may not be asked.
+  if ((handle->access & PROCESS_QUERY_LIMITED_INFORMATION) == 0) return Fail(ERROR_ACCESS_DENIED);
   const FakeProcess* process = Find(handle->processId);
   if (process == nullptr) return Fail(ERROR_INVALID_PARAMETER);
   lastError = 0;

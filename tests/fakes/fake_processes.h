@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/constants.h"
 #include "platform/process_services.h"
 
 namespace kelvaron::fakes {
@@ -32,6 +33,9 @@ struct FakeProcess {
   std::string name;
   std::vector<FakeHeap> heaps;
   bool openable = true;
+  // An open that asks to read its name (PROCESS_QUERY_LIMITED_INFORMATION)
+  // is refused, while one for termination alone is granted.
+  bool queryRefused = false;
   bool terminable = true;
   bool heapListReadable = true;
   // When not 0, taking this process's heap snapshot fails with this error.
@@ -42,6 +46,13 @@ struct FakeProcess {
   // ends, or its id is taken by a new process of another name.
   bool endsAfterListing = false;
   std::string nameAfterListing = {};
+  // Ended, but still there until its parent collects it: listed, opened,
+  // signalled and ended again as if it ran, as a zombie is on Linux; only
+  // ProcessHasEnded tells.
+  bool ended = false;
+  // Ends once its heap list has been walked to the end, between its blocks
+  // being read and the check that it still runs.
+  bool endsDuringHeapWalk = false;
 };
 
 class FakeProcesses : public ProcessServices {
@@ -52,11 +63,16 @@ class FakeProcesses : public ProcessServices {
   std::vector<int> failingSnapshots;
   // What GetCurrentProcessId gives: the process the test stands in.
   DWORD currentProcessId = 0;
+  // The errors that IsOwnShortage calls the caller's own shortage; by
+  // default those that the Linux backend calls so.
+  std::vector<DWORD> ownShortages = {static_cast<DWORD>(ERROR_TOO_MANY_OPEN_FILES),
+                                     static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY)};
 
   // What happened.
   int snapshotsTaken = 0;
   int processNamesRead = 0;
-  std::vector<DWORD> opened;
+  std::vector<DWORD> opened;      // ids opened with the right to end them
+  std::vector<DWORD> openAccess;  // the rights asked for by each of those
   std::vector<DWORD> terminated;
   std::vector<DWORD> terminationExitCodes;
   int closedHandles = 0;
@@ -81,8 +97,10 @@ class FakeProcesses : public ProcessServices {
   BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
   BOOL CloseHandle(HANDLE hObject) override;
   BOOL ProcessStillRunning(HANDLE hProcess) override;
+  BOOL ProcessHasEnded(HANDLE hProcess, DWORD dwProcessId) override;
   BOOL ProcessBearsName(HANDLE hProcess, LPCSTR name) override;
   DWORD GetLastError() override { return lastError; }
+  BOOL IsOwnShortage(DWORD error) override;
   DWORD GetCurrentProcessId() override { return currentProcessId; }
 
  private:
@@ -90,6 +108,7 @@ class FakeProcesses : public ProcessServices {
     enum Kind { kProcessSnapshot, kHeapSnapshot, kProcess } kind;
     std::vector<FakeProcess> picture;  // snapshot of the processes when taken
     DWORD processId = 0;
+    DWORD access = 0;  // of a process handle
     std::size_t position = 0;
   };
   HANDLE Add(Handle handle);

@@ -9,29 +9,42 @@ namespace kelvaron::fakes {
 namespace {
 
 constexpr REGSAM kViewFlags = KEY_WOW64_64KEY | KEY_WOW64_32KEY;
-constexpr char kSoftware[] = "SOFTWARE";
-constexpr char kRedirected[] = "SOFTWARE\\WOW6432Node";
 
-// Whether path is SOFTWARE or a key below it, case aside.
-bool UnderSoftware(const std::string& path) {
-  const std::size_t length = sizeof kSoftware - 1;
-  if (path.size() < length || (path.size() > length && path[length] != '\\')) return false;
+// Where a root key's keys that the 32-bit view keeps apart lie, and where
+// that view keeps them.
+struct Redirection {
+  HKEY root;
+  const char* below;
+  const char* in32;
+};
+const Redirection kRedirections[] = {
+    {HKEY_LOCAL_MACHINE, "SOFTWARE", "SOFTWARE\\WOW6432Node"},
+    {HKEY_CLASSES_ROOT, "CLSID", kOtherViewClasses},
+};
+
+char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The length of start when path is start or a key below it, case aside;
+// 0 otherwise.
+std::size_t LengthBelow(const std::string& path, const std::string& start) {
+  const std::size_t length = start.size();
+  if (path.size() < length || (path.size() > length && path[length] != '\\')) return 0;
   for (std::size_t i = 0; i < length; ++i) {
-    const char c = path[i];
-    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != kSoftware[i]) {
-      return false;
-    }
+    if (Upper(path[i]) != Upper(start[i])) return 0;
   }
-  return true;
+  return length;
 }
 
 // subKey of parent as the registry within names it in view.
 std::string PathIn(RegistryView view, HKEY parent, LPCSTR subKey) {
   std::string path = subKey != nullptr ? subKey : "";
-  if (view != RegistryView::k32 || parent != HKEY_LOCAL_MACHINE || !UnderSoftware(path)) {
-    return path;
+  if (view != RegistryView::k32) return path;
+  for (const Redirection& redirection : kRedirections) {
+    if (parent != redirection.root) continue;
+    const std::size_t length = LengthBelow(path, redirection.below);
+    if (length != 0) return redirection.in32 + path.substr(length);
   }
-  return kRedirected + path.substr(sizeof kSoftware - 1);
+  return path;
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
-// A registry with the two views of a 64-bit Windows, over any registry: a
-// key under HKEY_LOCAL_MACHINE\SOFTWARE opened in the 32-bit view lies under
-// HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node of the registry within, every
-// other key is the same in both. A key opened without a view flag is in the
-// view that ownView names. The calls on the keys of one view can be made to
-// fail: the reads of their values, or the changes of their values, each
-// with an error of the test's choice. Needs only the basic types, so that
-// Windows tests can include it beside the Windows headers.
+// A registry with the two views of a 64-bit Windows, over any registry. In
+// the 32-bit view a key under HKEY_LOCAL_MACHINE\SOFTWARE lies under
+// HKEY_LOCAL_MACHINE\SOFTWARE\WOW6432Node of the registry within, and a
+// class key under HKEY_CLASSES_ROOT\CLSID under
+// HKEY_CLASSES_ROOT\Wow6432Node\CLSID; every other key is the same in both.
+// A key opened without a view flag is in the view of the key it is opened
+// from, and from a root key in the view that ownView names. The view flags
+// are not passed on, so that the registry within (the system's too) sees
+// the one key that the view names. A module of either bitness thus reads
+// the other's keys through it as it would on Windows.
+//
+// The calls on the keys of one view can be made to fail: the reads of
+// their values, or the changes of their values, each with an error of the
+// test's choice. Needs only the basic types, so that Windows tests can
+// include it beside the Windows headers.
 #pragma once
 
 #include <map>
@@ -16,6 +23,9 @@
 namespace kelvaron::fakes {
 
 using namespace kelvaron::platform;
+
+// Where the 32-bit view keeps its class keys, under HKEY_CLASSES_ROOT.
+inline constexpr char kOtherViewClasses[] = "Wow6432Node\\CLSID";
 
 enum class RegistryView { k64, k32 };
 

@@ -93,7 +93,15 @@ TEST(KelvaronCommand, ListShowsTheProcessIdOfAProgramItStartedAndSortsAndCuts) {
   const Outcome top = RunKelvaron("list --sort used --top 3");
   ASSERT_EQ(top.status, 0) << top.output;
   EXPECT_EQ(std::count(top.output.begin(), top.output.end(), '\n'), 1 + 3) << top.output;
-  for (const char* bad : {"list --top 0", "list --top x", "list --sort rss", "list --top"}) {
+  // A count past the rows there are, past what a number of the machine
+  // holds too, lists every row.
+  for (const char* count : {"1000000000", "18446744073709551616", "00099999999999999999999999"}) {
+    const Outcome all = RunKelvaron(std::string("list --sort pid --top ") + count);
+    EXPECT_EQ(all.status, 0) << count << all.output;
+    EXPECT_NE(all.output.find(" " + name + " "), std::string::npos) << count << all.output;
+  }
+  for (const char* bad : {"list --top 0", "list --top 000", "list --top -1", "list --top x",
+                          "list --sort rss", "list --top"}) {
     EXPECT_EQ(RunKelvaron(bad).status, 64) << bad;
   }
 }
@@ -272,6 +280,38 @@ TEST(KelvaronCommand, CloseSaysHowManyRanBeforeAndAreLeft) {
   EXPECT_EQ(kelvaron::live::EndingSignal(second), SIGKILL);
 }
 
+// A program that was killed and that its parent (this test) has not yet
+// collected stays in /proc and may still be opened and signalled, but it no
+// longer runs: close passes it over without a question, and with nothing
+// else of the name it fails as for a name that no program bears.
+TEST(KelvaronCommand, CloseCountsAKilledUncollectedProgramAsNoneAndFails) {
+  const std::string name = kelvaron::live::UniqueName("kvzombie");
+  kelvaron::live::CopiedSleeper program(name);
+  kelvaron::live::ChildProcess zombie = program.Start();
+  ASSERT_GT(zombie.Pid(), 0);
+  ASSERT_TRUE(zombie.KillLeavingZombie());
+  const struct {
+    const char* what;
+    std::string command;
+    std::string input;
+  } cases[] = {
+      // No terminal: a question, were one asked, would count as No.
+      {"confirming", "setsid -w " KELVARON_TOOL_PATH " close " + name + " 2>&1 </dev/null", ""},
+      {"silent", KELVARON_TOOL_PATH " close " + name + " --pass-phrase-stdin 2>&1",
+       "Quiet mode for batch jobs\n"},
+  };
+  for (const auto& c : cases) {
+    const Outcome outcome = kelvaron::test_support::RunCommand(c.command, c.input);
+    EXPECT_EQ(outcome.status, 1) << c.what << outcome.output;
+    EXPECT_NE(outcome.output.find("no program called '" + name + "' was closed"), std::string::npos)
+        << c.what << outcome.output;
+    EXPECT_NE(outcome.output.find("E_FAIL (0x80004005)"), std::string::npos) << c.what;
+    EXPECT_NE(outcome.output.find(name + ": 0 running before, 0 left\n"), std::string::npos)
+        << c.what << outcome.output;
+  }
+  EXPECT_EQ(kelvaron::live::EndingSignal(zombie), SIGKILL);
+}
+
 // The store's messages: a store that cannot be opened is named, with its
 // path and reason, by every command that uses it; one that its user may
 // read but not write is read, and register says why it fails.
@@ -335,7 +375,7 @@ bool ReaderPrefix(std::string& prefix, std::string& why) {
   return true;
 }
 
-TEST(KelvaronStoreMessages, AStoreItsUserMayNotWriteIsReadAndRegisterSaysWhyItFails) {
+TEST(KelvaronStoreMessages, AStoreItsUserMayNotWriteIsReadWithANoteAndRegisterIsRefused) {
   std::string reader, why;
   if (!ReaderPrefix(reader, why)) GTEST_SKIP() << why;
   struct Case {
@@ -377,15 +417,19 @@ TEST(KelvaronStoreMessages, AStoreItsUserMayNotWriteIsReadAndRegisterSaysWhyItFa
     EXPECT_EQ(exported.status, 0) << exported.output;
     EXPECT_NE(exported.output.find("[HKEY_CLASSES_ROOT\\Kelvaron.Programs]"), std::string::npos)
         << exported.output;
+    const std::string unwritable =
+        "the registry store " + path + " can be read but not written: ERROR_ACCESS_DENIED (5)";
+    // Those that only read say that the store is open for reading only.
+    for (const Outcome* reading : {&listed, &exported}) {
+      EXPECT_NE(
+          reading->output.find("kelvaron: note: " + unwritable + "; it is open for reading only\n"),
+          std::string::npos)
+          << reading->output;
+    }
+    // register is refused before the module is loaded.
     const Outcome refused = run("register");
     EXPECT_EQ(refused.status, 2) << refused.output;
-    EXPECT_NE(refused.output.find("DllRegisterServer in " KELVARON_MODULE_PATH " failed: "),
-              std::string::npos)
-        << refused.output;
-    EXPECT_NE(refused.output.find("the registry store " + path +
-                                  " can be read but not written: ERROR_ACCESS_DENIED (5)"),
-              std::string::npos)
-        << refused.output;
+    EXPECT_EQ(refused.output, "kelvaron: " + unwritable + "\n");
     chmod(folder.Path().c_str(), 0700);
   }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -8,6 +9,7 @@
 #include "platform/constants.h"
 #include "platform/posix/process/linux_process_services.h"
 #include "tests/support_posix/child_process.h"
+#include "tests/support_posix/descriptor_limit.h"
 
 namespace kelvaron::platform::posix {
 namespace {
@@ -174,6 +176,53 @@ TEST_F(HeapWalkTest, NoHeapsForAProcessThatIsNotThere) {
   HEAPENTRY32 entry{};
   entry.dwSize = sizeof entry;
   EXPECT_FALSE(services_.Heap32First(&entry, 0x7FFFFFF0u, 0x1000));
+}
+
+// How a heap list that could not be read failed, read in a child of its own
+// so that a lowered descriptor limit stays there: 0 when the error is called
+// this process's own shortage, 1 when it is called the process's, 2 when a
+// heap was delivered, 3 when the limit could not be lowered.
+int HeapListFailure(DWORD id, bool descriptorsLeft) {
+  pid_t reader = ::fork();
+  if (reader < 0) return -1;
+  if (reader == 0) {
+    LinuxProcessServices services;
+    HANDLE snapshot = services.CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, id);
+    if (!descriptorsLeft && !test_support::LimitDescriptorsToThoseOpen()) ::_exit(3);
+    HEAPLIST32 list{};
+    list.dwSize = sizeof list;
+    if (services.Heap32ListFirst(snapshot, &list)) ::_exit(2);
+    ::_exit(services.IsOwnShortage(services.GetLastError()) ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(reader, &status, 0) != reader || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST_F(HeapWalkTest, OnlyNoDescriptorForOurOwnReadIsCalledOurShortage) {
+  ChildProcess gone = ChildProcess::Idle("kvgoneheaps");
+  ASSERT_GT(gone.Pid(), 0);
+  const auto goneId = static_cast<DWORD>(gone.Pid());
+  gone.KillAndReap();
+  ChildProcess zombie = ChildProcess::Idle("kvzombieheaps");
+  ASSERT_GT(zombie.Pid(), 0);
+  ASSERT_TRUE(zombie.KillLeavingZombie());
+  ChildProcess running = ChildProcess::Idle("kvrunheaps");
+  ASSERT_GT(running.Pid(), 0);
+  const struct {
+    const char* what;
+    DWORD id;
+    bool descriptorsLeft;
+    int failure;
+  } cases[] = {
+      {"no descriptor for our read", static_cast<DWORD>(running.Pid()), false, 0},
+      {"the process has gone", goneId, true, 1},
+      {"the process is a zombie", static_cast<DWORD>(zombie.Pid()), true, 1},
+      {"the process runs", static_cast<DWORD>(running.Pid()), true, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(HeapListFailure(c.id, c.descriptorsLeft), c.failure) << c.what;
+  }
 }
 
 TEST_F(HeapWalkTest, NoHeapsForAKernelThread) {

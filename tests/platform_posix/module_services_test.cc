@@ -19,6 +19,7 @@
 #include "platform/services.h"
 #include "res_builder.h"
 #include "snapshot_helpers.h"
+#include "tests/support_posix/descriptors_taken.h"
 
 namespace kelvaron::platform::posix {
 namespace {
@@ -269,6 +270,25 @@ TEST_F(ModuleServicesTest, ModulesThatCannotBeLoaded) {
   }
 }
 
+// Without a descriptor the loader cannot even look for the file: the
+// failure tells the want, not a module that is missing; with descriptors
+// again the same file is missing.
+TEST_F(ModuleServicesTest, AModuleThatCannotBeLoadedForWantOfDescriptorsSaysSo) {
+  const std::string missing = files_.folder + "/never-made.so";
+  DWORD error = 0;
+  {
+    kelvaron::test_support::AllDescriptorsTaken taken;
+    ASSERT_TRUE(taken.Exhausted());
+    modules_.SetLastError(0);
+    EXPECT_EQ(modules_.LoadLibraryA(missing.c_str()), nullptr);
+    error = modules_.GetLastError();
+  }
+  EXPECT_EQ(error, Code(ERROR_TOO_MANY_OPEN_FILES));
+  modules_.SetLastError(0);
+  EXPECT_EQ(modules_.LoadLibraryA(missing.c_str()), nullptr);
+  EXPECT_EQ(modules_.GetLastError(), Code(ERROR_MOD_NOT_FOUND));
+}
+
 TEST_F(ModuleServicesTest, HandlesThatNameNoModule) {
   HMODULE freed =
       modules_.LoadLibraryExA(files_.carrying.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
@@ -407,6 +427,53 @@ TEST_F(ModuleServicesTest, ShortPathsAreTheLongOnes) {
   }
   EXPECT_EQ(modules_.GetShortPathNameA(nullptr, buffer, sizeof buffer), 0u);
   EXPECT_EQ(modules_.GetLastError(), Code(ERROR_INVALID_PARAMETER));
+}
+
+// One file whichever path reaches it, through links too; a file or a folder
+// that is not there says which, and a refusal is no absence.
+TEST_F(ModuleServicesTest, IdentifiesFilesWhateverPathReachesThem) {
+  const std::string linkedFolder = files_.folder + "/linked";
+  std::filesystem::remove(linkedFolder);
+  std::filesystem::create_directory_symlink(files_.folder, linkedFolder);
+  const std::string linkedFile = files_.folder + "/link.so";
+  std::filesystem::remove(linkedFile);
+  std::filesystem::create_symlink(files_.carrying, linkedFile);
+  const std::string dangling = files_.folder + "/dangling.so";
+  std::filesystem::remove(dangling);
+  std::filesystem::create_symlink(files_.folder + "/gone.so", dangling);
+  FileIdentity carrying;
+  ASSERT_EQ(modules_.IdentifyFile(files_.carrying.c_str(), &carrying), 0u);
+
+  const struct {
+    std::string path;
+    LONG error;
+    bool sameAsCarrying;
+  } cases[] = {
+      {linkedFolder + "/carrying.so", 0, true},
+      {linkedFile, 0, true},
+      {files_.folder + "/./sub/../carrying.so", ERROR_PATH_NOT_FOUND, false},
+      {files_.folder + "/../" + std::filesystem::path(files_.folder).filename().string() +
+           "/carrying.so",
+       0, true},
+      {files_.plain, 0, false},
+      {files_.folder, 0, false},
+      {files_.folder + "/missing.so", ERROR_FILE_NOT_FOUND, false},
+      {files_.folder + "/missing/x.so", ERROR_PATH_NOT_FOUND, false},
+      {dangling, ERROR_FILE_NOT_FOUND, false},
+      {files_.text + "/x.so", ERROR_PATH_NOT_FOUND, false},
+      {"", ERROR_INVALID_PARAMETER, false},
+  };
+  for (const auto& sample : cases) {
+    SCOPED_TRACE(sample.path);
+    FileIdentity identity{7, 7};
+    EXPECT_EQ(modules_.IdentifyFile(sample.path.c_str(), &identity), Code(sample.error));
+    if (sample.error == 0) {
+      EXPECT_EQ(identity == carrying, sample.sameAsCarrying);
+    } else {
+      EXPECT_EQ(identity, (FileIdentity{7, 7})) << "unchanged after a failure";
+    }
+  }
+  EXPECT_EQ(modules_.IdentifyFile(nullptr, &carrying), Code(ERROR_INVALID_PARAMETER));
 }
 
 TEST_F(ModuleServicesTest, ProceduresAreFoundByNameOnly) {

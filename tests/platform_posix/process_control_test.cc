@@ -4,10 +4,12 @@
 #include <unistd.h>
 
 #include <future>
+#include <string>
 #include <thread>
 
 #include "platform/constants.h"
 #include "platform/posix/process/linux_process_services.h"
+#include "platform/posix/process/process_status.h"
 #include "tests/support_posix/child_process.h"
 
 namespace kelvaron::platform::posix {
@@ -35,6 +37,64 @@ TEST_F(ProcessControlTest, TerminatesAChild) {
   EXPECT_FALSE(services_.ProcessStillRunning(process));
   EXPECT_FALSE(services_.TerminateProcess(process, 1));
   EXPECT_TRUE(services_.CloseHandle(process));
+}
+
+// A killed child that its parent has not collected yet can still be opened
+// and signalled; only its state tells that it has ended. So does a handle
+// whose process has been collected since, and one that is no process.
+TEST_F(ProcessControlTest, TellsAProcessThatHasEndedAZombieIncluded) {
+  ChildProcess child = ChildProcess::Idle("kvzombie");
+  ASSERT_GT(child.Pid(), 0);
+  const auto id = static_cast<DWORD>(child.Pid());
+  HANDLE before = services_.OpenProcess(PROCESS_TERMINATE, 0, id);
+  ASSERT_NE(before, nullptr);
+  EXPECT_FALSE(services_.ProcessHasEnded(before, id)) << "running";
+  ASSERT_TRUE(child.KillLeavingZombie());
+  HANDLE zombie = services_.OpenProcess(PROCESS_TERMINATE, 0, id);
+  ASSERT_NE(zombie, nullptr) << "a zombie may be opened";
+  EXPECT_TRUE(services_.ProcessHasEnded(before, id)) << "zombie, opened while it ran";
+  EXPECT_TRUE(services_.ProcessHasEnded(zombie, id)) << "zombie, opened as one";
+  child.Reap();
+  EXPECT_TRUE(services_.ProcessHasEnded(zombie, id)) << "collected";
+  EXPECT_TRUE(services_.ProcessHasEnded(nullptr, id)) << "no process handle";
+  EXPECT_TRUE(services_.CloseHandle(before));
+  EXPECT_TRUE(services_.CloseHandle(zombie));
+  HANDLE self = services_.OpenProcess(PROCESS_TERMINATE, 0, static_cast<DWORD>(::getpid()));
+  ASSERT_NE(self, nullptr);
+  EXPECT_FALSE(services_.ProcessHasEnded(self, static_cast<DWORD>(::getpid())));
+  EXPECT_TRUE(services_.CloseHandle(self));
+}
+
+// A process that was sent SIGKILL a moment ago still shows as running until
+// it is scheduled to die; the signal pending for it tells that it will not
+// run again. The texts are /proc/PID/status as the kernel writes it.
+TEST(ProcessStatus, TellsAnEndAndAKillOnItsWay) {
+  const auto status = [](const char* state, const char* threadPending, const char* pending) {
+    return std::string("Name:\tkv\\nState:\tX\nUmask:\t0022\nState:\t") + state +
+           "\nTgid:\t7\nSigQ:\t0/63\nSigPnd:\t" + threadPending + "\nShdPnd:\t" + pending +
+           "\nSigBlk:\t0000000000000100\n";
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    bool ended;
+  } cases[] = {
+      {"sleeping", status("S (sleeping)", "0000000000000000", "0000000000000000"), false},
+      {"running, other signals pending",
+       status("R (running)", "0000000000000200", "0000000000004001"), false},
+      {"zombie", status("Z (zombie)", "0000000000000000", "0000000000000100"), true},
+      {"being removed", status("X (dead)", "0000000000000000", "0000000000000000"), true},
+      {"killed, still running", status("R (running)", "0000000000000000", "0000000000000100"),
+       true},
+      {"killed among others", status("S (sleeping)", "0000000000000000", "0000000000004102"), true},
+      {"killed in its thread", status("D (disk sleep)", "0000000000000100", "0000000000000000"),
+       true},
+      {"no state", "Name:\tkv\nShdPnd:\t0000000000000100\n", false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(StatusTellsEnded(c.text), c.ended) << c.what;
+  }
 }
 
 TEST_F(ProcessControlTest, NoHandleForAProcessThatIsNotThere) {

@@ -3,7 +3,6 @@
 // the walk with that failure.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "platform/posix/process/linux_process_services.h"
 #include "platform/posix/process/proc_files.h"
 #include "platform/posix/process/process_list.h"
+#include "tests/support_posix/descriptor_limit.h"
 
 namespace kelvaron::platform::posix {
 namespace {
@@ -95,10 +95,7 @@ TEST(ProcessListFailureTest, NoDescriptorLeftFailsTheWalk) {
     LinuxProcessServices services;
     HANDLE snapshot = services.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE) ::_exit(10);
-    int lowestFree = ::dup(0);
-    ::close(lowestFree);
-    rlimit limit{static_cast<rlim_t>(lowestFree), static_cast<rlim_t>(lowestFree)};
-    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) ::_exit(11);
+    if (!test_support::LimitDescriptorsToThoseOpen()) ::_exit(11);
     PROCESSENTRY32 entry{};
     entry.dwSize = sizeof entry;
     int delivered = 0;

@@ -28,6 +28,8 @@ bool WalkOwnHeaps(DWORD flags, std::uint64_t& used, std::uint64_t& total) {
   list.dwSize = sizeof list;
   if (!processes.Heap32ListFirst(snapshot.Get(), &list)) {
     EXPECT_EQ(list.dwSize, sizeof list);
+    const DWORD error = processes.GetLastError();
+    EXPECT_FALSE(processes.IsOwnShortage(error)) << "error " << error;
     return false;
   }
   int heaps = 0;
@@ -62,6 +64,27 @@ TEST(HeapWalk, FindsNoHeapOrFiguresThatAgree) {
   if (walked == 0) {
     GTEST_SKIP() << "the platform gives no heaps of this process (as Wine does), so no "
                     "figures can be checked; only the clean failure was";
+  }
+}
+
+// A heap snapshot copies the heap list of the process asked about, and fails
+// for want of memory or commit when that list is too large: that tells of
+// that process, which the survey lists with 0 and 0. Only a full handle table
+// or quota is this process's own shortage, which would empty the list.
+TEST(HeapWalk, OnlyAFullHandleTableOrQuotaIsOurOwnShortage) {
+  ProcessServices& processes = *SystemServices().processes;
+  const struct {
+    DWORD error;
+    bool own;
+  } cases[] = {
+      {ERROR_NOT_ENOUGH_MEMORY, false},  {ERROR_OUTOFMEMORY, false},
+      {ERROR_COMMITMENT_LIMIT, false},   {ERROR_ACCESS_DENIED, false},
+      {ERROR_INVALID_PARAMETER, false},  {ERROR_CALL_NOT_IMPLEMENTED, false},
+      {ERROR_NO_SYSTEM_RESOURCES, true}, {ERROR_NOT_ENOUGH_QUOTA, true},
+      {ERROR_TOO_MANY_OPEN_FILES, true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(processes.IsOwnShortage(c.error) != FALSE, c.own) << "error " << c.error;
   }
 }
 

@@ -136,5 +136,45 @@ TEST_F(WindowsModuleServicesTest, ShortPathsOfExistingFilesOnly) {
   EXPECT_EQ(modules_.GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+// One file however its path is written; a file or a folder that is not
+// there says which.
+TEST_F(WindowsModuleServicesTest, IdentifiesFilesWhateverPathReachesThem) {
+  const std::string path = ProgramFile();
+  FileIdentity program;
+  ASSERT_EQ(modules_.IdentifyFile(path.c_str(), &program), 0u) << path;
+  char shortForm[MAX_PATH] = {};
+  const DWORD shortLength = modules_.GetShortPathNameA(path.c_str(), shortForm, MAX_PATH);
+  ASSERT_GT(shortLength, 0u);
+  ASSERT_LT(shortLength, static_cast<DWORD>(MAX_PATH));
+  std::string capitals = path;
+  for (char& c : capitals) c = static_cast<char>(::toupper(static_cast<unsigned char>(c)));
+  const std::string folder = path.substr(0, path.find_last_of('\\'));
+  const std::string name = path.substr(folder.size());
+  struct Case {
+    std::string path;
+    DWORD error;
+    bool sameAsProgram;
+  };
+  const Case cases[] = {
+      {shortForm, 0, true},
+      {capitals, 0, true},
+      {folder + "\\.\\" + name, 0, true},
+      {SystemFile("kernel32.dll"), 0, false},
+      {folder, 0, false},
+      {folder + "\\kelvaron-no-such-file.dll", static_cast<DWORD>(ERROR_FILE_NOT_FOUND), false},
+      {folder + "\\kelvaron-no-such-folder\\Kelvaron.DLL", static_cast<DWORD>(ERROR_PATH_NOT_FOUND),
+       false},
+  };
+  for (const Case& c : cases) {
+    FileIdentity identity{7, 7};
+    EXPECT_EQ(modules_.IdentifyFile(c.path.c_str(), &identity), c.error) << c.path;
+    if (c.error == 0) {
+      EXPECT_EQ(identity == program, c.sameAsProgram) << c.path;
+    } else {
+      EXPECT_EQ(identity, (FileIdentity{7, 7})) << c.path << ": unchanged after a failure";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kelvaron::platform

@@ -59,6 +59,21 @@ TEST_F(ProcessControlTest, EndsAProcessOpenedForTerminationOnly) {
   EXPECT_EQ(exitCode, kExitCode);
 }
 
+// A process that has ended stays, with its id, while any handle to it is
+// open; it may even be opened again. Only its state tells that it has ended.
+TEST_F(ProcessControlTest, TellsAProcessThatHasEndedWhileAHandleKeepsIt) {
+  WindowsHandle watcher(::OpenProcess(SYNCHRONIZE, FALSE, sleeper_.Id()));
+  ASSERT_NE(watcher.Get(), nullptr);
+  HANDLE const opened = processes_.OpenProcess(PROCESS_TERMINATE, FALSE, sleeper_.Id());
+  ASSERT_NE(opened, nullptr) << ::GetLastError();
+  EXPECT_FALSE(processes_.ProcessHasEnded(opened, sleeper_.Id())) << "running";
+  EXPECT_TRUE(processes_.TerminateProcess(opened, kExitCode)) << ::GetLastError();
+  ASSERT_EQ(::WaitForSingleObject(watcher.Get(), kEndWaitMilliseconds),
+            static_cast<::DWORD>(WAIT_OBJECT_0));
+  EXPECT_TRUE(processes_.ProcessHasEnded(opened, sleeper_.Id())) << "ended, still held";
+  EXPECT_TRUE(processes_.CloseHandle(opened));
+}
+
 // An id under 2^30 that is a multiple of 4, as Windows gives them, and that
 // no process in a snapshot has.
 DWORD UnusedProcessId() {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/constants.h"
 #include "platform/module_services.h"
 #include "platform/services.h"
 
@@ -37,6 +38,7 @@ class FakeScriptModule final : public ModuleServices {
   DWORD SizeofResource(HMODULE hModule, HRSRC hResInfo) override;
   DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) override;
   DWORD GetShortPathNameA(LPCSTR lpszLongPath, LPSTR lpszShortPath, DWORD cchBuffer) override;
+  DWORD IdentifyFile(LPCSTR, FileIdentity*) override { return ERROR_CALL_NOT_IMPLEMENTED; }
   DWORD GetLastError() override { return lastError_; }
   void SetLastError(DWORD dwErrCode) override { lastError_ = dwErrCode; }
 

@@ -2,7 +2,8 @@
 // may guard them: one that opens for reading only (its values cannot be
 // written nor sub-keys made in it), one that can be neither opened nor made,
 // and one whose handles fail to close (they are closed all the same, so
-// that nothing leaks).
+// that nothing leaks). It keeps no batches: each call reaches the registry
+// within at once, as on Windows.
 #pragma once
 
 #include <map>
@@ -18,7 +19,7 @@ using namespace kelvaron::platform;
 
 class GuardedRegistry final : public ForwardingRegistry {
  public:
-  explicit GuardedRegistry(RegistryServices& inner) : ForwardingRegistry(inner) {}
+  explicit GuardedRegistry(RegistryServices& inner) : ForwardingRegistry(inner, false) {}
 
   std::string readOnlyName;
   std::string refusedName;

@@ -90,9 +90,11 @@ void ResetScratch() {
 }
 
 HRESULT RunText(const std::string& script, ScriptMode mode,
-                const registration::ReplacementTable* table) {
+                const registration::ReplacementTable* table,
+                const registration::RemovalScope* scope) {
   const registration::ReplacementTable empty;
   registration::ScriptParser parser(table != nullptr ? *table : empty);
+  parser.SetRemovalScope(scope);
   return parser.RunScript(script.c_str(), mode);
 }
 

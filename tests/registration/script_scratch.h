@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/registry_services.h"
+#include "registration/removal_scope.h"
 #include "registration/replacement_table.h"
 #include "registration/script_mode.h"
 #include "tests/fakes/registry_rows.h"
@@ -51,9 +52,11 @@ struct ScriptCase {
 inline constexpr ScriptMode kR = ScriptMode::kRegister;
 inline constexpr ScriptMode kU = ScriptMode::kUnregister;
 
-// Runs script through a ScriptParser on table (an empty one when none).
+// Runs script through a ScriptParser on table (an empty one when none),
+// an unregistration within scope (none: everything).
 platform::HRESULT RunText(const std::string& script, ScriptMode mode,
-                          const registration::ReplacementTable* table = nullptr);
+                          const registration::ReplacementTable* table = nullptr,
+                          const registration::RemovalScope* scope = nullptr);
 
 // The component module that the build made, beside the test program.
 std::u16string BuiltModulePath();

@@ -242,6 +242,8 @@ TEST_F(PassPhraseSet, FromAPipeStoresOneLineAndRefusesABadOneChangingNothing) {
       {longest + "x\\n", 2, "at most 1024 bytes", "before"},
       {"night\\000shift\\n", 2, "cannot hold a NUL", "before"},
       {"", 2, "no pass phrase on standard input", "before"},
+      // U+FFFD typed as such is text like any other.
+      {"caf\\357\\277\\275\\n", 0, "the new pass phrase is in force", "caf\xef\xbf\xbd"},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(SetFrom("before\\n").status, 0);
@@ -249,6 +251,32 @@ TEST_F(PassPhraseSet, FromAPipeStoresOneLineAndRefusesABadOneChangingNothing) {
     EXPECT_EQ(outcome.status, c.status) << c.input.substr(0, 40) << ": " << outcome.output;
     EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
     EXPECT_TRUE(StoredIs(c.stored)) << c.input.substr(0, 40);
+  }
+}
+
+// A phrase whose bytes are not UTF-8 would reach the component as U+FFFD,
+// where phrases that differ compare the same: both commands that read one
+// refuse it, and the setting stays as it was.
+TEST_F(PassPhraseSet, BothCommandsRefuseAPhraseThatIsNotText) {
+  const char* const commands[] = {"pass-phrase set",
+                                  "close kelvaron-test-no-such-program --pass-phrase-stdin"};
+  // printf formats: a Latin-1 byte, a lone continuation byte, a surrogate,
+  // an overlong form, and a sequence cut short at the line's end.
+  const char* const phrases[] = {"caf\\351\\n", "caf\\200\\n", "\\355\\240\\200\\n",
+                                 "\\300\\257\\n", "caf\\342\\202\\n"};
+  ASSERT_EQ(SetFrom("before\\n").status, 0);
+  for (const char* command : commands) {
+    for (const char* phrase : phrases) {
+      SCOPED_TRACE(std::string(command) + " < " + phrase);
+      const auto outcome = kelvaron::test_support::RunCommand(
+          std::string("printf '") + phrase + "' | KELVARON_REGISTRY='" + store_ +
+          "' " KELVARON_TOOL_PATH " " + command + " 2>&1");
+      EXPECT_EQ(outcome.status, 2) << outcome.output;
+      EXPECT_NE(outcome.output.find("the pass phrase is not valid text in UTF-8"),
+                std::string::npos)
+          << outcome.output;
+      EXPECT_TRUE(StoredIs("before"));
+    }
   }
 }
 
@@ -353,6 +381,21 @@ TEST_F(PassPhraseSet, AtATerminalTwoEntriesThatDifferChangeNothing) {
   ASSERT_TRUE(run.WaitFor("again: ")) << run.shown;
   run.Type("night shift!\n");
   ASSERT_TRUE(run.WaitFor("the two entries differ; nothing was changed")) << run.shown;
+  const int status = run.Reap();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_TRUE(run.EchoIsOn());
+  EXPECT_TRUE(StoredIs("before"));
+}
+
+TEST_F(PassPhraseSet, AtATerminalAnEntryThatIsNotTextChangesNothing) {
+  ASSERT_EQ(SetFrom("before\\n").status, 0);
+  TerminalRun run(store_);
+  ASSERT_TRUE(run.Prompted()) << run.shown;
+  run.Type("caf\xe9\n");
+  ASSERT_TRUE(
+      run.WaitFor("is not valid text in UTF-8, the code page it is compared in; nothing "
+                  "was changed"))
+      << run.shown;
   const int status = run.Reap();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
   EXPECT_TRUE(run.EchoIsOn());

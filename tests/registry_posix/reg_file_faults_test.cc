@@ -44,10 +44,6 @@ class FaultingRegistry final : public fakes::ForwardingRegistry {
     if (Faults()) return ERROR_DISK_FULL;
     return inner_.RegDeleteKeyA(k, s);
   }
-  void BeginBatch() override { inner_.BeginBatch(); }
-  LONG EndBatch() override { return inner_.EndBatch(); }
-  bool BeginWholeBatch(LONG& error) override { return inner_.BeginWholeBatch(error); }
-  void CancelBatch() override { inner_.CancelBatch(); }
 
  private:
   bool Faults() {
@@ -394,17 +390,32 @@ TEST(RegFileExport, WritesAllButWhatTheFormatCannotHold) {
             kHeader +
                 "\n[HKEY_CURRENT_USER\\T]\n\n[HKEY_CURRENT_USER\\T\\a]\n@=\"1\"\n\n"
                 "[HKEY_CURRENT_USER\\T\\z]\n\"v\"=\"2\"\n\n");
-  EXPECT_NE(notes.unwritable.find("HKEY_CURRENT_USER\\T\\two\nlines (its name holds a line "
+  EXPECT_NE(notes.unwritable.find("HKEY_CURRENT_USER\\T\\two\\nlines (its name holds a line "
                                   "break), with all under it\n"),
             std::string::npos)
       << notes.unwritable;
-  EXPECT_NE(notes.unwritable.find("(its name is not text in the registry's code page)"),
+  EXPECT_NE(notes.unwritable.find("HKEY_CURRENT_USER\\T\\not\\xfftext (its name is not text in "
+                                  "the registry's code page)"),
             std::string::npos)
       << notes.unwritable;
-  EXPECT_NE(notes.unwritable.find("HKEY_CURRENT_USER\\T\\z value \"x\ry\" (its name holds a line "
+  EXPECT_NE(notes.unwritable.find("HKEY_CURRENT_USER\\T\\z value \"x\\ry\" (its name holds a line "
                                   "break)\n"),
             std::string::npos)
       << notes.unwritable;
+
+  // The key asked for is checked as those under it are: its name must not
+  // write a value of its own, nor a section of the root key's.
+  const std::string forged = "x]\n\"planted\"=\"1\"\n[HKEY_CURRENT_USER";
+  {
+    ScopedKey key(store);
+    ASSERT_EQ(store.RegCreateKeyExA(HKEY_CURRENT_USER, forged.c_str(), 0, nullptr, 0,
+                                    KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr),
+              ERROR_SUCCESS);
+  }
+  EXPECT_EQ(Exported(store, "HKEY_CURRENT_USER\\" + forged, notes), kHeader + "\n");
+  EXPECT_EQ(notes.unwritable,
+            "HKEY_CURRENT_USER\\x]\\n\"planted\"=\"1\"\\n[HKEY_CURRENT_USER (its name holds a "
+            "line break), with all under it\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/constants.h"
 #include "platform/posix/registry/sqlite_registry_services.h"
@@ -85,6 +86,20 @@ TEST_F(RegistryCommand, ImportsAFileAndRefusesOneNotOfTheFormat) {
   EXPECT_EQ(Run("registry import").status, 64);
 }
 
+// An empty KELVARON_REGISTRY names no store: it is refused, never taken for
+// the default store (here one in the test's own folder, had it been taken).
+TEST_F(RegistryCommand, RefusesAnEmptyStoreVariable) {
+  for (const char* command : {"registry export", "list", "pass-phrase reset"}) {
+    SCOPED_TRACE(command);
+    const Outcome refused = kelvaron::test_support::RunCommand(
+        "HOME='" + folder_.Path() + "' XDG_DATA_HOME= KELVARON_REGISTRY= " KELVARON_TOOL_PATH " " +
+        command + " 2>&1");
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find("KELVARON_REGISTRY is set but empty"), std::string::npos)
+        << refused.output;
+  }
+}
+
 TEST_F(RegistryCommand, FailsCleanlyWhenTheStoreCannotBeOpened) {
   store_ = folder_.Path();  // a folder is no store
   const Outcome refused = Run("registry export");
@@ -158,10 +173,13 @@ TEST_F(RegistryCommand, ReadsARegedit4FileInTheCodePageNamed) {
 }
 
 // One key that a .reg file cannot hold once made the export print nothing.
+// What the registry or a file holds reaches the terminal escaped, as the
+// list shows names: no line break or escape sequence of a name goes through.
 TEST_F(RegistryCommand, ExportsAllButTheKeysTheFormatCannotHold) {
   {
     kelvaron::platform::posix::registry::SqliteRegistryServices registry(store_);
-    for (const char* name : {"Software\\T\\a", "Software\\T\\two\nlines"}) {
+    for (const char* name :
+         {"Software\\T\\a", "Software\\T\\two\nlines", "Software\\T\\\x1b[2Jb\r\n[HKEY_X]"}) {
       kelvaron::platform::ScopedKey key(registry);
       ASSERT_EQ(registry.RegCreateKeyExA(kelvaron::platform::HKEY_CURRENT_USER, name, 0, nullptr, 0,
                                          kelvaron::platform::KEY_ALL_ACCESS, nullptr, key.Receive(),
@@ -175,8 +193,109 @@ TEST_F(RegistryCommand, ExportsAllButTheKeysTheFormatCannotHold) {
             "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\T]\n\n"
             "[HKEY_CURRENT_USER\\Software\\T\\a]\n\n");
   const Outcome told = Run("registry export 'HKCU\\Software\\T' 2>&1 >/dev/null", "", false);
-  EXPECT_NE(told.output.find("T\\two\nlines (its name holds a line break)"), std::string::npos)
-      << told.output;
+  EXPECT_EQ(told.output,
+            "kelvaron: left out, as a .reg file cannot hold them:\n"
+            "HKEY_CURRENT_USER\\Software\\T\\\\e[2Jb\\r\\n[HKEY_X] (its name holds a line break), "
+            "with all under it\n"
+            "HKEY_CURRENT_USER\\Software\\T\\two\\nlines (its name holds a line break), with all "
+            "under it\n");
+}
+
+TEST_F(RegistryCommand, QuotesAFileEscapedInItsErrors) {
+  const std::string header = "Windows Registry Editor Version 5.00\n\n";
+  const struct {
+    std::string text;
+    const char* shown;
+  } cases[] = {
+      {header + "[HKEY_\x1b[2J\\x]\n", "line 3: no such root key: HKEY_\\e[2J\\x;"},
+      {header + "[HKEY_X\rY\x1b]0;T\a]\n", "line 3: no such root key: HKEY_X\\rY\\e]0;T\\x07;"},
+      {header + "[HKEY_CURRENT_USER\\x]\n\"a\"=\"\\\x1b\"\n",
+       "line 4: unknown escape \\\\e in quotes;"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    const Outcome refused = Run("registry import '" + Write("bad.reg", c.text) + "'");
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find(c.shown), std::string::npos) << refused.output;
+    EXPECT_EQ(refused.output.find_first_of("\x1b\r\a"), std::string::npos) << refused.output;
+  }
+}
+
+// What export and import hold is bounded by the deepest key and the longest
+// line, not by the text: each run here has an address space far smaller than
+// the text it writes or reads.
+TEST_F(RegistryCommand, ExportsAndImportsTextFarLargerThanItsMemory) {
+  const std::string limited = "ulimit -v 65536; KELVARON_REGISTRY='" + store_ + "' ";
+  const Outcome starts = kelvaron::test_support::RunCommand(
+      "(" + limited + "exec " KELVARON_TOOL_PATH " help) 2>/dev/null");
+  if (starts.status != 0) {
+    GTEST_SKIP() << "this build does not start in 64 MB of address space (a sanitizer's "
+                    "reservations): the bound is not checked";
+  }
+  // A chain of keys whose export's text grows with the square of its depth.
+  constexpr int kDepth = 4000;
+  const std::string name(20, 'n');
+  const std::string top = "[HKEY_CURRENT_USER\\Software\\Deep";
+  std::size_t textBytes = std::string_view("Windows Registry Editor Version 5.00\n\n").size();
+  {
+    using namespace kelvaron::platform;
+    posix::registry::SqliteRegistryServices registry(store_);
+    ScopedRegistryBatch batch(registry);
+    ScopedKey parent(registry);
+    ASSERT_EQ(registry.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Deep", 0, nullptr, 0,
+                                       KEY_ALL_ACCESS, nullptr, parent.Receive(), nullptr),
+              ERROR_SUCCESS);
+    for (int level = 0; level < kDepth; ++level) {
+      textBytes += top.size() + level * (1 + name.size()) + 3;
+      if (level + 1 == kDepth) break;
+      HKEY child = nullptr;
+      ASSERT_EQ(registry.RegCreateKeyExA(parent.Get(), name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                         nullptr, &child, nullptr),
+                ERROR_SUCCESS);
+      *parent.Receive() = child;
+    }
+    ASSERT_EQ(batch.End(), ERROR_SUCCESS);
+  }
+  // 96 MB of comments before the file's one value.
+  const std::string big = folder_.File("big.reg");
+  {
+    std::ofstream file(big, std::ios::binary);
+    file << "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Big]\n";
+    const std::string comment = ";" + std::string(94, 'c') + "\n";
+    for (int i = 0; i < 1'000'000; ++i) file << comment;
+    file << "\"v\"=\"last\"\n";
+    ASSERT_TRUE(file.good());
+  }
+  // A gigabyte of NULs, in no room on the disk, from its third line.
+  const std::string sparse = Write("sparse.reg", "Windows Registry Editor Version 5.00\n\n");
+  ASSERT_EQ(truncate(sparse.c_str(), off_t{1} << 30), 0);
+
+  struct Case {
+    const char* what;
+    std::string command;
+    std::string output;  // what the run printed, standard error first
+  } const cases[] = {
+      {"export",
+       "((" + limited +
+           "exec " KELVARON_TOOL_PATH
+           " registry export 'HKCU\\Software\\Deep'); echo \"exit $?\" >&2) | wc -c",
+       "exit 0\n" + std::to_string(textBytes) + "\n"},
+      {"import", "(" + limited + "exec " KELVARON_TOOL_PATH " registry import '" + big + "')",
+       "kelvaron: 1 keys of " + big + " imported\n"},
+      {"import refused",
+       "(" + limited + "exec " KELVARON_TOOL_PATH " registry import '" + sparse + "')",
+       "kelvaron: " + sparse +
+           " is not a registry file: line 3: a NUL character, which no name "
+           "or text of a .reg file may hold; nothing was changed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = kelvaron::test_support::RunCommand("(" + c.command + ") 2>&1");
+    EXPECT_EQ(run.output, c.output);
+  }
+  EXPECT_EQ(Run("registry export 'HKCU\\Software\\Big'", "", false).output,
+            "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Big]\n"
+            "\"v\"=\"last\"\n\n");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/constants.h"
+#include "platform/posix/registry/sqlite_registry_services.h"
 #include "tests/registry_posix/scratch_folder.h"
 #include "tests/support_posix/command_run.h"
 
@@ -81,6 +83,64 @@ TEST_F(ScriptCommand, WarnsOfANumberItCannotReadAndWritesTheRest) {
   EXPECT_EQ(Export(),
             "Windows Registry Editor Version 5.00\n\n"
             "[HKEY_CURRENT_USER\\Software\\Demo]\n\"N\"=dword:00000010\n\n");
+}
+
+// Text that is not UTF-8 would be written as U+FFFD: the run is refused
+// before it begins, and the argument shown with its bytes escaped.
+TEST_F(ScriptCommand, RefusesReplacementsThatAreNotText) {
+  const std::string script =
+      Write("set.rgs", "HKCU { NoRemove Software { Demo { val X = s '%X%' } } }");
+  const struct {
+    const char* setting;  // a word of the shell (sh, whose printf writes bytes)
+    const char* shown;
+  } cases[] = {
+      {"\"X=$(printf '\\377\\376')\"", "--set X=\\xff\\xfe is not valid text in UTF-8"},
+      {"\"X=$(printf 'caf\\351')\"", "--set X=caf\\xe9 is not valid text in UTF-8"},
+      {"\"$(printf '\\300\\257')X=text\"", "--set \\xc0\\xafX=text is not valid text in UTF-8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    const Outcome refused = Run("script register '" + script + "' --set " + c.setting);
+    EXPECT_EQ(refused.status, 2) << refused.output;
+    EXPECT_NE(refused.output.find(c.shown), std::string::npos) << refused.output;
+    EXPECT_EQ(Export(), "");
+  }
+}
+
+// What a script holds reaches the terminal escaped, as the list shows names:
+// an escape sequence or a line break in a refused text or a value's name
+// cannot drive the terminal or forge a line of the warning.
+TEST_F(ScriptCommand, WarnsWithTheScriptsTextEscaped) {
+  const std::string script = Write(
+      "flags.rgs",
+      "HKCU { Software { Demo { val '\x1b[2Jname' = d '\x1b]0;title\a\x1b[2J' val N = d 16 } } }");
+  const Outcome registered = Run("script register '" + script + "'");
+  EXPECT_EQ(registered.status, 0) << registered.output;
+  EXPECT_NE(registered.output.find("value '\\e[2Jname' not written: "
+                                   "'\\e]0;title\\x07\\e[2J' is refused"),
+            std::string::npos)
+      << registered.output;
+  EXPECT_EQ(registered.output.find('\x1b'), std::string::npos) << registered.output;
+}
+
+// A run is one change of the store: while another writer holds the store
+// past the wait, it is refused with nothing made, as an import is, instead
+// of going on call by call.
+TEST_F(ScriptCommand, RefusesARunWhileAnotherWriterHoldsTheStore) {
+  const std::string script =
+      Write("demo.rgs", "HKCU { NoRemove Software { Demo { val A = s 'a' val B = s 'b' } } }");
+  ASSERT_EQ(Export(), "");
+  kelvaron::platform::posix::registry::SqliteRegistryServices holder(store_);
+  kelvaron::platform::LONG error = 0;
+  ASSERT_TRUE(holder.BeginWholeBatch(error)) << error;
+  const Outcome refused = Run("script register '" + script + "'");
+  holder.CancelBatch();
+  EXPECT_EQ(refused.status, 2) << refused.output;
+  EXPECT_NE(refused.output.find("cannot take the run as one change: ERROR_BUSY (170); nothing "
+                                "was changed"),
+            std::string::npos)
+      << refused.output;
+  EXPECT_EQ(Export(), "");
 }
 
 TEST_F(ScriptCommand, RefusesWhatItCannotRun) {

@@ -17,6 +17,7 @@
 #include "platform/posix/registry/sqlite_registry_services.h"
 #include "platform/scoped_key.h"
 #include "tests/registry_posix/scratch_folder.h"
+#include "tests/support_posix/descriptors_taken.h"
 
 namespace kelvaron::platform::posix::registry {
 namespace {
@@ -247,6 +248,29 @@ TEST(StoreDurability, FailsEveryCallOnAStoreThatCannotBeOpened) {
   }
   EXPECT_EQ(Contents(notAStore), "these are not the droids\n");
   EXPECT_TRUE(Contents(later) == laterBefore) << "the later store changed";
+}
+
+// A store that cannot be opened for want of descriptors says so, and is
+// not opened for reading alone instead; with descriptors again it opens
+// for writing.
+TEST(StoreDurability, AStoreThatCannotBeOpenedForWantOfDescriptorsSaysSo) {
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string path = folder.File("registry.db");
+  for (const bool existing : {false, true}) {
+    SCOPED_TRACE(existing ? "a store that is there" : "a store yet to be made");
+    SqliteRegistryServices registry(path);
+    LONG opened = ERROR_SUCCESS;
+    {
+      kelvaron::test_support::AllDescriptorsTaken taken;
+      ASSERT_TRUE(taken.Exhausted());
+      opened = registry.CheckStore(nullptr, nullptr);
+    }
+    EXPECT_EQ(opened, ERROR_TOO_MANY_OPEN_FILES);
+    bool writable = false;
+    EXPECT_EQ(registry.CheckStore(nullptr, &writable), ERROR_SUCCESS);
+    EXPECT_TRUE(writable);
+  }
 }
 
 // Sets an environment variable, or unsets it for nullptr, for one test.

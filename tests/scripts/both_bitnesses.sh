@@ -4,14 +4,21 @@
 # syswow64\regsvr32. In both orders, registering, re-registering or
 # unregistering one leaves the other's class, its type library entry and the
 # late-bound calls of its cscript working; a host whose bitness is no longer
-# registered creates the class through the surrogate (dllhost.exe). Every
+# registered creates the class through the surrogate (dllhost.exe). A
+# sub-key that someone else added under one view's class key stays when
+# that view's DLL is unregistered. Every
 # surrogate that a check started is ended by the process ids that appeared
 # with it, and the prefix is left without the component.
-# Usage: both_bitnesses.sh WINE_RUN MODULE64 MODULE32
+# With the two builds' kelvaron.exe, their unregister command exits 0 beside
+# the other bitness's registration and 1, saying so, where its own view names
+# another copy.
+# Usage: both_bitnesses.sh WINE_RUN MODULE64 MODULE32 [KELVARON64 KELVARON32]
 set -uo pipefail
 wine_run=$1
 module64=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
 module32=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
+kelvaron64=${4:-}
+kelvaron32=${5:-}
 # shellcheck source=tests/scripts/two_bitness_prefix.sh
 . "$(dirname "$0")/two_bitness_prefix.sh"
 class='HKCR\CLSID\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}'
@@ -117,6 +124,71 @@ register64 /u || fail "regsvr32 /u of the x64 DLL gave $?"
 expect_views 0 "both unregistered again"
 reg_query 'HKCR\AppID\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}' 64 | grep -q . &&
   fail "the AppID key outlived both"
+
+# treat_as_kept BITS: with both registered, a TreatAs sub-key added under
+# the class's key in the view of BITS (64 or 32); unregistering that
+# bitness's DLL removes what its registration wrote there and keeps the key
+# with TreatAs, and the other bitness's registration stays whole.
+treat_as_kept() {
+  local bits=$1 other=$(( 96 - $1 )) before after
+  register64 || fail "regsvr32 of the x64 DLL gave $?"
+  register32 || fail "syswow64\\regsvr32 of the 32-bit DLL gave $?"
+  "$wine_run" reg add "$class\\TreatAs" /ve /d '{00000000-0000-0000-0000-0000000000AA}' /f \
+    "/reg:$bits" >/dev/null 2>&1 || fail "reg add of TreatAs in the $bits-bit view gave $?"
+  before=$(reg_query "$class" "$other"; reg_query 'HKCR\Kelvaron.Programs' 64)
+  "register$bits" /u || fail "regsvr32 /u of the $bits-bit DLL gave $?"
+  expect_views "$other" "$bits-bit unregistered beside TreatAs"
+  reg_query "$class\\TreatAs" "$bits" | grep -q '0000000000AA' ||
+    fail "$bits-bit unregistered: TreatAs went with the class key of its view"
+  reg_query "$class" "$bits" | grep -q 'Programs Class' ||
+    fail "$bits-bit unregistered: the class key of its view lost its default value"
+  reg_query "$class\\ProgID" "$bits" | grep -q REG_SZ &&
+    fail "$bits-bit unregistered: its ProgID sub-key stayed"
+  after=$(reg_query "$class" "$other"; reg_query 'HKCR\Kelvaron.Programs' 64)
+  [ "$before" = "$after" ] || fail "$bits-bit unregistered: the $other-bit registration changed"
+  "in_process" "cscript$other" "$other-bit cscript, $bits-bit unregistered beside TreatAs"
+  "$wine_run" reg delete "$class" /f "/reg:$bits" >/dev/null 2>&1
+  "register$other" /u || fail "regsvr32 /u of the $other-bit DLL gave $?"
+  expect_views 0 "both unregistered after TreatAs in the $bits-bit view"
+}
+treat_as_kept 32
+treat_as_kept 64
+
+# unregister_command KELVARON MODULE STATUS LABEL: kelvaron unregister of
+# MODULE exits STATUS, and says "left as it is" exactly when it is 1.
+unregister_command() {
+  local output code
+  output=$("$wine_run" "$1" unregister "$(windows_path "$2")" 2>&1)
+  code=$?
+  output=$(tr -d '\r' <<<"$output")
+  echo "$4: $output"
+  [ "$code" = "$3" ] || fail "$4: exit $code, not $3"
+  if [ "$3" = 1 ]; then
+    [[ $output == *"left as it is: the class is registered to "* ]] || fail "$4: no word of it"
+  else
+    [[ $output != *"left as it is"* ]] || fail "$4: said it left the class"
+  fi
+}
+
+if [ -f "$kelvaron64" ] && [ -f "$kelvaron32" ]; then
+  register64 || fail "regsvr32 of the x64 DLL gave $?"
+  register32 || fail "syswow64\\regsvr32 of the 32-bit DLL gave $?"
+  unregister_command "$kelvaron64" "$module64" 0 "x64 kelvaron unregister beside the 32-bit DLL"
+  expect_views 32 "x64 unregistered by the command"
+  expect_progid "x64 unregistered by the command"
+  # Another copy of the 32-bit DLL, registered since from a folder with a
+  # long name (its short form in the key), keeps its registration.
+  copy="$scratch/another copy with a long name"
+  mkdir -p "$copy" && cp "$module32" "$copy/"
+  "$wine_run" 'C:\windows\syswow64\regsvr32.exe' /s "$(windows_path "$copy/$(basename "$module32")")" ||
+    fail "syswow64\\regsvr32 of the copy gave $?"
+  unregister_command "$kelvaron32" "$module32" 1 "32-bit kelvaron unregister beside another copy"
+  expect_views 32 "the copy's registration left"
+  unregister_command "$kelvaron32" "$copy/$(basename "$module32")" 0 "32-bit kelvaron unregister of the copy"
+  expect_views 0 "the copy unregistered by the command"
+else
+  echo "SKIPPED: the commands' unregister (no kelvaron.exe of both builds given)"
+fi
 
 [ $status -eq 0 ] && echo "both bitnesses side by side as expected"
 exit $status

@@ -3,8 +3,14 @@
 # DLL of each bitness, out of process through the system's surrogate, in one
 # 64-bit prefix; and the scripts of examples/ under both cscripts. One Wine
 # start of a client covers its whole case:
-#   both DLLs registered     examples under the 64-bit and the 32-bit cscript
-#   only the 32-bit DLL      64-bit client, 32-bit client; 64-bit list.vbs
+#   both DLLs registered     examples under the 64-bit and the 32-bit cscript;
+#                            the 64-bit C client in process
+#   only the 32-bit DLL      64-bit client, 32-bit client, the C client of
+#                            each bitness through the surrogate (the 32-bit
+#                            one in process too); 64-bit list.vbs
+# (No surrogate of the x64 DLL is started while it is registered: once one
+# was, the 64-bit client's activation after the x64 DLL's unregistration was
+# seen to fail with E_NOINTERFACE now and then.)
 # Each client ends the surrogates that came with its activations, by their
 # ids; the prefix is left without the component, in neither view.
 # Usage: out_of_process.sh WINE_RUN CLIENT64 MODULE64 CLIENT32 MODULE32
@@ -37,12 +43,14 @@ trap clean EXIT
 clean
 register64 || fail "regsvr32 of the x64 DLL gave $?"
 register32 || fail "syswow64\\regsvr32 of the 32-bit DLL gave $?"
-client "$client64" "examples, both DLLs registered" '*BothRegistered*'
+client "$client64" "examples and the C client in process, both DLLs registered" \
+  '*BothRegistered*:*IdlClientTest.*InProcess'
 
 register64 /u || fail "regsvr32 /u of the x64 DLL gave $?"
-client "$client64" "64-bit client and cscript, only the 32-bit DLL" \
-  'MarshaledProgramsTest.*:OnlyThe32BitDll.*'
-client "$client32" "32-bit client, only the 32-bit DLL" 'MarshaledProgramsTest.*'
+client "$client64" "64-bit client, C client and cscript, only the 32-bit DLL" \
+  'MarshaledProgramsTest.*:OnlyThe32BitDll.*:*IdlClientTest.*Surrogate'
+client "$client32" "32-bit client and the C client, only the 32-bit DLL" \
+  'MarshaledProgramsTest.*:*IdlClientTest.*'
 
 # Not run: with only the x64 DLL registered, Wine's CoCreateInstance for
 # IPrograms fails, from the 32-bit client with E_FAIL (its marshaler finds

@@ -2,6 +2,7 @@
 // its own exports, as regsvr32 drives them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -129,43 +130,15 @@ TEST_F(SelfRegistrationTest, RegisteringTwiceLeavesTheSameKeysAndDropsAHandAdded
   EXPECT_EQ(ImplementedCategories(), kBothCategories);
 }
 
-// The keys that both registry views share stay while another module still
-// registers the class: here in the same view (on Linux, and in a 32-bit
-// prefix, the only one), where the class's key now names another copy; the
-// 64-bit prefix's test runs the same rule across the two views.
-TEST_F(SelfRegistrationTest, UnregisteringLeavesTheClassToTheModuleItNamesNow) {
-  RegisteredComponent component(BuiltModule());
-  ASSERT_TRUE(component.Loaded());
-  ASSERT_EQ(component.Register(), S_OK);
-  const std::string otherModule = "C:\\Other\\Kelvaron.DLL";
-  {
-    ScopedKey server(Registry());
-    ASSERT_EQ(Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT,
-                                       (std::string(kClassKey) + "\\InprocServer32").c_str(), 0,
-                                       KEY_ALL_ACCESS, server.Receive()),
-              0);
-    ASSERT_EQ(Registry().RegSetValueExA(server.Get(), nullptr, 0, REG_SZ,
-                                        reinterpret_cast<const BYTE*>(otherModule.c_str()),
-                                        static_cast<DWORD>(otherModule.size() + 1)),
-              0);
-  }
-  const std::vector<RegistryRow> other = ComponentRows();
-  ASSERT_EQ(other, ServerScriptRows(otherModule));
-
-  EXPECT_EQ(component.Unregister(), S_OK);
-  EXPECT_EQ(ComponentRows(), other);
-  EXPECT_TRUE(TypeLibraryRegistered());
-  CLSID classId{};
-  EXPECT_EQ(CLSIDFromProgID(u"Kelvaron.Programs", &classId), S_OK);
-}
-
-// A copy of the module in a folder whose name holds an apostrophe, which the
-// script must write between its own apostrophes.
+// A copy of the module in a folder of its own, whose name holds spaces and
+// an apostrophe (which the script must write between its own apostrophes)
+// and is too long for a short name of its own, so that the platform gives
+// its path a short form where it keeps short names.
 class CopiedModule {
  public:
-  CopiedModule() {
+  explicit CopiedModule(const char* name = "kelvaron it's here") {
     folder_ = std::filesystem::temp_directory_path() /
-              ("kelvaron it's here " + std::to_string(std::rand()));
+              (std::string(name) + " " + std::to_string(std::rand()));
     std::error_code error;
     std::filesystem::create_directories(folder_, error);
     RegisteredComponent original(BuiltModule());
@@ -177,23 +150,126 @@ class CopiedModule {
     std::error_code error;
     std::filesystem::remove_all(folder_, error);
   }
+  CopiedModule(const CopiedModule&) = delete;
+  CopiedModule& operator=(const CopiedModule&) = delete;
   std::string Path() const { return path_.string(); }
+  const std::filesystem::path& Folder() const { return folder_; }
 
  private:
   std::filesystem::path folder_;
   std::filesystem::path path_;
 };
 
-TEST_F(SelfRegistrationTest, AnApostropheInTheModulesPathIsWrittenOnceInItsShortForm) {
+// Writes server as the class's InprocServer32 default value, as another
+// registration would have written it.
+void NameServer(const std::string& server) {
+  ScopedKey key(Registry());
+  ASSERT_EQ(Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT,
+                                     (std::string(kClassKey) + "\\InprocServer32").c_str(), 0,
+                                     KEY_ALL_ACCESS, key.Receive()),
+            0);
+  ASSERT_EQ(Registry().RegSetValueExA(key.Get(), nullptr, 0, REG_SZ,
+                                      reinterpret_cast<const BYTE*>(server.c_str()),
+                                      static_cast<DWORD>(server.size() + 1)),
+            0);
+}
+
+// What the first unregistration leaves of a registration that it removed:
+// the class's key with its default value, for the category records stood
+// below it while the script ran.
+std::vector<RegistryRow> RemovedRegistration() {
+  return fakes::SortedRows({KeyRow(kClassKey), TextRow(kClassKey, "", "Programs Class")});
+}
+
+// The keys that both registry views share stay while another copy of the
+// module is registered: here in the same view (on Linux, and in a 32-bit
+// prefix, the only one), where the class's key now names that copy, which
+// is there; the 64-bit prefix's test runs the rule across the two views.
+TEST_F(SelfRegistrationTest, UnregisteringLeavesTheClassToTheCopyItNamesNow) {
+  const CopiedModule other("kelvaron other copy");
+  ASSERT_TRUE(std::filesystem::exists(other.Path())) << other.Path();
+  RegisteredComponent component(BuiltModule());
+  ASSERT_TRUE(component.Loaded());
+  ASSERT_EQ(component.Register(), S_OK);
+  NameServer(other.Path());
+  const std::vector<RegistryRow> rows = ComponentRows();
+  ASSERT_EQ(rows, ServerScriptRows(other.Path()));
+
+  EXPECT_EQ(component.Unregister(), S_OK);
+  EXPECT_EQ(ComponentRows(), rows);
+  EXPECT_TRUE(TypeLibraryRegistered());
+  CLSID classId{};
+  EXPECT_EQ(CLSIDFromProgID(u"Kelvaron.Programs", &classId), S_OK);
+}
+
+// The module registered from a folder with a long name: the class's key
+// names it in its short form, which its own unregistration takes for its
+// own file, as it does the same file named in other capitals where the
+// file system ignores case. A registration whose module file is gone is
+// removed by any copy. Capitals matter to Linux file names: there the path
+// in capitals names no file, which is gone all the same.
+TEST_F(SelfRegistrationTest, UnregisteringRemovesThisModuleNamedAnotherWayAndAGoneOne) {
   const CopiedModule copy;
-  {
-    RegisteredComponent component(copy.Path());
-    ASSERT_TRUE(component.Loaded()) << copy.Path();
-    ASSERT_NE(component.FullPath().find('\''), std::string::npos);
+  RegisteredComponent component(copy.Path());
+  ASSERT_TRUE(component.Loaded()) << copy.Path();
+  ASSERT_NE(component.FullPath().find('\''), std::string::npos);
+  std::string capitals = component.FullPath();
+  for (char& c : capitals) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string gone = (copy.Folder() / "gone" / "Kelvaron.DLL").string();
+  const struct {
+    const char* what;
+    std::string named;  // empty: as registration wrote it
+  } cases[] = {
+      {"the short form that registration wrote", ""},
+      {"the full path in capitals", capitals},
+      {"a module file that is gone", (copy.Folder() / "Gone.DLL").string()},
+      {"a module whose folder is gone", gone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     ASSERT_EQ(component.Register(), S_OK);
     EXPECT_EQ(ComponentRows(), ServerScriptRows(component.ShortPath()));
+    if (!c.named.empty()) NameServer(c.named);
     EXPECT_EQ(component.Unregister(), S_OK);
+    EXPECT_EQ(ComponentRows(), RemovedRegistration());
+    EXPECT_FALSE(TypeLibraryRegistered());
   }
+#if defined(_WIN32)
+  // Under Wine the folder's name has a short form of its own (LONG~xxx), so
+  // that the first case compared two spellings of one file.
+  EXPECT_NE(component.ShortPath(), component.FullPath()) << "no short form to compare";
+#endif
+}
+
+// The module registered through a link to its folder, and unregistered
+// through its own path: one file.
+TEST_F(SelfRegistrationTest, UnregisteringRemovesThisModuleRegisteredThroughALink) {
+  const CopiedModule copy("kelvaron linked");
+  const std::filesystem::path link = copy.Folder().string() + " link";
+  std::error_code error;
+  std::filesystem::create_directory_symlink(copy.Folder(), link, error);
+  if (error) GTEST_SKIP() << "no link can be made here: " << error.message();
+  struct RemovedLink {
+    std::filesystem::path path;
+    ~RemovedLink() {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  } const removed{link};
+  std::string registered;
+  {
+    RegisteredComponent linked((link / std::filesystem::path(copy.Path()).filename()).string());
+    ASSERT_TRUE(linked.Loaded());
+    ASSERT_EQ(linked.Register(), S_OK);
+    registered = linked.ShortPath();
+    ASSERT_EQ(ComponentRows(), ServerScriptRows(registered));
+  }
+  RegisteredComponent component(copy.Path());
+  ASSERT_TRUE(component.Loaded());
+  ASSERT_NE(component.FullPath(), registered) << "the module goes by the link's path still";
+  EXPECT_EQ(component.Unregister(), S_OK);
+  EXPECT_EQ(ComponentRows(), RemovedRegistration());
+  EXPECT_FALSE(TypeLibraryRegistered());
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST_F(NameCacheTest, ExactNamesComeFromTheCacheOthersFromTheTypeInformation) {
   EXPECT_EQ(library_.references, 1);
 }
 
-TEST_F(NameCacheTest, AMissingArrayIsRefusedWithoutALoad) {
+// A negative count (as a signed number) is refused as a missing array is:
+// it would otherwise give S_OK with no id written.
+TEST_F(NameCacheTest, AMissingArrayOrNegativeCountIsRefusedWithoutALoad) {
   LPOLESTR names[] = {const_cast<LPOLESTR>(u"Refresh")};
   DISPID id = -2;
   const struct {
@@ -77,6 +79,9 @@ TEST_F(NameCacheTest, AMissingArrayIsRefusedWithoutALoad) {
       {"no ids", names, 1, nullptr, E_POINTER},
       {"no names", nullptr, 1, &id, E_POINTER},
       {"neither", nullptr, 1, nullptr, E_POINTER},
+      {"count 0x80000000", names, 0x80000000u, &id, E_INVALIDARG},
+      {"count 0xFFFFFFFF", names, 0xFFFFFFFFu, &id, E_INVALIDARG},
+      {"count 0xFFFFFFFF, no arrays", nullptr, 0xFFFFFFFFu, nullptr, E_INVALIDARG},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

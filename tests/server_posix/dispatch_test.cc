@@ -1,6 +1,7 @@
 // Late-bound calls through the shared type information, with our runtime
 // reading the type library that the build compiled.
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,10 +26,23 @@ HRESULT LoadCompiledLibrary(const GUID&, WORD, WORD, LCID, ITypeLib** out) {
   return platform::LoadTypeLib(Wide(test_support::KelvaronTypeLibraryPath()).c_str(), out);
 }
 
+// What the registry gives the holder that finds no usable registration, and
+// what the module's own file gives it.
+HRESULT registryCode = TYPE_E_LIBNOTREGISTERED;
+bool ownFileServes = true;
+std::atomic<int> ownLoads{0};
+
 HRESULT LoadNothing(const GUID&, WORD, WORD, LCID, ITypeLib** out) {
   ++loads;
   *out = nullptr;
-  return TYPE_E_LIBNOTREGISTERED;
+  return registryCode;
+}
+
+HRESULT LoadOwnFile(ITypeLib** out) {
+  ++ownLoads;
+  *out = nullptr;
+  if (!ownFileServes) return TYPE_E_CANTLOADLIBRARY;
+  return platform::LoadTypeLib(Wide(test_support::KelvaronTypeLibraryPath()).c_str(), out);
 }
 
 class DispatchTest : public ServerTest {
@@ -36,9 +50,11 @@ class DispatchTest : public ServerTest {
   void SetUp() override {
     ServerTest::SetUp();
     loads = 0;
+    ownLoads = 0;
   }
   SharedTypeInfo compiled_{IID_IPrograms, LIBID_KELVARONLib, 1, 0, &LoadCompiledLibrary};
-  SharedTypeInfo missing_{IID_IPrograms, LIBID_KELVARONLib, 1, 0, &LoadNothing};
+  // Alive until the module's termination has discarded what they loaded.
+  std::vector<std::unique_ptr<SharedTypeInfo>> holders_;
 };
 
 TEST_F(DispatchTest, NamesResolveFromTheCacheAndThroughTheTypeInformation) {
@@ -86,22 +102,55 @@ TEST_F(DispatchTest, EveryIndexGivesTheSameTypeInformationWithOneMoreReference) 
   EXPECT_EQ(compiled_.GetTypeInfo(0, nullptr), E_POINTER);
 }
 
-TEST_F(DispatchTest, AnUnregisteredLibraryFailsEachCallAndIsTriedAgain) {
-  const int before = world_.memory.allocations;
-  ITypeInfo* info = nullptr;
-  EXPECT_EQ(missing_.GetTypeInfo(0, &info), TYPE_E_LIBNOTREGISTERED);
-  EXPECT_EQ(info, nullptr);
-  LPOLESTR name = const_cast<LPOLESTR>(u"Refresh");
-  DISPID id = -2;
-  EXPECT_EQ(missing_.GetIDsOfNames(&name, 1, 0, &id), TYPE_E_LIBNOTREGISTERED);
-  EXPECT_EQ(id, -2);
-  DISPPARAMS none{};
-  EXPECT_EQ(missing_.Invoke(nullptr, 3, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
-            TYPE_E_LIBNOTREGISTERED);
-  EXPECT_EQ(loads, 3);
-  // One term-callback node per attempt; Terminate discards three times.
-  EXPECT_EQ(world_.memory.allocations - before, 3);
-  EXPECT_FALSE(missing_.Loaded());
+// Only a version that is not registered sends the holder to the module's
+// own file; every other failure of the registered library, and a file that
+// cannot serve either, fails each call with the registry's code, and the
+// next call tries again.
+TEST_F(DispatchTest, AFailedRegisteredLoadIsGivenUnchangedButAVersionNotRegistered) {
+  const struct {
+    HRESULT registry;
+    bool ownFileServes;
+    HRESULT given;
+    int ownLoads;
+  } cases[] = {
+      {TYPE_E_LIBNOTREGISTERED, true, S_OK, 1},
+      {TYPE_E_LIBNOTREGISTERED, false, TYPE_E_LIBNOTREGISTERED, 3},
+      {TYPE_E_REGISTRYACCESS, true, TYPE_E_REGISTRYACCESS, 0},
+      {TYPE_E_CANTLOADLIBRARY, true, TYPE_E_CANTLOADLIBRARY, 0},
+      {E_OUTOFMEMORY, true, E_OUTOFMEMORY, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.registry << " own file " << c.ownFileServes);
+    holders_.push_back(std::make_unique<SharedTypeInfo>(IID_IPrograms, LIBID_KELVARONLib, 1, 0,
+                                                        &LoadNothing, &LoadOwnFile));
+    SharedTypeInfo& holder = *holders_.back();
+    registryCode = c.registry;
+    ownFileServes = c.ownFileServes;
+    loads = 0;
+    ownLoads = 0;
+    const int before = world_.memory.allocations;
+    ITypeInfo* info = nullptr;
+    EXPECT_EQ(holder.GetTypeInfo(0, &info), c.given);
+    EXPECT_EQ(info != nullptr, c.given == S_OK);
+    if (info != nullptr) info->Release();
+    LPOLESTR name = const_cast<LPOLESTR>(u"Refresh");
+    DISPID id = -2;
+    EXPECT_EQ(holder.GetIDsOfNames(&name, 1, 0, &id), c.given);
+    EXPECT_EQ(id, c.given == S_OK ? 3 : -2);
+    // A loaded holder hands the call to the type information, which refuses
+    // an object of none.
+    DISPPARAMS none{};
+    EXPECT_EQ(holder.Invoke(nullptr, 3, 0, kDispatchMethod, &none, nullptr, nullptr, nullptr),
+              c.given == S_OK ? E_INVALIDARG : c.given);
+    EXPECT_EQ(loads, c.given == S_OK ? 1 : 3);
+    EXPECT_EQ(ownLoads, c.ownLoads);
+    EXPECT_EQ(holder.Loaded(), c.given == S_OK);
+    // One term-callback node per attempt; a load that succeeds, its node
+    // and its name cache.
+    EXPECT_EQ(world_.memory.allocations - before, c.given == S_OK ? 2 : 3);
+  }
+  registryCode = TYPE_E_LIBNOTREGISTERED;
+  ownFileServes = true;
 }
 
 TEST_F(DispatchTest, ThreadsRacingTheFirstLookUpLoadOnce) {

@@ -93,6 +93,16 @@ int ChildProcess::KillAndReap() {
   return Reap();
 }
 
+bool ChildProcess::KillLeavingZombie() {
+  if (pid_ <= 0 || ::kill(pid_, SIGKILL) != 0) return false;
+  siginfo_t info{};
+  int result = 0;
+  while ((result = ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOWAIT)) < 0 &&
+         errno == EINTR) {
+  }
+  return result == 0 && info.si_pid == pid_;
+}
+
 int ChildProcess::Reap() {
   if (pid_ <= 0) return 0;
   int status = 0;

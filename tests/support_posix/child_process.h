@@ -26,6 +26,9 @@ class ChildProcess {
   int KillAndReap();
   // Waits for the child to end; gives its wait status.
   int Reap();
+  // Kills the child and waits until it has ended, leaving it uncollected (a
+  // zombie) until Reap or the owner's end; false when it did not end so.
+  bool KillLeavingZombie();
 
  private:
   explicit ChildProcess(pid_t pid) : pid_(pid) {}

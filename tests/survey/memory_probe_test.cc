@@ -83,11 +83,14 @@ TEST_F(MemoryProbeTest, WhatCannotBeReadAddsNothing) {
   heapsHidden.heapListReadable = false;
   FakeProcess closed{42, "closed.exe", {{1, {{5, LF32_FIXED}}}}};
   closed.openable = false;
+  FakeProcess brief{44, "brief.exe", {{1, {{5, LF32_FIXED}}}}};
+  brief.endsDuringHeapWalk = true;
   world_.processes.processes = {
       {40, "partial.exe", {{1, {{1, LF32_FIXED}}}, unreadable, cutShort, {4, {{8, LF32_FREE}}}}},
       heapsHidden,
       closed,
       {43, "renamed.exe", {{1, {{5, LF32_FIXED}}}}},
+      brief,
   };
   Figures figures = MeasureProcess(40, "partial.exe");
   EXPECT_TRUE(figures.measured);
@@ -95,11 +98,17 @@ TEST_F(MemoryProbeTest, WhatCannotBeReadAddsNothing) {
   EXPECT_EQ(figures.total, 1u + 10 + 20 + 8);
 
   // Heaps that may not be read, a process that cannot be opened, one that has
-  // ended and an id that a process of another name now bears.
+  // ended, an id that a process of another name now bears, and a process
+  // that ended while its heaps were walked (where its id may have passed to
+  // another, what was read need not be its own).
   const struct {
     DWORD id;
     const char* name;
-  } zero[] = {{41, "hidden.exe"}, {42, "closed.exe"}, {99, "absent.exe"}, {43, "listed.exe"}};
+  } zero[] = {{41, "hidden.exe"},
+              {42, "closed.exe"},
+              {99, "absent.exe"},
+              {43, "listed.exe"},
+              {44, "brief.exe"}};
   for (const auto& c : zero) {
     figures = MeasureProcess(c.id, c.name);
     EXPECT_TRUE(figures.measured) << c.name;
@@ -108,24 +117,33 @@ TEST_F(MemoryProbeTest, WhatCannotBeReadAddsNothing) {
   }
 }
 
-TEST_F(MemoryProbeTest, OnlyAFailureForWantOfResourcesFailsTheMeasurement) {
+// Whether a failure is this process's own shortage is the platform's word:
+// the same error may be either (no memory for our own read of /proc on
+// Linux; a heap list too large to copy on Windows).
+TEST_F(MemoryProbeTest, OnlyAShortageThatThePlatformCallsOurOwnFailsTheMeasurement) {
   const struct {
     DWORD error;
+    bool ownShortage;
     bool measured;
   } cases[] = {
-      {platform::ERROR_ACCESS_DENIED, true},
-      {platform::ERROR_INVALID_PARAMETER, true},
-      {platform::ERROR_TOO_MANY_OPEN_FILES, false},
-      {platform::ERROR_NOT_ENOUGH_MEMORY, false},
+      {platform::ERROR_ACCESS_DENIED, false, true},
+      {platform::ERROR_INVALID_PARAMETER, false, true},
+      {platform::ERROR_NOT_ENOUGH_MEMORY, false, true},
+      {platform::ERROR_COMMITMENT_LIMIT, false, true},
+      {platform::ERROR_NOT_ENOUGH_MEMORY, true, false},
+      {platform::ERROR_TOO_MANY_OPEN_FILES, true, false},
+      {platform::ERROR_NO_SYSTEM_RESOURCES, true, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "error " << c.error << ", own " << c.ownShortage);
     FakeProcess process{50, "app.exe", {{1, {{10, LF32_FIXED}}}}};
     process.heapSnapshotError = c.error;
     world_.processes.processes = {process};
+    world_.processes.ownShortages.assign(c.ownShortage ? 1 : 0, c.error);
     const Figures figures = MeasureProcess(50, "app.exe");
-    EXPECT_EQ(figures.measured, c.measured) << "error " << c.error;
-    EXPECT_EQ(figures.used, 0u) << "error " << c.error;
-    EXPECT_EQ(figures.total, 0u) << "error " << c.error;
+    EXPECT_EQ(figures.measured, c.measured);
+    EXPECT_EQ(figures.used, 0u);
+    EXPECT_EQ(figures.total, 0u);
   }
 }
 

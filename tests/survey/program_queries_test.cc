@@ -98,29 +98,49 @@ TEST_F(ProgramsTest, AProcessGoneOrReplacedBeforeItsHeapsAreReadIsListedWithZero
   }
 }
 
-TEST_F(ProgramsTest, AFailureOfTheWalkOrForWantOfResourcesLeavesTheListEmpty) {
+// A walk that was cut short, or a measurement that stopped for a shortage
+// that the platform calls this process's own, would give a list with wrong
+// figures; a process whose heap list cannot be read for a reason of its own
+// is listed with 0 and 0 among the others.
+TEST_F(ProgramsTest, OnlyACutWalkOrAShortageOfOurOwnLeavesTheListEmpty) {
   const struct {
+    const char* what;
     DWORD listingError;
     DWORD heapSnapshotError;
+    bool ownShortage;
+    bool listed;
   } cases[] = {
-      {platform::ERROR_TOO_MANY_OPEN_FILES, 0},
-      {platform::ERROR_READ_FAULT, 0},
-      {0, platform::ERROR_TOO_MANY_OPEN_FILES},
-      {0, platform::ERROR_NOT_ENOUGH_MEMORY},
+      {"walk cut for want of a descriptor", platform::ERROR_TOO_MANY_OPEN_FILES, 0, true, false},
+      {"walk cut by a read fault", platform::ERROR_READ_FAULT, 0, false, false},
+      {"no descriptor for our own read", 0, platform::ERROR_TOO_MANY_OPEN_FILES, true, false},
+      {"no memory for our own read", 0, platform::ERROR_NOT_ENOUGH_MEMORY, true, false},
+      {"its heap list too large to copy", 0, platform::ERROR_NOT_ENOUGH_MEMORY, false, true},
+      {"its heaps may not be read", 0, platform::ERROR_ACCESS_DENIED, false, true},
   };
   for (const auto& c : cases) {
-    FakeProcess second{32, "second.exe", {}};
+    SCOPED_TRACE(c.what);
+    FakeProcess second{32, "second.exe", {{1, {{20, LF32_FIXED}}}}};
     second.listingError = c.listingError;
     second.heapSnapshotError = c.heapSnapshotError;
-    world_.processes.processes = {{31, "first.exe", {}}, second, {33, "third.exe", {}}};
+    world_.processes.processes = {{31, "first.exe", {{1, {{10, LF32_FIXED}}}}},
+                                  second,
+                                  {33, "third.exe", {{1, {{30, LF32_FIXED}}}}}};
+    world_.processes.ownShortages.assign(c.ownShortage ? 1 : 0,
+                                         c.listingError | c.heapSnapshotError);
     EXPECT_EQ(programs_.Refresh(), S_OK);
-    EXPECT_EQ(Count(), 0) << c.listingError << " " << c.heapSnapshotError;
     EXPECT_EQ(world_.processes.OpenHandles(), 0);
+    if (!c.listed) {
+      EXPECT_EQ(Count(), 0);
+      continue;
+    }
+    ASSERT_EQ(Count(), 3);
+    const LONG expectedTotals[] = {30, 0, 10};
+    for (LONG index = 0; index < 3; ++index) {
+      LONG total = -1;
+      ASSERT_EQ(programs_.GetItemMemAvail(index, 0, &total), S_OK);
+      EXPECT_EQ(total, expectedTotals[index]) << "index " << index;
+    }
   }
-  // Heaps that may not be read are no such failure.
-  world_.processes.processes[1].heapSnapshotError = platform::ERROR_ACCESS_DENIED;
-  EXPECT_EQ(programs_.Refresh(), S_OK);
-  EXPECT_EQ(Count(), 3);
 }
 
 TEST_F(ProgramsTest, QueriesByIndexKeepTheListsOrderAtEveryLength) {

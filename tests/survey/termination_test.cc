@@ -13,6 +13,8 @@ using platform::E_FAIL;
 using platform::E_OUTOFMEMORY;
 using platform::IDNO;
 using platform::IDYES;
+using platform::PROCESS_QUERY_LIMITED_INFORMATION;
+using platform::PROCESS_TERMINATE;
 using platform::S_OK;
 
 std::string WarningFor(const std::string& name) {
@@ -76,6 +78,9 @@ TEST_F(TerminationTest, ResultRules) {
     bool silent;
     HRESULT expected;
     bool ended;
+    // Ended already but not yet collected: it opens, and ending it again
+    // would succeed, as for a zombie on Linux.
+    bool zombie = false;
   };
   const Case cases[] = {
       {"answered yes", true, true, IDYES, false, S_OK, true},
@@ -85,12 +90,15 @@ TEST_F(TerminationTest, ResultRules) {
       {"termination fails", true, false, IDYES, false, E_FAIL, false},
       {"silent", true, true, IDNO, true, S_OK, true},
       {"silent, termination fails", true, false, IDNO, true, E_FAIL, false},
+      {"ended, not collected", true, true, IDYES, false, E_FAIL, false, true},
+      {"silent, ended, not collected", true, true, IDNO, true, E_FAIL, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fakes::FakeProcess process{31, "victim.exe", {}};
     process.openable = c.openable;
     process.terminable = c.terminable;
+    process.ended = c.zombie;
     List({process, {32, "bystander.exe", {}}});
     world_.questions = {};
     world_.questions.answers = {c.answer};
@@ -98,7 +106,7 @@ TEST_F(TerminationTest, ResultRules) {
     if (c.silent) Silence();
     EXPECT_EQ(Terminate(u"VICTIM.exe"), c.expected);
     EXPECT_EQ(world_.processes.terminated.size(), c.ended ? 1u : 0u);
-    const bool boxExpected = c.openable && !c.silent;
+    const bool boxExpected = c.openable && !c.zombie && !c.silent;
     EXPECT_EQ(world_.questions.shown.size(), boxExpected ? 1u : 0u);
     EXPECT_EQ(world_.processes.OpenHandles(), 0);
     TestBstr off(u"");
@@ -123,14 +131,77 @@ TEST_F(TerminationTest, NoMatchOrAProgramThatEndedSinceTheRefreshGivesEFail) {
   EXPECT_TRUE(world_.questions.shown.empty());
 }
 
-TEST_F(TerminationTest, AProcessIdGivenToAnotherProgramIsNotClosed) {
-  List({{61, "victim.exe", {}}});
-  // The listed program ended and its id now belongs to another program.
-  world_.processes.processes = {{61, "innocent.exe", {}}};
+TEST_F(TerminationTest, AnEndedProgramBesideARunningOneOfItsNameIsPassedOver) {
+  fakes::FakeProcess zombie{53, "twin.exe", {}};
+  zombie.ended = true;
+  List({{54, "twin.exe", {}}, zombie});
+  world_.questions.answers = {IDNO, IDNO};
+  EXPECT_EQ(Terminate(u"twin.exe"), S_OK) << "the running one was declined";
+  ASSERT_EQ(world_.questions.shown.size(), 1u) << "only the running one is asked about";
+  EXPECT_EQ(world_.processes.opened, (std::vector<DWORD>{53, 54}));
   Silence();
-  EXPECT_EQ(Terminate(u"victim.exe"), E_FAIL);
-  EXPECT_TRUE(world_.processes.terminated.empty());
-  EXPECT_EQ(world_.processes.OpenHandles(), 0);
+  EXPECT_EQ(Terminate(u"twin.exe"), S_OK);
+  EXPECT_EQ(world_.processes.terminated, std::vector<DWORD>{54});
+}
+
+// The id is checked on the opened process: its name is read from the handle,
+// and only where the right to read it is refused is the process opened for
+// termination alone and looked up in one snapshot. Either way an id that
+// another program has taken since the survey is not closed.
+TEST_F(TerminationTest, TheOpenedProcessMustStillBearTheListedName) {
+  constexpr DWORD kBoth = PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION;
+  const struct {
+    const char* what;
+    bool queryRefused;
+    bool openable;
+    const char* nameNow;  // the id's program at the close; nullptr: none
+    bool closed;
+    std::vector<DWORD> access;  // the rights asked for, open by open
+    int snapshots;              // taken by the close
+  } cases[] = {
+      {"name read from the handle", false, true, "victim.exe", true, {kBoth}, 0},
+      {"name read, id taken by another", false, true, "innocent.exe", false, {kBoth}, 0},
+      {"name refused, found in a snapshot",
+       true,
+       true,
+       "victim.exe",
+       true,
+       {kBoth, PROCESS_TERMINATE},
+       1},
+      {"name refused, id taken by another",
+       true,
+       true,
+       "innocent.exe",
+       false,
+       {kBoth, PROCESS_TERMINATE},
+       1},
+      {"refused altogether", false, false, "victim.exe", false, {kBoth, PROCESS_TERMINATE}, 0},
+      {"ended since the survey", false, true, nullptr, false, {kBoth}, 0},
+  };
+  Silence();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fakes::FakeProcess listed{61, "victim.exe", {}};
+    listed.queryRefused = c.queryRefused;
+    listed.openable = c.openable;
+    List({listed, {62, "bystander.exe", {}}});
+    // The listed program may have ended and its id passed to another.
+    world_.processes.processes = {{62, "bystander.exe", {}}};
+    if (c.nameNow != nullptr) {
+      listed.name = c.nameNow;
+      world_.processes.processes.push_back(listed);
+    }
+    world_.processes.opened.clear();
+    world_.processes.openAccess.clear();
+    world_.processes.terminated.clear();
+    const int snapshotsBefore = world_.processes.snapshotsTaken;
+    EXPECT_EQ(Terminate(u"victim.exe"), c.closed ? S_OK : E_FAIL);
+    EXPECT_EQ(world_.processes.terminated,
+              c.closed ? std::vector<DWORD>{61} : std::vector<DWORD>{});
+    EXPECT_EQ(world_.processes.openAccess, c.access);
+    EXPECT_EQ(world_.processes.snapshotsTaken - snapshotsBefore, c.snapshots);
+    EXPECT_EQ(world_.processes.OpenHandles(), 0);
+  }
 }
 
 TEST_F(TerminationTest, TheCallersOwnProcessIsNeverEndedButTheOthersOfItsNameAre) {

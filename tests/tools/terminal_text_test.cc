@@ -4,12 +4,18 @@
 
 #include <string>
 
+#include "platform/ansi_text.h"
+#include "platform/constants.h"
 #include "tools/figure_format.h"
+#include "tools/shown_text.h"
 
 namespace {
 
 using kelvaron::tools::JsonString;
+using kelvaron::tools::ShownKeyName;
+using kelvaron::tools::ShownText;
 using kelvaron::tools::TerminalText;
+using kelvaron::tools::TextForm;
 
 TEST(TerminalText, EscapesControlsBackslashesAndBytesThatAreNoUtf8) {
   struct Case {
@@ -35,6 +41,43 @@ TEST(TerminalText, EscapesControlsBackslashesAndBytesThatAreNoUtf8) {
       {"\xffZ", "\\xffZ"},
   };
   for (const Case& c : cases) EXPECT_EQ(TerminalText(c.name), c.shown) << c.shown;
+}
+
+// Messages show what comes from outside as the table shows names; a key's
+// full name keeps the backslashes between its names. ASCII is the same text
+// in every ANSI code page, so both forms show it the same.
+TEST(ShownText, EscapesAsTheTableDoesAndKeepsTheBackslashesOfAKeyName) {
+  struct Case {
+    std::string text;
+    std::string shown;
+    std::string shownAsKeyName;
+  };
+  const Case cases[] = {
+      {"HKEY_CURRENT_USER\\Software", "HKEY_CURRENT_USER\\\\Software",
+       "HKEY_CURRENT_USER\\Software"},
+      {"HKEY_\x1b[2J\\x]\n\"planted\"=\"1\"", "HKEY_\\e[2J\\\\x]\\n\"planted\"=\"1\"",
+       "HKEY_\\e[2J\\x]\\n\"planted\"=\"1\""},
+      {"title\r\x1b]0;T\a\\\\", "title\\r\\e]0;T\\x07\\\\\\\\", "title\\r\\e]0;T\\x07\\\\"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    for (const TextForm form : {TextForm::kUtf8, TextForm::kAnsi}) {
+      EXPECT_EQ(ShownText(c.text, form), c.shown) << c.shown;
+      EXPECT_EQ(ShownKeyName(c.text, form), c.shownAsKeyName) << c.shownAsKeyName;
+    }
+  }
+}
+
+// Bytes that are not UTF-8 are shown as bytes; C1 controls escaped.
+TEST(ShownText, ShowsBytesThatAreNotTextAsBytes) {
+  if (kelvaron::platform::GetACP() != kelvaron::platform::CP_UTF8) {
+    GTEST_SKIP() << "the ANSI code page is not UTF-8: every byte is text in it";
+  }
+  for (const TextForm form : {TextForm::kUtf8, TextForm::kAnsi}) {
+    EXPECT_EQ(ShownText("caf\xc3\xa9 not\xfftext\xc2\x9b", form),
+              "caf\xc3\xa9 not\\xfftext\\u009b");
+    EXPECT_EQ(ShownKeyName("HKCU\\not\xfftext\\\xc0\xaf", form), "HKCU\\not\\xfftext\\\\xc0\\xaf");
+  }
 }
 
 TEST(JsonString, EscapesQuotesBackslashesAndC0Controls) {

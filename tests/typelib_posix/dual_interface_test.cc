@@ -23,6 +23,8 @@ using runtime::test_support::Take;
 
 constexpr GUID kInterfaceId = {
     0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr GUID kSecondInterfaceId = {
+    0x3F6B2A1E, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
 constexpr GUID kStandardLibraryId = {
     0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr WORD kDualFlags = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
@@ -83,13 +85,14 @@ class DualInterfaceTest : public ::testing::Test {
   Ref<ITypeInfo> interfaceForm_;
 };
 
-TEST_F(DualInterfaceTest, TheInterfaceFormHoldsTheSevenMethodsAsDeclared) {
-  ExpectAttributes(interfaceForm_.Get(), {TKIND_INTERFACE, kInterfaceId, 7, 1, 56, kDualFlags});
-  for (UINT index = 0; index < 7; ++index) {
-    const ExpectedMethod& method = KelvaronMethods()[index];
+// The functions of an interface form: KelvaronMethods()[first] on, count
+// of them, each as declared; none after them.
+void ExpectInterfaceFunctions(ITypeInfo* form, UINT first, UINT count) {
+  for (UINT index = 0; index < count; ++index) {
+    const ExpectedMethod& method = KelvaronMethods()[first + index];
     SCOPED_TRACE(method.name);
     FUNCDESC* function = nullptr;
-    ASSERT_EQ(interfaceForm_->GetFuncDesc(index, &function), S_OK);
+    ASSERT_EQ(form->GetFuncDesc(index, &function), S_OK);
     EXPECT_EQ(function->memid, method.memid);
     EXPECT_EQ(function->oVft, method.vtableOffset);
     EXPECT_EQ(function->funckind, FUNC_PUREVIRTUAL);
@@ -109,15 +112,45 @@ TEST_F(DualInterfaceTest, TheInterfaceFormHoldsTheSevenMethodsAsDeclared) {
       EXPECT_EQ(param.paramdesc.pparamdescex, nullptr);
       names.push_back(method.params[p].name);
     }
-    EXPECT_EQ(NamesOf(interfaceForm_.Get(), method.memid), names);
+    EXPECT_EQ(NamesOf(form, method.memid), names);
     BSTR help = nullptr;
-    ASSERT_EQ(interfaceForm_->GetDocumentation(method.memid, nullptr, &help, nullptr, nullptr),
-              S_OK);
+    ASSERT_EQ(form->GetDocumentation(method.memid, nullptr, &help, nullptr, nullptr), S_OK);
     EXPECT_EQ(Take(help), std::string("method ") + method.name);
-    interfaceForm_->ReleaseFuncDesc(function);
+    form->ReleaseFuncDesc(function);
   }
   FUNCDESC* function = nullptr;
-  EXPECT_EQ(interfaceForm_->GetFuncDesc(7, &function), TYPE_E_ELEMENTNOTFOUND);
+  EXPECT_EQ(form->GetFuncDesc(count, &function), TYPE_E_ELEMENTNOTFOUND);
+}
+
+TEST_F(DualInterfaceTest, TheInterfaceFormHoldsTheSevenMethodsAsDeclared) {
+  ExpectAttributes(interfaceForm_.Get(), {TKIND_INTERFACE, kInterfaceId, 7, 1, 56, kDualFlags});
+  ExpectInterfaceFunctions(interfaceForm_.Get(), 0, 7);
+}
+
+// IPrograms2's interface form derives from IPrograms's and holds its own
+// three after the seven: member ids 8 to 10 at offsets 56 to 64, a table of
+// 68 bytes. Its dispatch form finds all ten by name.
+TEST_F(DualInterfaceTest, TheSecondInterfaceHoldsItsThreeAfterTheSeven) {
+  Ref<ITypeInfo> dispatch;
+  ASSERT_EQ(library_->GetTypeInfoOfGuid(kSecondInterfaceId, dispatch.Out()), S_OK);
+  HREFTYPE href = 0;
+  ASSERT_EQ(dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), S_OK);
+  Ref<ITypeInfo> form;
+  ASSERT_EQ(dispatch->GetRefTypeInfo(href, form.Out()), S_OK);
+  TYPEATTR* attr = nullptr;
+  ASSERT_EQ(form->GetTypeAttr(&attr), S_OK);
+  EXPECT_EQ(attr->typekind, TKIND_INTERFACE);
+  EXPECT_EQ(attr->cFuncs, 3);
+  EXPECT_EQ(attr->cbSizeVft, 68);
+  form->ReleaseTypeAttr(attr);
+  ExpectInterfaceFunctions(form.Get(), 7, 3);
+  for (const ExpectedMethod& method : KelvaronMethods()) {
+    const std::u16string name(method.name, method.name + std::string(method.name).size());
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
+    MEMBERID id = 0;
+    EXPECT_EQ(dispatch->GetIDsOfNames(names, 1, &id), S_OK) << method.name;
+    EXPECT_EQ(id, method.memid) << method.name;
+  }
 }
 
 TEST_F(DualInterfaceTest, TheInterfaceFormDerivesFromIDispatchOfTheStandardLibrary) {

@@ -1,5 +1,7 @@
 #include "tests/typelib_posix/kelvaron_methods.h"
 
+#include "tests/fakes/programs_methods.h"
+
 namespace kelvaron::runtime::test_support {
 
 using platform::PARAMFLAG_FIN;
@@ -8,25 +10,44 @@ using platform::PARAMFLAG_FRETVAL;
 using platform::VT_BSTR;
 using platform::VT_I4;
 using platform::VT_PTR;
+using platform::VT_R8;
+using test_tables::ParameterKind;
 
-const std::vector<ExpectedMethod>& KelvaronMethods() {
+namespace {
+
+ExpectedParameter Expected(const test_tables::MethodParameter& parameter) {
   constexpr platform::USHORT kIn = PARAMFLAG_FIN;
   constexpr platform::USHORT kOutRetval = PARAMFLAG_FOUT | PARAMFLAG_FRETVAL;
-  static const std::vector<ExpectedMethod> methods = {
-      {1, "GetNumberOfItems", 28, {{"Count", {VT_PTR, VT_I4}, kOutRetval}}},
-      {2,
-       "GetItemKelvaron",
-       32,
-       {{"Index", {VT_I4}, kIn}, {"Flags", {VT_I4}, kIn}, {"Usage", {VT_PTR, VT_I4}, kOutRetval}}},
-      {3, "Refresh", 36, {}},
-      {4, "GetName", 40, {{"Index", {VT_I4}, kIn}, {"Name", {VT_PTR, VT_BSTR}, kOutRetval}}},
-      {5,
-       "GetItemMemAvail",
-       44,
-       {{"Index", {VT_I4}, kIn}, {"Flags", {VT_I4}, kIn}, {"Alloc", {VT_PTR, VT_I4}, kOutRetval}}},
-      {6, "TerminateProgram", 48, {{"Name", {VT_BSTR}, kIn}}},
-      {7, "SetInteraction", 52, {{"Interaction", {VT_BSTR}, kIn}}},
-  };
+  switch (parameter.kind) {
+    case ParameterKind::kLong:
+      return {parameter.name, {VT_I4}, kIn};
+    case ParameterKind::kString:
+      return {parameter.name, {VT_BSTR}, kIn};
+    case ParameterKind::kLongOut:
+      return {parameter.name, {VT_PTR, VT_I4}, kOutRetval};
+    case ParameterKind::kStringOut:
+      return {parameter.name, {VT_PTR, VT_BSTR}, kOutRetval};
+    case ParameterKind::kDoubleOut:
+      return {parameter.name, {VT_PTR, VT_R8}, kOutRetval};
+  }
+  return {parameter.name, {}, 0};
+}
+
+}  // namespace
+
+const std::vector<ExpectedMethod>& KelvaronMethods() {
+  static const std::vector<ExpectedMethod> methods = [] {
+    std::vector<ExpectedMethod> all;
+    for (const test_tables::ProgramsMethod& method : test_tables::kProgramsMethods) {
+      // The Linux module carries the 32-bit library.
+      ExpectedMethod expected{method.memberId, method.name, method.offset32, {}};
+      for (int p = 0; p < method.parameterCount; ++p) {
+        expected.params.push_back(Expected(method.parameters[p]));
+      }
+      all.push_back(expected);
+    }
+    return all;
+  }();
   return methods;
 }
 

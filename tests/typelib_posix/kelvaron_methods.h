@@ -1,5 +1,7 @@
-// The seven methods of IPrograms as the interface description declares
-// them, for the tests to hold the reported functions against.
+// The ten methods of IPrograms2 (IPrograms's seven first) as the interface
+// description declares them, in the platform's terms and with the 32-bit
+// offsets of the library that the Linux module carries, for the tests to
+// hold the reported functions against.
 #pragma once
 
 #include <vector>

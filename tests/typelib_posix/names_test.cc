@@ -81,13 +81,20 @@ TEST_F(NamesTest, IdsOfNamesWithoutRegardToCase) {
   }
 }
 
-TEST_F(NamesTest, IdsOfNamesRefusesMissingArguments) {
+TEST_F(NamesTest, IdsOfNamesRefusesMissingArgumentsAndNegativeCounts) {
   OLECHAR text[] = u"Refresh";
   LPOLESTR name = text;
   MEMBERID id = 0;
   EXPECT_EQ(dispatch_->GetIDsOfNames(nullptr, 1, &id), E_INVALIDARG);
   EXPECT_EQ(dispatch_->GetIDsOfNames(&name, 1, nullptr), E_INVALIDARG);
   EXPECT_EQ(dispatch_->GetIDsOfNames(&name, 0, &id), E_INVALIDARG);
+  // A count past the signed range is refused before an id is written.
+  for (const UINT count : {0x80000000u, 0xFFFFFFFFu}) {
+    SCOPED_TRACE(count);
+    id = 7;
+    EXPECT_EQ(dispatch_->GetIDsOfNames(&name, count, &id), E_INVALIDARG);
+    EXPECT_EQ(id, 7);
+  }
 }
 
 TEST_F(NamesTest, NamesStopAtTheRoomGiven) {

@@ -31,6 +31,7 @@ class LinuxModuleServices final : public ModuleServices {
   // module_name_calls.cc
   DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) override;
   DWORD GetShortPathNameA(LPCSTR lpszLongPath, LPSTR lpszShortPath, DWORD cchBuffer) override;
+  DWORD IdentifyFile(LPCSTR path, FileIdentity* identity) override;
   DWORD GetLastError() override;
   void SetLastError(DWORD dwErrCode) override;
 

@@ -2,6 +2,7 @@
 // shared objects loaded to run.
 #include <dlfcn.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -19,6 +20,20 @@ namespace {
 HMODULE Fail(DWORD error) {
   SetThreadLastError(error);
   return nullptr;
+}
+
+// Why dlopen failed, as an error number: the loader names the system's
+// reason only in its message, in the words of strerror, and a want of
+// descriptors or memory is not a module that is missing.
+DWORD LoadFailure() {
+  const char* message = ::dlerror();
+  if (message != nullptr) {
+    for (const int cause : {EMFILE, ENFILE}) {
+      if (std::strstr(message, std::strerror(cause)) != nullptr) return ERROR_TOO_MANY_OPEN_FILES;
+    }
+    if (std::strstr(message, std::strerror(ENOMEM)) != nullptr) return ERROR_NOT_ENOUGH_MEMORY;
+  }
+  return ERROR_MOD_NOT_FOUND;
 }
 
 DWORD DataFileError(const ImageLoad& load) {
@@ -52,7 +67,7 @@ HMODULE LinuxModuleServices::LoadLibraryA(LPCSTR lpLibFileName) {
     std::string path = std::strchr(lpLibFileName, '/') != nullptr ? AbsolutePath(lpLibFileName)
                                                                   : std::string(lpLibFileName);
     void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (module == nullptr) return Fail(ERROR_MOD_NOT_FOUND);
+    if (module == nullptr) return Fail(LoadFailure());
     return module;
   } catch (const std::bad_alloc&) {
     return Fail(ERROR_NOT_ENOUGH_MEMORY);

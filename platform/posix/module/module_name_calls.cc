@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -77,6 +78,17 @@ DWORD LinuxModuleServices::GetShortPathNameA(LPCSTR lpszLongPath, LPSTR lpszShor
   // The buffer may be the path itself.
   std::memmove(lpszShortPath, lpszLongPath, length + 1);
   return static_cast<DWORD>(length);
+}
+
+DWORD LinuxModuleServices::IdentifyFile(LPCSTR path, FileIdentity* identity) {
+  if (path == nullptr || path[0] == '\0' || identity == nullptr) return ERROR_INVALID_PARAMETER;
+  // stat follows every link on the way, so the device and the inode are
+  // those of the file itself.
+  struct stat status {};
+  if (::stat(path, &status) != 0) return OpenError(errno, path);
+  identity->volume = static_cast<std::uint64_t>(status.st_dev);
+  identity->file = static_cast<std::uint64_t>(status.st_ino);
+  return ERROR_SUCCESS;
 }
 
 DWORD LinuxModuleServices::GetLastError() { return ThreadLastError(); }

@@ -31,8 +31,12 @@ class LinuxProcessServices final : public ProcessServices {
   HANDLE OpenProcess(DWORD dwDesiredAccess, BOOL bInheritHandle, DWORD dwProcessId) override;
   BOOL TerminateProcess(HANDLE hProcess, UINT uExitCode) override;
   BOOL ProcessStillRunning(HANDLE hProcess) override;
+  BOOL ProcessHasEnded(HANDLE hProcess, DWORD dwProcessId) override;
   BOOL ProcessBearsName(HANDLE hProcess, LPCSTR name) override;
   DWORD GetCurrentProcessId() override;
+
+  // process_errors.cc
+  BOOL IsOwnShortage(DWORD error) override;
 
   // The number of open handles.
   std::size_t OpenHandles() const { return handles_.Size(); }

@@ -14,6 +14,7 @@
 #include "platform/posix/process/pidfd.h"
 #include "platform/posix/process/process_errors.h"
 #include "platform/posix/process/process_handle.h"
+#include "platform/process_state.h"
 
 namespace kelvaron::platform::posix {
 
@@ -46,6 +47,18 @@ BOOL LinuxProcessServices::ProcessStillRunning(HANDLE hProcess) {
   auto process = handles_.Find<ProcessHandle>(hProcess);
   if (process == nullptr) return kFalse;
   return ToBool(SignalThroughDescriptor(process->Descriptor(), 0));
+}
+
+// A zombie still answers signal 0 through its descriptor, so its state is
+// read from /proc by its id. The state is read first and the descriptor
+// asked afterwards: a process collected meanwhile, whose id may already name
+// another, fails the signal, so the state read was either its own or it has
+// ended anyway.
+BOOL LinuxProcessServices::ProcessHasEnded(HANDLE hProcess, DWORD /*dwProcessId*/) {
+  auto process = handles_.Find<ProcessHandle>(hProcess);
+  if (process == nullptr) return kTrue;
+  if (platform::ProcessHasEnded(process->Id())) return kTrue;
+  return ToBool(!SignalThroughDescriptor(process->Descriptor(), 0));
 }
 
 // The thread group's id, which /proc lists as the process.

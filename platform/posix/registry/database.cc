@@ -1,6 +1,7 @@
 #include "platform/posix/registry/database.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,6 +13,7 @@
 #include "platform/posix/registry/schema.h"
 #include "platform/posix/registry/sqlite_errors.h"
 #include "platform/posix/registry/store_failure.h"
+#include "platform/posix/registry/store_vfs.h"
 
 namespace kelvaron::platform::posix::registry {
 
@@ -48,6 +50,38 @@ std::string ImmutableUri(const std::string& path) {
   return uri + "?immutable=1";
 }
 
+// A store that could not be opened for want of descriptors or memory says
+// so, not that the store failed: SQLite keeps the system's error number of
+// its last failed call.
+LONG WithTheWantNamed(sqlite3* connection, LONG error) {
+  if (connection == nullptr || error != ERROR_REGISTRY_IO_FAILED) return error;
+  const int cause = sqlite3_system_errno(connection);
+  if (cause == EMFILE || cause == ENFILE) return ERROR_TOO_MANY_OPEN_FILES;
+  if (cause == ENOMEM) return ERROR_NOT_ENOUGH_MEMORY;
+  return error;
+}
+
+// True when this user (by the effective ids) may not write the file at
+// path, or its folder, which must take the log's -wal and -shm files, or one
+// of those files that is there. Only then is a store opened for reading: a
+// failure for any other reason while opening (an I/O error, a lock call
+// that failed) is that failure, not a store that cannot be written.
+bool MayNotWrite(const std::string& path) {
+  auto refused = [](const std::string& name) {
+    if (faccessat(AT_FDCWD, name.c_str(), W_OK, AT_EACCESS) == 0) return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+  };
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "."
+                             : slash == 0               ? "/"
+                                                        : path.substr(0, slash);
+  if (refused(path) || refused(folder)) return true;
+  for (const char* log : {"-wal", "-shm"}) {
+    if (refused(path + log)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 LONG Database::OpenOnce(const std::string& path, std::unique_ptr<Database>& database) {
@@ -57,7 +91,8 @@ LONG Database::OpenOnce(const std::string& path, std::unique_ptr<Database>& data
   // holds what a writer has not yet put into the file; where the log's
   // files can be neither opened nor made, as the file stands.
   const bool mayBeReadable = opened == ERROR_ACCESS_DENIED || opened == ERROR_REGISTRY_IO_FAILED;
-  if (!mayBeReadable || path.empty() || path == ":memory:" || access(path.c_str(), R_OK) != 0) {
+  if (!mayBeReadable || path.empty() || path == ":memory:" || access(path.c_str(), R_OK) != 0 ||
+      !MayNotWrite(path)) {
     return opened;
   }
   if (OpenAs(path, Access::kReadOnly, database) == ERROR_SUCCESS) return ERROR_SUCCESS;
@@ -76,7 +111,7 @@ LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Da
     flags |= SQLITE_OPEN_READONLY;
   }
   if (access == Access::kImmutable) flags |= SQLITE_OPEN_URI;
-  const int opened = sqlite3_open_v2(name.c_str(), &connection, flags, nullptr);
+  const int opened = sqlite3_open_v2(name.c_str(), &connection, flags, StoreVfsName());
   // Even a failed open may give a connection, which must be closed.
   std::unique_ptr<Database> made(connection != nullptr ? new Database(connection) : nullptr);
   if (opened != SQLITE_OK) {
@@ -85,11 +120,16 @@ LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Da
         sqlite3_system_errno(connection) == EACCES) {
       return ERROR_ACCESS_DENIED;
     }
-    return RegistryErrorFromSqlite(opened);
+    return WithTheWantNamed(connection, RegistryErrorFromSqlite(opened));
   }
   if (made == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
-  // SQLite opens a file that it may not write for reading alone.
+  // SQLite opens a file for reading alone when it cannot open it for
+  // writing, for whatever reason: that is a store opened for reading only
+  // where this user may not write it, else a failure.
   made->readOnly_ = access != Access::kReadWrite || sqlite3_db_readonly(connection, "main") == 1;
+  if (access == Access::kReadWrite && made->readOnly_ && !MayNotWrite(name)) {
+    return WithTheWantNamed(connection, ERROR_REGISTRY_IO_FAILED);
+  }
   const LONG configured = CatchingStoreFailure([&] {
     CheckSqlite(sqlite3_busy_timeout(made->connection_, kBusyTimeoutMilliseconds));
     // A file that is no store, or a store of a later schema, is refused
@@ -99,7 +139,7 @@ LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Da
     made->MakeOrCheckSchema();
     return ERROR_SUCCESS;
   });
-  if (configured != ERROR_SUCCESS) return configured;
+  if (configured != ERROR_SUCCESS) return WithTheWantNamed(connection, configured);
   database = std::move(made);
   return ERROR_SUCCESS;
 }
@@ -214,9 +254,35 @@ void Database::CancelBatch() noexcept {
   }
 }
 
+void Database::BeginReading() {
+  Execute("BEGIN");
+  // The reading's moment is its first read: made now, not at the caller's
+  // first call.
+  try {
+    static_cast<void>(Prepare("SELECT 1 FROM keys LIMIT 1").Step());
+  } catch (...) {
+    try {
+      Execute("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+  inReading_ = true;
+}
+
+void Database::EndReading() noexcept {
+  inReading_ = false;
+  try {
+    Execute("ROLLBACK");
+  } catch (...) {
+  }
+}
+
 Transaction::Transaction(Database& database, Kind kind)
-    : database_(database), writing_(kind == Kind::kWrite), savepoint_(database.InBatch()) {
-  if (writing_ && database_.ReadOnly()) Fail(ERROR_ACCESS_DENIED);
+    : database_(database),
+      writing_(kind == Kind::kWrite),
+      savepoint_(database.InBatch() || database.InReading()) {
+  if (writing_ && (database_.ReadOnly() || database_.InReading())) Fail(ERROR_ACCESS_DENIED);
   if (savepoint_) {
     database_.Execute("SAVEPOINT call");
   } else {

@@ -10,6 +10,9 @@
 // the log where its files are there or can be made, else as the file stands
 // (SQLite's immutable mode, which sees nothing of a writer's log that has
 // not yet reached the file). Every write to it gives ERROR_ACCESS_DENIED.
+// Only a lack of write permission opens a store for reading: any other
+// failure while opening it for writing (an I/O error, a lock call that
+// failed) is given as that failure, and the next opening tries again.
 #pragma once
 
 #include <sqlite3.h>
@@ -69,6 +72,12 @@ class Database {
   // roll back when the connection next begins.
   void CancelBatch() noexcept;
   bool InBatch() const { return inBatch_; }
+  // One read transaction around many calls, which then all read the store
+  // as it stood when it began; each call's own transaction becomes a
+  // savepoint inside it, and a write is refused with ERROR_ACCESS_DENIED.
+  void BeginReading();
+  void EndReading() noexcept;
+  bool InReading() const { return inReading_; }
   // Open for reading alone: writes give ERROR_ACCESS_DENIED.
   bool ReadOnly() const { return readOnly_; }
 
@@ -95,6 +104,7 @@ class Database {
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   std::int64_t ownCommits_ = 0;
   bool inBatch_ = false;
+  bool inReading_ = false;
   bool readOnly_ = false;
 };
 

@@ -43,9 +43,10 @@ LONG MakeFolders(const std::string& folder, mode_t mode) {
 }  // namespace
 
 LONG FindStorePath(std::string& path) {
-  if (const char* named = std::getenv(kStoreVariable); named != nullptr && *named != '\0') {
+  if (const char* named = std::getenv(kStoreVariable); named != nullptr) {
     path = named;
-    return ERROR_SUCCESS;
+    // Set but empty names no store; the default one is not taken for it.
+    return *named != '\0' ? ERROR_SUCCESS : ERROR_BAD_PATHNAME;
   }
   std::string data;
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {

@@ -17,7 +17,8 @@ inline constexpr char kStoreVariable[] = "KELVARON_REGISTRY";
 // named by KELVARON_REGISTRY must be there already. Gives the registry's
 // error number: ERROR_ACCESS_DENIED or ERROR_PATH_NOT_FOUND when the folder
 // cannot be made (path then names where the store would be),
-// ERROR_REGISTRY_IO_FAILED when there is no home (path then empty).
+// ERROR_REGISTRY_IO_FAILED when there is no home (path then empty),
+// ERROR_BAD_PATHNAME when KELVARON_REGISTRY is set but empty (path empty).
 LONG FindStorePath(std::string& path);
 
 }  // namespace kelvaron::platform::posix::registry

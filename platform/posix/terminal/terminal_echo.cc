@@ -6,6 +6,8 @@
 
 #include <cstddef>
 
+#include "platform/constants.h"
+
 namespace kelvaron::platform {
 namespace {
 
@@ -34,6 +36,8 @@ void RestoreSignals() {
 }  // namespace
 
 bool StandardInputIsTerminal() { return ::isatty(STDIN_FILENO) == 1; }
+
+UINT StandardInputCodePage() { return CP_ACP; }
 
 StandardInputEchoOff::StandardInputEchoOff() {
   if (::tcgetattr(STDIN_FILENO, &savedMode) != 0) return;

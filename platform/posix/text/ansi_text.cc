@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/constants.h"
 #include "platform/posix/common/bool_result.h"
 #include "platform/posix/text/case_folding.h"
 #include "platform/posix/text/utf8.h"
@@ -95,5 +96,7 @@ int lstrlenW(LPCOLESTR text) {
   while (text[length] != u'\0' && length < 0x7FFFFFFF) ++length;
   return length;
 }
+
+UINT GetACP() { return CP_UTF8; }
 
 }  // namespace kelvaron::platform

@@ -33,7 +33,7 @@ bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
 
 }  // namespace
 
-int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, LPCSTR source, int sourceLength,
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength,
                         LPOLESTR destination, int destinationLength) {
   if (!IsUtf8CodePage(codePage) || source == nullptr ||
       !ValidDestination(destination, destinationLength)) {
@@ -46,6 +46,7 @@ int MultiByteToWideChar(UINT codePage, DWORD /*flags*/, LPCSTR source, int sourc
   for (std::size_t position = 0; position < length;) {
     posix::Utf8Character character = posix::DecodeUtf8(source + position, length - position);
     position += character.length;
+    if (!character.wellFormed && (flags & MB_ERR_INVALID_CHARS) != 0) return 0;
     char32_t codePoint = character.codePoint;
     int needed = codePoint >= 0x10000 ? 2 : 1;
     if (destinationLength > 0) {

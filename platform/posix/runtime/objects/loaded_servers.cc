@@ -27,6 +27,18 @@ class FreeLibraryOf {
 // handed over.
 using ModuleReference = UniqueResource<HMODULE, FreeLibraryOf>;
 
+// A module that could not be loaded for want of descriptors or memory is
+// there all the same: the failure says which was wanting, not that the
+// module is missing.
+HRESULT LoadFailure(DWORD error) {
+  if (error == static_cast<DWORD>(ERROR_TOO_MANY_OPEN_FILES)) return HRESULT_FROM_WIN32(error);
+  if (error == static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY) ||
+      error == static_cast<DWORD>(ERROR_OUTOFMEMORY)) {
+    return E_OUTOFMEMORY;
+  }
+  return CO_E_DLLNOTFOUND;
+}
+
 }  // namespace
 
 LoadedServers& LoadedServers::Instance() {
@@ -55,7 +67,7 @@ void LoadedServers::EndUse(HMODULE module) {
 
 HRESULT LoadedServers::Use(ModuleServices& modules, const std::string& path, InUse* use) {
   ModuleReference loaded(FreeLibraryOf(modules), modules.LoadLibraryA(path.c_str()));
-  if (loaded.Get() == nullptr) return CO_E_DLLNOTFOUND;
+  if (loaded.Get() == nullptr) return LoadFailure(modules.GetLastError());
   auto getClassObject =
       ProcAs<DllGetClassObjectFunction>(modules.GetProcAddress(loaded.Get(), "DllGetClassObject"));
   if (getClassObject == nullptr) return CO_E_ERRORINDLL;

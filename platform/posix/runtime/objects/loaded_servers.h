@@ -41,7 +41,9 @@ class LoadedServers {
   };
 
   // The module at path, loaded through modules when the table does not hold
-  // it yet. CO_E_DLLNOTFOUND when it cannot be loaded, CO_E_ERRORINDLL when
+  // it yet. CO_E_DLLNOTFOUND when it cannot be loaded (but
+  // HRESULT_FROM_WIN32(ERROR_TOO_MANY_OPEN_FILES) or E_OUTOFMEMORY when
+  // descriptors or memory were wanting), CO_E_ERRORINDLL when
   // it lacks DllGetClassObject (it is then freed again). Throws
   // std::bad_alloc, with nothing loaded.
   HRESULT Use(ModuleServices& modules, const std::string& path, InUse* use);

@@ -32,7 +32,8 @@ HRESULT ClassIdFromProgId(RegistryServices& registry, const std::string& progId,
 // through modules (which must outlive it) and kept until
 // FreeUnusedServers. REGDB_E_CLASSNOTREG when context holds no
 // CLSCTX_INPROC_SERVER or no in-process server is registered,
-// CO_E_DLLNOTFOUND when the module cannot be loaded, CO_E_ERRORINDLL when it
+// CO_E_DLLNOTFOUND when the module cannot be loaded (the want of descriptors
+// or memory told as such), CO_E_ERRORINDLL when it
 // lacks DllGetClassObject, else DllGetClassObject's own result.
 // Throws std::bad_alloc.
 HRESULT GetClassObject(RegistryServices& registry, ModuleServices& modules, const CLSID& classId,

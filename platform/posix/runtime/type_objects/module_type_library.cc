@@ -1,11 +1,9 @@
 #include "platform/posix/runtime/type_objects/module_type_library.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/automation/automation_results.h"
 #include "platform/posix/module_image/elf_section.h"
 #include "platform/posix/module_image/resource_key.h"
+#include "platform/posix/runtime/type_objects/library_file.h"
 
 namespace kelvaron::runtime {
 
@@ -20,10 +18,9 @@ constexpr platform::WORD kTypeLibraryId = 1;
 
 platform::HRESULT ReadModuleTypeLibrary(const char* path, std::vector<platform::BYTE>* bytes) {
   bytes->clear();
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return platform::TYPE_E_CANTLOADLIBRARY;
-  const std::vector<platform::BYTE> image((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
+  std::vector<platform::BYTE> image;
+  const platform::HRESULT read = ReadLibraryFile(path, &image);
+  if (read != 0) return read;
   const platform::posix::ElfSection section =
       platform::posix::FindElfSection(platform::Bytes(image), kResourceSection);
   if (section.status != platform::posix::ElfStatus::kFound) return platform::TYPE_E_CANTLOADLIBRARY;

@@ -8,8 +8,9 @@
 
 namespace kelvaron::runtime {
 
-// Fills bytes with the module's first type library resource. S_OK, or
-// TYPE_E_CANTLOADLIBRARY when the module has none or cannot be read.
+// Fills bytes with the module's first type library resource. S_OK,
+// TYPE_E_CANTLOADLIBRARY when the module has none or cannot be opened, or
+// the failure of its reading (library_file.h).
 platform::HRESULT ReadModuleTypeLibrary(const char* path, std::vector<platform::BYTE>* bytes);
 
 }  // namespace kelvaron::runtime

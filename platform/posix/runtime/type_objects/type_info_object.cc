@@ -145,7 +145,11 @@ HRESULT TypeInfoObject::GetImplTypeFlags(UINT index, INT* pImplTypeFlags) {
 }
 
 HRESULT TypeInfoObject::GetIDsOfNames(LPOLESTR* rgszNames, UINT cNames, MEMBERID* pMemId) {
-  if (rgszNames == nullptr || pMemId == nullptr || cNames == 0) return E_INVALIDARG;
+  // A count past the signed range is no array a caller holds: refused before
+  // an id is written.
+  if (rgszNames == nullptr || pMemId == nullptr || cNames == 0 || cNames > 0x7FFFFFFFu) {
+    return E_INVALIDARG;
+  }
   for (UINT i = 0; i < cNames; ++i) pMemId[i] = DISPID_UNKNOWN;
   // The first name is a member's, the others that member's parameters'.
   const FunctionModel* member = nullptr;

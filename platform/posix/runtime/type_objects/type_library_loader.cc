@@ -1,8 +1,5 @@
 #include "platform/posix/runtime/type_objects/type_library_loader.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -11,6 +8,7 @@
 #include "platform/byte_view.h"
 #include "platform/constants.h"
 #include "platform/posix/runtime/common/guarded_call.h"
+#include "platform/posix/runtime/type_objects/library_file.h"
 #include "platform/posix/runtime/type_objects/module_type_library.h"
 #include "platform/posix/runtime/type_objects/type_library_object.h"
 #include "platform/posix/runtime/typelib_file/msft_library_reader.h"
@@ -22,30 +20,11 @@ using platform::BYTE;
 using platform::E_INVALIDARG;
 using platform::FAILED;
 using platform::S_OK;
-using platform::TYPE_E_CANTLOADLIBRARY;
 using platform::TYPE_E_UNSUPFORMAT;
-
-// Larger than any type library; a larger file is taken for something else.
-constexpr off_t kMaxFileSize = 64L * 1024 * 1024;
 
 bool StartsWith(const std::vector<BYTE>& bytes, const char* signature) {
   std::size_t length = std::strlen(signature);
   return bytes.size() >= length && std::memcmp(bytes.data(), signature, length) == 0;
-}
-
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-bool ReadWholeFile(const char* path, std::vector<BYTE>* bytes) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "rb"));
-  struct stat status;
-  if (!file || fstat(fileno(file.get()), &status) != 0 || !S_ISREG(status.st_mode) ||
-      status.st_size > kMaxFileSize) {
-    return false;
-  }
-  bytes->resize(static_cast<std::size_t>(status.st_size));
-  return std::fread(bytes->data(), 1, bytes->size(), file.get()) == bytes->size();
 }
 
 }  // namespace
@@ -68,11 +47,12 @@ HRESULT LoadTypeLibFromFile(const char* path, platform::ITypeLib** out) {
   *out = nullptr;
   return CatchingOutOfMemory([&] {
     std::vector<BYTE> bytes;
-    if (!ReadWholeFile(path, &bytes)) return TYPE_E_CANTLOADLIBRARY;
+    HRESULT hr = ReadLibraryFile(path, &bytes);
+    if (FAILED(hr)) return hr;
     if (StartsWith(bytes,
                    "\x7f"
                    "ELF")) {
-      HRESULT hr = ReadModuleTypeLibrary(path, &bytes);
+      hr = ReadModuleTypeLibrary(path, &bytes);
       if (FAILED(hr)) return hr;
     }
     return LoadTypeLibFromMemory(bytes.data(), bytes.size(), out);

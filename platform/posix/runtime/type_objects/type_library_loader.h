@@ -18,8 +18,8 @@ platform::HRESULT LoadTypeLibFromMemory(const platform::BYTE* data, platform::SI
                                         platform::ITypeLib** out);
 
 // Reads a .tlb file, or the type library resource of a module file. The
-// same results as above, and TYPE_E_CANTLOADLIBRARY when the file cannot be
-// read.
+// same results as above, TYPE_E_CANTLOADLIBRARY when the file cannot be
+// opened, and HRESULT_FROM_WIN32(ERROR_READ_FAULT) when a read of it fails.
 platform::HRESULT LoadTypeLibFromFile(const char* path, platform::ITypeLib** out);
 
 }  // namespace kelvaron::runtime
