@@ -112,6 +112,19 @@ class RegistryServices {
   // Ends a whole batch with none of its changes.
   virtual void CancelBatch() {}
 
+  // Not the platform's: one consistent reading of the store, outside any
+  // batch. Until EndReading every call of this process's threads reads the
+  // store as it stood when the reading began, whatever other processes
+  // change meanwhile, and every call that writes fails with
+  // ERROR_ACCESS_DENIED. True with the reading begun, or false with none,
+  // and in error why (0 where the registry keeps no such reading, as the
+  // system's on Windows: there each call reads the registry as it is then).
+  virtual bool BeginReading(LONG& error) {
+    error = 0;
+    return false;
+  }
+  virtual void EndReading() {}
+
   // Not the platform's either: for messages, the store that a registry of
   // our own keeps its keys in. Opens it when it is not open yet and gives
   // ERROR_SUCCESS or why it cannot be opened; *place (where not nullptr)
@@ -123,6 +136,29 @@ class RegistryServices {
     if (writable != nullptr) *writable = true;
     return 0;
   }
+};
+
+// A consistent reading of the registry for a scope, where it keeps one.
+class ScopedRegistryReading {
+ public:
+  explicit ScopedRegistryReading(RegistryServices& registry) : registry_(registry) {}
+  ~ScopedRegistryReading() {
+    if (open_) registry_.EndReading();
+  }
+  ScopedRegistryReading(const ScopedRegistryReading&) = delete;
+  ScopedRegistryReading& operator=(const ScopedRegistryReading&) = delete;
+
+  // False, with error, where the registry keeps readings but cannot begin
+  // one; Consistent() then tells whether one was begun.
+  bool Begin(LONG& error) {
+    open_ = registry_.BeginReading(error);
+    return open_ || error == 0;
+  }
+  bool Consistent() const { return open_; }
+
+ private:
+  RegistryServices& registry_;
+  bool open_ = false;
 };
 
 // A batch of the registry's calls for a scope; End gives its result.

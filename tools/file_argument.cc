@@ -9,11 +9,6 @@ namespace kelvaron::tools {
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using OpenedFile = std::unique_ptr<std::FILE, FileCloser>;
-
 // Opens path for reading; false, with the reason in error, when it cannot be.
 bool Open(const std::string& path, OpenedFile& file, std::string& error) {
   errno = 0;
@@ -47,6 +42,32 @@ bool ReadFileArgument(const std::string& path, std::string& bytes, std::string& 
     }
     return true;
   }
+}
+
+bool FileArgument::Open(const std::string& path, std::string& error) {
+  path_ = path;
+  return tools::Open(path, file_, error);
+}
+
+bool FileArgument::Read(char* buffer, std::size_t size, std::size_t& got, std::string& error) {
+  errno = 0;
+  got = std::fread(buffer, 1, size, file_.get());
+  const int readError = errno;
+  if (got == size || std::ferror(file_.get()) == 0) return true;
+  error = ReadFailure(path_, readError);
+  return false;
+}
+
+bool FileArgument::Rewind(std::string& error) {
+  errno = 0;
+  if (std::fseek(file_.get(), 0, SEEK_SET) == 0) {
+    std::clearerr(file_.get());
+    return true;
+  }
+  const int seekError = errno;
+  error = path_ + ": cannot be read a second time" +
+          (seekError != 0 ? std::string(": ") + std::strerror(seekError) : std::string());
+  return false;
 }
 
 bool FileArgumentReadable(const std::string& path, std::string& error) {

@@ -5,6 +5,7 @@
 #include "platform/constants.h"
 #include "tools/reg_file_encoding.h"
 #include "tools/reg_file_format.h"
+#include "tools/reg_file_lines.h"
 #include "tools/registry_roots.h"
 #include "tools/registry_text.h"
 
@@ -20,123 +21,70 @@ constexpr std::size_t kMaxValueNameBytes = 16383;
 // system's registry keeps no deeper trees.
 constexpr std::size_t kMaxKeyDepth = 512;
 
-std::string_view TrimmedRight(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
-    text.remove_suffix(1);
-  }
-  return text;
-}
-
 std::string_view TrimmedLeft(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   return text;
 }
 
-// The lines of text, split at LF (a CR before it goes with the other
-// trailing blanks); for UTF-16LE text, at the unit LF.
-std::vector<std::string_view> RawLines(std::string_view text, bool utf16) {
-  std::vector<std::string_view> lines;
-  const std::size_t step = utf16 ? 2 : 1;
-  std::size_t start = 0;
-  for (std::size_t at = 0; at + step <= text.size(); at += step) {
-    if (text[at] == '\n' && (!utf16 || text[at + 1] == '\0')) {
-      lines.push_back(text.substr(start, at - start));
-      start = at + step;
-    }
-  }
-  lines.push_back(text.substr(start));
-  return lines;
-}
-
-// The file's lines as UTF-8, each decoded on its own so that an error names
-// its line: UTF-16LE after its mark, UTF-8 after its mark or under the
-// header of version 5, and a REGEDIT4 file in codePage. Text that is not
-// valid in its encoding, and NUL anywhere (which would cut a name short
-// where the registry is given it), are refused. codePage becomes the one
-// the file was read in (65001 for UTF-8 and UTF-16).
-bool LinesOf(std::string_view text, unsigned& codePage, std::vector<std::string>& lines,
-             std::string& error) {
-  const bool utf16 = text.substr(0, 2) == "\xFF\xFE";
-  bool marked = utf16;
-  if (utf16) {
-    text.remove_prefix(2);
-    if (text.size() % 2 != 0) {
-      error = "the file has a UTF-16 mark but an odd number of bytes";
-      return false;
-    }
-  } else if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-    text.remove_prefix(3);
-    marked = true;
-  }
-  const std::vector<std::string_view> raw = RawLines(text, utf16);
-  if (!marked) {
-    // The header is ASCII: found before the code page is known.
-    for (const std::string_view line : raw) {
-      const std::string_view header = TrimmedRight(line);
-      if (header.empty()) continue;
-      if (header != kRegFileOldHeader) codePage = 65001;
-      break;
-    }
-  }
-  if (utf16 || marked) codePage = 65001;
-  lines.clear();
-  for (std::size_t number = 1; const std::string_view line : raw) {
-    std::string utf8;
-    const bool decoded = utf16 ? Utf16LeToUtf8(line, utf8) : CodePageToUtf8(line, codePage, utf8);
-    const std::string where = "line " + std::to_string(number++) + ": ";
-    if (!decoded) {
-      error = where + "bytes that are not text in " +
-              (utf16               ? std::string("UTF-16")
-               : codePage == 65001 ? std::string("UTF-8")
-                                   : "code page " + std::to_string(codePage));
-      return false;
-    }
-    if (utf8.find('\0') != std::string::npos) {
-      error = where + "a NUL character, which no name or text of a .reg file may hold";
-      return false;
-    }
-    lines.emplace_back(TrimmedRight(utf8));
-  }
-  return true;
-}
-
 class Parser {
  public:
-  Parser(std::vector<std::string> lines, unsigned codePage, std::vector<RegKeyChange>& changes,
-         std::string& error)
-      : lines_(std::move(lines)), codePage_(codePage), changes_(changes), error_(error) {}
+  Parser(RegFileLines& lines, RegChangeSink& sink, std::string& error)
+      : lines_(lines), sink_(sink), error_(error) {}
 
-  bool Parse() {
-    std::size_t at = 0;
-    while (at < lines_.size() && lines_[at].empty()) ++at;
-    if (at == lines_.size() || (lines_[at] != kRegFileHeader && lines_[at] != kRegFileOldHeader)) {
-      return Fail(at, std::string("the file does not begin with \"") + kRegFileHeader + "\"");
+  RegFileRead Parse() {
+    std::string line;
+    RegFileLines::Got got;
+    while ((got = lines_.Next(line, error_)) == RegFileLines::Got::kLine && line.empty()) {
     }
-    utf16Strings_ = lines_[at] == kRegFileHeader;
-    for (++at; at < lines_.size(); ++at) {
-      const std::string_view line = TrimmedLeft(lines_[at]);
-      if (line.empty() || line.front() == ';') continue;
-      if (line.front() == '[') {
-        if (!Section(at, line)) return false;
-      } else if (!Value(at, line)) {
-        return false;
-      }
+    if (got == RegFileLines::Got::kUnreadable) return RegFileRead::kUnreadable;
+    if (got == RegFileLines::Got::kNotText) return RegFileRead::kNotOfTheFormat;
+    if (got == RegFileLines::Got::kEnd || (line != kRegFileHeader && line != kRegFileOldHeader)) {
+      Fail(lines_.Number() + (got == RegFileLines::Got::kEnd ? 1 : 0),
+           std::string("the file does not begin with \"") + kRegFileHeader + "\"");
+      return RegFileRead::kNotOfTheFormat;
     }
-    return true;
+    utf16Strings_ = line == kRegFileHeader;
+    for (;;) {
+      if (!NextLine(line)) return failure_;
+      if (ended_) return RegFileRead::kWhole;
+      const std::string_view text = TrimmedLeft(line);
+      if (text.empty() || text.front() == ';') continue;
+      const bool read = text.front() == '[' ? Section(text) : Value(text);
+      if (!read) return failure_;
+    }
   }
 
  private:
-  bool Fail(std::size_t line, const std::string& what) {
-    error_ = "line " + std::to_string(line + 1) + ": " + what;
+  // The next line; ended_ at the end of the file. False, with failure_ set,
+  // when it cannot be read.
+  bool NextLine(std::string& line) {
+    switch (lines_.Next(line, error_)) {
+      case RegFileLines::Got::kLine:
+        return true;
+      case RegFileLines::Got::kEnd:
+        ended_ = true;
+        return true;
+      case RegFileLines::Got::kNotText:
+        failure_ = RegFileRead::kNotOfTheFormat;
+        return false;
+      case RegFileLines::Got::kUnreadable:
+        failure_ = RegFileRead::kUnreadable;
+        return false;
+    }
     return false;
   }
 
-  bool NotAnsi(std::size_t line) {
-    return Fail(line, "text that the registry's code page cannot hold");
+  bool Fail(std::size_t number, const std::string& what) {
+    error_ = "line " + std::to_string(number) + ": " + what;
+    failure_ = RegFileRead::kNotOfTheFormat;
+    return false;
   }
+  bool Fail(const std::string& what) { return Fail(lines_.Number(), what); }
 
-  bool Section(std::size_t at, std::string_view line) {
-    if (line.back() != ']') return Fail(at, "a key section must end with ]");
+  bool NotAnsi() { return Fail("text that the registry's code page cannot hold"); }
+
+  bool Section(std::string_view line) {
+    if (line.back() != ']') return Fail("a key section must end with ]");
     std::string_view name = line.substr(1, line.size() - 2);
     RegKeyChange change;
     if (!name.empty() && name.front() == '-') {
@@ -145,33 +93,40 @@ class Parser {
     }
     std::string path;
     const RootKey* root = SplitKeyName(name, path);
-    if (root == nullptr) return Fail(at, "no such root key: " + std::string(name));
+    if (root == nullptr) return Fail("no such root key: " + std::string(name));
     change.root = root->key;
     change.name = std::string(name);
-    if (!Utf8ToAnsiExact(path, change.path)) return NotAnsi(at);
+    if (!Utf8ToAnsiExact(path, change.path)) return NotAnsi();
     if (change.remove && change.path.find_first_not_of('\\') == std::string::npos) {
-      return Fail(at, "a root key cannot be removed");
+      return Fail("a root key cannot be removed");
     }
     if (!change.path.empty() && change.path.front() == '\\') {
-      return Fail(at, "a key path cannot begin with a backslash");
+      return Fail("a key path cannot begin with a backslash");
+    }
+    // The store's paths pass over empty names: [-A\B\\] would remove A\B.
+    if (change.path.find("\\\\") != std::string::npos || name.back() == '\\') {
+      return Fail("an empty key name (a backslash doubled, or one at the end)");
     }
     std::size_t depth = 0;
     for (std::size_t start = 0; start <= change.path.size();) {
       std::size_t end = change.path.find('\\', start);
       if (end == std::string::npos) end = change.path.size();
-      if (end - start > kMaxKeyNameBytes) return Fail(at, "a key name is longer than 255 bytes");
+      if (end - start > kMaxKeyNameBytes) return Fail("a key name is longer than 255 bytes");
       if (end > start && ++depth > kMaxKeyDepth) {
-        return Fail(at, "a key deeper than " + std::to_string(kMaxKeyDepth) + " levels");
+        return Fail("a key deeper than " + std::to_string(kMaxKeyDepth) + " levels");
       }
       start = end + 1;
     }
-    changes_.push_back(std::move(change));
-    return true;
+    inSection_ = true;
+    removing_ = change.remove;
+    if (sink_.Key(change)) return true;
+    failure_ = RegFileRead::kStopped;
+    return false;
   }
 
   // "text" with \\ and \" in it, from line at position; after it, position
   // is past the closing quote.
-  bool Quoted(std::size_t at, std::string_view line, std::size_t& position, std::string& text) {
+  bool Quoted(std::string_view line, std::size_t& position, std::string& text) {
     text.clear();
     for (++position; position < line.size(); ++position) {
       const char c = line[position];
@@ -183,42 +138,42 @@ class Parser {
         if (position + 1 >= line.size()) break;
         const char escaped = line[++position];
         if (escaped != '\\' && escaped != '"') {
-          return Fail(at, std::string("unknown escape \\") + escaped + " in quotes");
+          return Fail(std::string("unknown escape \\") + escaped + " in quotes");
         }
         text += escaped;
       } else {
         text += c;
       }
     }
-    return Fail(at, "quotes that do not close");
+    return Fail("quotes that do not close");
   }
 
-  bool Value(std::size_t& at, std::string_view line) {
-    if (changes_.empty()) return Fail(at, "a value before any key section");
-    RegKeyChange& key = changes_.back();
-    if (key.remove) return Fail(at, "a value in a section that removes its key");
+  bool Value(std::string_view line) {
+    if (!inSection_) return Fail("a value before any key section");
+    if (removing_) return Fail("a value in a section that removes its key");
     RegValueChange value;
     std::size_t position = 0;
     if (line.front() == '@') {
       position = 1;
     } else if (line.front() == '"') {
       std::string name;
-      if (!Quoted(at, line, position, name)) return false;
-      if (!Utf8ToAnsiExact(name, value.name)) return NotAnsi(at);
-      if (value.name.empty()) return Fail(at, "the default value is written @, not \"\"");
-      if (value.name.size() > kMaxValueNameBytes) return Fail(at, "a value name is too long");
+      if (!Quoted(line, position, name)) return false;
+      if (!Utf8ToAnsiExact(name, value.name)) return NotAnsi();
+      if (value.name.empty()) return Fail("the default value is written @, not \"\"");
+      if (value.name.size() > kMaxValueNameBytes) return Fail("a value name is too long");
     } else {
-      return Fail(at, "neither a key section nor a value");
+      return Fail("neither a key section nor a value");
     }
     std::string_view rest = TrimmedLeft(line.substr(position));
-    if (rest.empty() || rest.front() != '=') return Fail(at, "a value name without =");
+    if (rest.empty() || rest.front() != '=') return Fail("a value name without =");
     rest = TrimmedLeft(rest.substr(1));
-    if (!Data(at, rest, value)) return false;
-    key.values.push_back(std::move(value));
-    return true;
+    if (!Data(rest, value)) return false;
+    if (sink_.Value(value)) return true;
+    failure_ = RegFileRead::kStopped;
+    return false;
   }
 
-  bool Data(std::size_t& at, std::string_view rest, RegValueChange& value) {
+  bool Data(std::string_view rest, RegValueChange& value) {
     if (rest == "-") {
       value.remove = true;
       return true;
@@ -226,29 +181,29 @@ class Parser {
     if (!rest.empty() && rest.front() == '"') {
       std::size_t position = 0;
       std::string text;
-      if (!Quoted(at, rest, position, text)) return false;
+      if (!Quoted(rest, position, text)) return false;
       if (!TrimmedLeft(rest.substr(position)).empty()) {
-        return Fail(at, "something after the closing quote");
+        return Fail("something after the closing quote");
       }
       value.type = REG_SZ;
-      if (!Utf8ToAnsiExact(text, value.data)) return NotAnsi(at);
+      if (!Utf8ToAnsiExact(text, value.data)) return NotAnsi();
       value.data += '\0';
       return true;
     }
     if (rest.substr(0, 6) == "dword:") {
       const std::string_view digits = rest.substr(6);
       std::uint32_t number = 0;
-      if (digits.empty() || digits.size() > 8) return Fail(at, "a dword needs 1 to 8 hex digits");
+      if (digits.empty() || digits.size() > 8) return Fail("a dword needs 1 to 8 hex digits");
       for (char c : digits) {
         const int digit = HexDigit(c);
-        if (digit < 0) return Fail(at, "a dword needs 1 to 8 hex digits");
+        if (digit < 0) return Fail("a dword needs 1 to 8 hex digits");
         number = (number << 4) | static_cast<std::uint32_t>(digit);
       }
       value.type = REG_DWORD;
       for (int i = 0; i < 4; ++i) value.data += static_cast<char>((number >> (8 * i)) & 0xFF);
       return true;
     }
-    return Hex(at, rest, value);
+    return Hex(rest, value);
   }
 
   static int HexDigit(char c) {
@@ -259,33 +214,35 @@ class Parser {
   }
 
   // hex:.., hex(N):.. or rawhex(N):.., over lines that end in a backslash.
-  bool Hex(std::size_t& at, std::string_view rest, RegValueChange& value) {
+  bool Hex(std::string_view rest, RegValueChange& value) {
     const bool raw = rest.substr(0, 6) == kRegFileRawHex;
     if (raw) rest.remove_prefix(3);
-    if (rest.substr(0, 3) != "hex") return Fail(at, "a value that is neither text, dword nor hex");
+    if (rest.substr(0, 3) != "hex") return Fail("a value that is neither text, dword nor hex");
     rest.remove_prefix(3);
-    if (raw && (rest.empty() || rest.front() != '(')) return Fail(at, "rawhex needs a (type)");
+    if (raw && (rest.empty() || rest.front() != '(')) return Fail("rawhex needs a (type)");
     value.type = REG_BINARY;
     if (!rest.empty() && rest.front() == '(') {
       const std::size_t close = rest.find(')');
       if (close == std::string_view::npos || close == 1 || close > 9) {
-        return Fail(at, "hex( needs a type of 1 to 8 hex digits and )");
+        return Fail("hex( needs a type of 1 to 8 hex digits and )");
       }
       std::uint32_t type = 0;
       for (char c : rest.substr(1, close - 1)) {
         const int digit = HexDigit(c);
-        if (digit < 0) return Fail(at, "hex( needs a type of 1 to 8 hex digits and )");
+        if (digit < 0) return Fail("hex( needs a type of 1 to 8 hex digits and )");
         type = (type << 4) | static_cast<std::uint32_t>(digit);
       }
       value.type = type;
       rest.remove_prefix(close + 1);
     }
-    if (rest.empty() || rest.front() != ':') return Fail(at, "hex needs a : before its bytes");
+    if (rest.empty() || rest.front() != ':') return Fail("hex needs a : before its bytes");
     std::string list(rest.substr(1));
+    std::string next;
     while (!list.empty() && list.back() == '\\') {
       list.pop_back();
-      if (++at >= lines_.size()) return Fail(at - 1, "a \\ at the end of the file");
-      list += TrimmedLeft(lines_[at]);
+      if (!NextLine(next)) return false;
+      if (ended_) return Fail("a \\ at the end of the file");
+      list += TrimmedLeft(next);
     }
     std::string bytes;
     std::string_view items = list;
@@ -294,27 +251,27 @@ class Parser {
       const std::size_t comma = items.find(',');
       const std::string_view item = TrimmedRight(items.substr(0, comma));
       if (item.size() != 2 || HexDigit(item[0]) < 0 || HexDigit(item[1]) < 0) {
-        return Fail(at, "a byte in a hex list is not two hex digits");
+        return Fail("a byte in a hex list is not two hex digits");
       }
       bytes += static_cast<char>(HexDigit(item[0]) * 16 + HexDigit(item[1]));
       if (comma == std::string_view::npos) break;
       items.remove_prefix(comma + 1);
-      if (TrimmedLeft(items).empty()) return Fail(at, "a hex list that ends in a comma");
+      if (TrimmedLeft(items).empty()) return Fail("a hex list that ends in a comma");
     }
     const bool text =
         value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ;
     if (text && !raw && utf16Strings_) {
       if (!Utf16BytesToAnsi(bytes, value.data)) {
-        return Fail(at, "the text of a hex(" + std::to_string(value.type) +
-                            ") value is UTF-16, in an even number of bytes, and must be text "
-                            "that the registry's code page can hold");
+        return Fail("the text of a hex(" + std::to_string(value.type) +
+                    ") value is UTF-16, in an even number of bytes, and must be text "
+                    "that the registry's code page can hold");
       }
     } else if (text && !raw) {
       std::string utf8;
-      if (!CodePageToUtf8(bytes, codePage_, utf8) || !Utf8ToAnsiExact(utf8, value.data)) {
-        return Fail(at, "the text of a hex(" + std::to_string(value.type) +
-                            ") value is not text in code page " + std::to_string(codePage_) +
-                            " that the registry's code page can hold");
+      if (!CodePageToUtf8(bytes, lines_.CodePage(), utf8) || !Utf8ToAnsiExact(utf8, value.data)) {
+        return Fail("the text of a hex(" + std::to_string(value.type) +
+                    ") value is not text in code page " + std::to_string(lines_.CodePage()) +
+                    " that the registry's code page can hold");
       }
     } else {
       value.data = std::move(bytes);
@@ -322,24 +279,49 @@ class Parser {
     return true;
   }
 
-  std::vector<std::string> lines_;
-  // The code page of the text of hex(1), hex(2) and hex(7) in a REGEDIT4
-  // file: that of the file.
-  unsigned codePage_;
-  std::vector<RegKeyChange>& changes_;
+  RegFileLines& lines_;
+  RegChangeSink& sink_;
   std::string& error_;
+  RegFileRead failure_ = RegFileRead::kNotOfTheFormat;
   bool utf16Strings_ = true;
+  bool ended_ = false;
+  // Whether a section has begun, and whether it removes its key.
+  bool inSection_ = false;
+  bool removing_ = false;
+};
+
+// Gathers the changes of a file.
+class GatheringSink final : public RegChangeSink {
+ public:
+  explicit GatheringSink(std::vector<RegKeyChange>& changes) : changes_(changes) {}
+  bool Key(const RegKeyChange& key) override {
+    changes_.push_back(key);
+    return true;
+  }
+  bool Value(const RegValueChange& value) override {
+    changes_.back().values.push_back(value);
+    return true;
+  }
+
+ private:
+  std::vector<RegKeyChange>& changes_;
 };
 
 }  // namespace
 
+RegFileRead ReadRegFile(ByteSource& source, RegChangeSink& sink, std::string& error,
+                        unsigned codePage) {
+  RegFileLines lines(source, codePage);
+  Parser parser(lines, sink, error);
+  return parser.Parse();
+}
+
 bool ParseRegFile(std::string_view text, std::vector<RegKeyChange>& changes, std::string& error,
                   unsigned codePage) {
   changes.clear();
-  std::vector<std::string> lines;
-  if (!LinesOf(text, codePage, lines, error)) return false;
-  Parser parser(std::move(lines), codePage, changes, error);
-  if (parser.Parse()) return true;
+  TextSource source(text);
+  GatheringSink sink(changes);
+  if (ReadRegFile(source, sink, error, codePage) == RegFileRead::kWhole) return true;
   changes.clear();
   return false;
 }

@@ -2,7 +2,7 @@
 // registry (the system's on Windows, our store on Linux) as .reg text.
 #include <cstdio>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "platform/constants.h"
 #include "platform/services.h"
@@ -19,58 +19,98 @@ using namespace platform;
 
 namespace {
 
-int Failed(const std::string& what, LONG error) {
-  std::fprintf(stderr, "kelvaron: %s failed with registry error %ld\n", what.c_str(),
-               static_cast<long>(error));
-  return 2;
-}
+// The export to standard output as it is made, its notes to standard
+// error, each kind under its heading.
+class StandardOutput final : public ExportOutput {
+ public:
+  bool Write(std::string_view text) override {
+    wrote_ = true;
+    return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+           std::ferror(stdout) == 0;
+  }
+  void Tell(Note note, const std::string& line) override {
+    if (note == Note::kUnwritable) unwritable_ = true;
+    if (!told_ || note != last_) {
+      std::fputs(note == Note::kDenied ? "kelvaron: left out, for want of access:\n"
+                 : note == Note::kUnwritable
+                     ? "kelvaron: left out, as a .reg file cannot hold them:\n"
+                     : "kelvaron: strings that are not text, written as "
+                       "rawhex, which only kelvaron reads:\n",
+                 stderr);
+    }
+    told_ = true;
+    last_ = note;
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
+  bool LeftOut() const { return unwritable_; }
+  bool Wrote() const { return wrote_; }
+
+ private:
+  bool wrote_ = false;
+  bool told_ = false;
+  Note last_ = Note::kDenied;
+  bool unwritable_ = false;
+};
 
 int Export(const std::string& keyName) {
-  std::string text, error;
-  ExportNotes notes;
-  const LONG result = ExportRegistry(Registry(), keyName, text, notes, error);
-  if (!notes.denied.empty()) {
-    std::fprintf(stderr, "kelvaron: left out, for want of access:\n%s", notes.denied.c_str());
+  std::string error;
+  StandardOutput output;
+  const LONG result = ExportRegistry(Registry(), keyName, output, error);
+  // A failed write is told, with its reason, as for every command when the
+  // command is over.
+  if (result == ERROR_CANTWRITE) return 2;
+  if (result != ERROR_SUCCESS) {
+    std::fprintf(stderr, "kelvaron: %s failed with registry error %ld%s\n", error.c_str(),
+                 static_cast<long>(result),
+                 output.Wrote() ? "; what was written is not the whole export" : "");
+    return 2;
   }
-  if (result != ERROR_SUCCESS) return Failed(error, result);
-  if (!notes.unwritable.empty()) {
-    std::fprintf(stderr, "kelvaron: left out, as a .reg file cannot hold them:\n%s",
-                 notes.unwritable.c_str());
-  }
-  if (!notes.notPortable.empty()) {
-    std::fprintf(stderr,
-                 "kelvaron: strings that are not text, written as rawhex, which only kelvaron "
-                 "reads:\n%s",
-                 notes.notPortable.c_str());
-  }
-  // Whether it reached standard output is checked as for every command,
-  // when the command is over.
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  return notes.unwritable.empty() ? 0 : 1;
+  return output.LeftOut() ? 1 : 0;
 }
 
+// The bytes of a file argument for the reading of a .reg file.
+class FileSource final : public ByteSource {
+ public:
+  explicit FileSource(FileArgument& file) : file_(file) {}
+  bool Read(char* buffer, std::size_t size, std::size_t& got, std::string& error) override {
+    return file_.Read(buffer, size, got, error);
+  }
+  bool Rewind(std::string& error) override { return file_.Rewind(error); }
+
+ private:
+  FileArgument& file_;
+};
+
 int Import(const std::string& file, unsigned codePage) {
-  std::string text, error;
-  if (!ReadFileArgument(file, text, error)) {
+  std::string error;
+  FileArgument opened;
+  if (!opened.Open(file, error)) {
     std::fprintf(stderr, "kelvaron: %s; nothing was changed\n", error.c_str());
     return 2;
   }
-  std::vector<RegKeyChange> changes;
-  if (!ParseRegFile(text, changes, error, codePage)) {
-    std::fprintf(stderr, "kelvaron: %s is not a registry file: %s; nothing was changed\n",
-                 file.c_str(), error.c_str());
-    return 2;
+  FileSource source(opened);
+  ImportReport report;
+  const LONG result = ImportRegFile(Registry(), source, codePage, report);
+  if (result == ERROR_SUCCESS) {
+    std::printf("kelvaron: %zu keys of %s imported\n", report.keys, file.c_str());
+    return 0;
   }
-  bool undone = true;
-  const LONG result = ApplyRegChanges(Registry(), changes, error, &undone);
-  if (result != ERROR_SUCCESS) {
-    std::fprintf(stderr, "kelvaron: %s failed with registry error %ld; %s\n", error.c_str(),
-                 static_cast<long>(result),
-                 undone ? "nothing was changed" : "the changes before it were made");
-    return 2;
+  const char* outcome = report.undone ? "nothing was changed" : "the changes before it were made";
+  switch (report.read) {
+    case RegFileRead::kUnreadable:
+      std::fprintf(stderr, "kelvaron: %s; %s\n", report.error.c_str(), outcome);
+      break;
+    case RegFileRead::kNotOfTheFormat:
+      std::fprintf(stderr, "kelvaron: %s is not a registry file: %s; %s\n", file.c_str(),
+                   report.error.c_str(), outcome);
+      break;
+    case RegFileRead::kStopped:
+    case RegFileRead::kWhole:
+      std::fprintf(stderr, "kelvaron: %s failed with registry error %ld; %s\n",
+                   report.error.c_str(), static_cast<long>(result), outcome);
+      break;
   }
-  std::printf("kelvaron: %zu keys of %s imported\n", changes.size(), file.c_str());
-  return 0;
+  return 2;
 }
 
 // The N of --code-page N; false for what is not a code page that a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/constants.h"
@@ -16,6 +17,13 @@ using namespace platform;
 
 namespace {
 
+using Note = ExportOutput::Note;
+
+// How many times a key that changed while it was read is read again.
+constexpr int kReadingAttempts = 16;
+// Text is handed on in pieces of about this size.
+constexpr std::size_t kPieceBytes = std::size_t{64} * 1024;
+
 // Why a key or value name cannot be written in a .reg file; nullptr when
 // it can.
 const char* Unwritable(std::string_view name) {
@@ -27,100 +35,208 @@ const char* Unwritable(std::string_view name) {
   return nullptr;
 }
 
+// What RegQueryInfoKeyA tells of a key: the sizes to read it with, and the
+// counts and time that move when it changes.
+struct KeyInfo {
+  DWORD subKeys = 0, longestSubKey = 0, values = 0, longestName = 0, longestData = 0;
+  FILETIME written{0, 0};
+
+  bool SameAs(const KeyInfo& other) const {
+    return subKeys == other.subKeys && values == other.values &&
+           written.dwLowDateTime == other.written.dwLowDateTime &&
+           written.dwHighDateTime == other.written.dwHighDateTime;
+  }
+};
+
 class Exporter {
  public:
-  Exporter(RegistryServices& registry, std::string& text, ExportNotes& notes, std::string& error)
-      : registry_(registry), text_(text), notes_(notes), error_(error) {}
+  Exporter(RegistryServices& registry, ExportOutput& output, std::string& error, bool consistent)
+      : registry_(registry), output_(output), error_(error), consistent_(consistent) {}
+
+  // Puts text out, in pieces; without one reading it waits until its key
+  // is read whole.
+  LONG Put(std::string_view text) {
+    pending_ += text;
+    return consistent_ && pending_.size() >= kPieceBytes ? Flush() : ERROR_SUCCESS;
+  }
+
+  LONG Flush() {
+    const bool written = pending_.empty() || output_.Write(pending_);
+    pending_.clear();
+    if (written) return ERROR_SUCCESS;
+    error_ = "writing the export";
+    return ERROR_CANTWRITE;
+  }
 
   // Writes key, called name (the full name, ANSI), and its sub-keys,
-  // parents first. The walk keeps its open keys on the heap, so that any
-  // depth the store holds is written.
+  // parents first. The walk keeps its open keys on the heap, and each
+  // level holds only its own name's length in the one path name, so that
+  // any depth the store holds is written.
   LONG Tree(HKEY key, const std::string& name) {
+    name_ = name;
     std::vector<std::unique_ptr<Level>> path;
-    path.push_back(std::make_unique<Level>(registry_, key, name));
+    path.push_back(std::make_unique<Level>(registry_, key, name_.size()));
     LONG result = Visit(*path.back());
     if (result != ERROR_SUCCESS) return result;
+    std::string child;
     while (!path.empty()) {
       Level& level = *path.back();
-      if (level.next == level.children.size()) {
+      name_.resize(level.nameLength);
+      bool more = false;
+      if ((result = NextChild(level, child, more)) != ERROR_SUCCESS) return result;
+      if (!more) {
         path.pop_back();
         continue;
       }
-      const std::string& child = level.children[level.next++];
-      const std::string childName = level.name + "\\" + child;
+      name_ += '\\';
+      name_ += child;
       if (const char* why = Unwritable(child)) {
-        notes_.unwritable += AnsiToUtf8(childName) + " (" + why + "), with all under it\n";
+        output_.Tell(Note::kUnwritable, AnsiToUtf8(name_) + " (" + why + "), with all under it");
         continue;
       }
-      auto next = std::make_unique<Level>(registry_, nullptr, childName);
+      auto next = std::make_unique<Level>(registry_, nullptr, name_.size());
       result =
           registry_.RegOpenKeyExA(level.key, child.c_str(), 0, KEY_READ, next->opened.Receive());
       if (result == ERROR_ACCESS_DENIED) {
-        notes_.denied += AnsiToUtf8(childName) + "\n";
+        output_.Tell(Note::kDenied, AnsiToUtf8(name_));
         continue;
       }
-      // Deleted meanwhile: it is simply not there.
-      if (result == ERROR_FILE_NOT_FOUND) continue;
-      if (result != ERROR_SUCCESS) return Failed(result, "opening", childName);
+      // Without one reading a key may go between its parent's listing and
+      // its opening: it is simply not there.
+      if (!consistent_ && result == ERROR_FILE_NOT_FOUND) continue;
+      if (result != ERROR_SUCCESS) return Failed(result, "opening");
       next->key = next->opened.Get();
-      if ((result = Visit(*next)) != ERROR_SUCCESS) return result;
+      result = Visit(*next);
+      if (!consistent_ && result == ERROR_KEY_DELETED) continue;
+      if (result != ERROR_SUCCESS) return result;
       path.push_back(std::move(next));
     }
     return ERROR_SUCCESS;
   }
 
  private:
-  // A key on the way down: its handle (opened, or a root key), its full
-  // name, its sub-keys' names and the next of them to write.
+  // A key on the way down: its handle (opened, or a root key), the length
+  // of its full name in name_, and where its listing of sub-keys stands.
   struct Level {
-    Level(RegistryServices& registry, HKEY root, std::string fullName)
-        : opened(registry), key(root), name(std::move(fullName)) {}
+    Level(RegistryServices& registry, HKEY root, std::size_t length)
+        : opened(registry), key(root), nameLength(length) {}
     ScopedKey opened;
     HKEY key;
-    std::string name;
+    std::size_t nameLength;
+    // Inside one reading the sub-keys are listed as the walk goes; without
+    // one their names are read with the key's section.
     std::vector<std::string> children;
-    std::size_t next = 0;
+    DWORD longestSubKey = 0;
+    DWORD next = 0;
   };
 
-  // Writes the level's section and values and lists its sub-keys.
+  LONG Info(HKEY key, KeyInfo& info) {
+    const LONG result = registry_.RegQueryInfoKeyA(
+        key, nullptr, nullptr, nullptr, &info.subKeys, &info.longestSubKey, nullptr, &info.values,
+        &info.longestName, &info.longestData, nullptr, &info.written);
+    return result == ERROR_SUCCESS ? result : Failed(result, "reading");
+  }
+
+  // Writes the level's section and values.
   LONG Visit(Level& level) {
-    DWORD subKeys = 0, longestSubKey = 0, values = 0, longestName = 0, longestData = 0;
-    LONG result =
-        registry_.RegQueryInfoKeyA(level.key, nullptr, nullptr, nullptr, &subKeys, &longestSubKey,
-                                   nullptr, &values, &longestName, &longestData, nullptr, nullptr);
-    if (result != ERROR_SUCCESS) return Failed(result, "reading", level.name);
-    text_ += "[" + AnsiToUtf8(level.name) + "]\n";
-    if ((result = Values(level.key, level.name, longestName, longestData)) != ERROR_SUCCESS) {
-      return result;
+    KeyInfo before;
+    LONG result = Info(level.key, before);
+    if (result != ERROR_SUCCESS) return result;
+    if (consistent_) {
+      level.longestSubKey = before.longestSubKey;
+      if ((result = Section(level.key, before)) != ERROR_SUCCESS) return result;
+      return Put("\n");
     }
-    text_ += "\n";
-    std::vector<char> buffer(longestSubKey + 1);
+    for (int attempt = 0; attempt < kReadingAttempts; ++attempt) {
+      // What is read of the key waits in pending_ and notes_ until the key
+      // is seen not to have moved meanwhile.
+      const std::size_t start = pending_.size();
+      notes_.clear();
+      level.children.clear();
+      if ((result = Section(level.key, before)) != ERROR_SUCCESS) return result;
+      pending_ += "\n";
+      if ((result = ListChildren(level, before.longestSubKey)) != ERROR_SUCCESS) return result;
+      KeyInfo after;
+      if ((result = Info(level.key, after)) != ERROR_SUCCESS) return result;
+      if (after.SameAs(before)) {
+        for (const auto& [note, line] : notes_) output_.Tell(note, line);
+        notes_.clear();
+        return pending_.size() >= kPieceBytes ? Flush() : ERROR_SUCCESS;
+      }
+      pending_.resize(start);
+      before = after;
+    }
+    error_ = "reading " + AnsiToUtf8(name_) + ", which changed each of the " +
+             std::to_string(kReadingAttempts) + " times it was read,";
+    return ERROR_CANTREAD;
+  }
+
+  // The names of all the level's sub-keys.
+  LONG ListChildren(Level& level, DWORD longest) {
+    listing_.resize(std::max<std::size_t>(listing_.size(), longest + 1));
     for (DWORD index = 0;; ++index) {
-      DWORD size = static_cast<DWORD>(buffer.size());
-      result = registry_.RegEnumKeyExA(level.key, index, buffer.data(), &size, nullptr, nullptr,
-                                       nullptr, nullptr);
+      DWORD size = static_cast<DWORD>(listing_.size());
+      const LONG result = registry_.RegEnumKeyExA(level.key, index, listing_.data(), &size, nullptr,
+                                                  nullptr, nullptr, nullptr);
       if (result == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
       if (result == ERROR_MORE_DATA) {
         // A longer name came meanwhile.
-        buffer.resize(buffer.size() * 2);
+        listing_.resize(listing_.size() * 2);
         --index;
         continue;
       }
-      if (result != ERROR_SUCCESS) return Failed(result, "listing", level.name);
-      level.children.emplace_back(buffer.data(), size);
+      if (result != ERROR_SUCCESS) return Failed(result, "listing");
+      level.children.emplace_back(listing_.data(), size);
     }
   }
 
-  LONG Values(HKEY key, const std::string& name, DWORD longestName, DWORD longestData) {
-    std::vector<char> valueName(longestName + 1);
-    std::string data(longestData, '\0');
+  // The next sub-key of level into child, more false past the last.
+  LONG NextChild(Level& level, std::string& child, bool& more) {
+    more = false;
+    if (!consistent_) {
+      if (level.next == level.children.size()) return ERROR_SUCCESS;
+      child = std::move(level.children[level.next++]);
+      more = true;
+      return ERROR_SUCCESS;
+    }
+    listing_.resize(std::max<std::size_t>(listing_.size(), level.longestSubKey + 1));
+    for (;;) {
+      DWORD size = static_cast<DWORD>(listing_.size());
+      const LONG result = registry_.RegEnumKeyExA(level.key, level.next, listing_.data(), &size,
+                                                  nullptr, nullptr, nullptr, nullptr);
+      if (result == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
+      if (result == ERROR_MORE_DATA) {
+        listing_.resize(listing_.size() * 2);
+        continue;
+      }
+      if (result != ERROR_SUCCESS) return Failed(result, "listing");
+      ++level.next;
+      child.assign(listing_.data(), size);
+      more = true;
+      return ERROR_SUCCESS;
+    }
+  }
+
+  void Tell(Note note, std::string line) {
+    if (consistent_) {
+      output_.Tell(note, line);
+    } else {
+      notes_.emplace_back(note, std::move(line));
+    }
+  }
+
+  // The key's section line and its values.
+  LONG Section(HKEY key, const KeyInfo& info) {
+    LONG result = Put("[" + AnsiToUtf8(name_) + "]\n");
+    if (result != ERROR_SUCCESS) return result;
+    std::vector<char> valueName(info.longestName + 1);
+    std::string data(info.longestData, '\0');
     for (DWORD index = 0;; ++index) {
       DWORD nameSize = static_cast<DWORD>(valueName.size());
       DWORD dataSize = static_cast<DWORD>(data.size());
       DWORD type = REG_NONE;
-      const LONG result =
-          registry_.RegEnumValueA(key, index, valueName.data(), &nameSize, nullptr, &type,
-                                  reinterpret_cast<BYTE*>(data.data()), &dataSize);
+      result = registry_.RegEnumValueA(key, index, valueName.data(), &nameSize, nullptr, &type,
+                                       reinterpret_cast<BYTE*>(data.data()), &dataSize);
       if (result == ERROR_NO_MORE_ITEMS) return ERROR_SUCCESS;
       if (result == ERROR_MORE_DATA) {
         // A longer value came meanwhile.
@@ -129,41 +245,44 @@ class Exporter {
         --index;
         continue;
       }
-      if (result != ERROR_SUCCESS) return Failed(result, "reading the values of", name);
+      if (result != ERROR_SUCCESS) return Failed(result, "reading the values of");
       const std::string_view valueText(valueName.data(), nameSize);
-      const std::string where = AnsiToUtf8(name) + " value \"" + AnsiToUtf8(valueText) + "\"";
+      const std::string where = AnsiToUtf8(name_) + " value \"" + AnsiToUtf8(valueText) + "\"";
       if (const char* why = Unwritable(valueText)) {
-        notes_.unwritable += where + " (" + why + ")\n";
+        Tell(Note::kUnwritable, where + " (" + why + ")");
         continue;
       }
       bool portable = true;
-      text_ += FormatRegValue(valueText, type, data.substr(0, dataSize), &portable) + "\n";
-      if (!portable) notes_.notPortable += where + "\n";
+      const std::string line = FormatRegValue(valueText, type, data.substr(0, dataSize), &portable);
+      if ((result = Put(line + "\n")) != ERROR_SUCCESS) return result;
+      if (!portable) Tell(Note::kNotPortable, where);
     }
   }
 
-  LONG Failed(LONG result, const char* doing, const std::string& name) {
-    error_ = std::string(doing) + " " + AnsiToUtf8(name);
+  LONG Failed(LONG result, const char* doing) {
+    error_ = std::string(doing) + " " + AnsiToUtf8(name_);
     return result;
   }
 
   RegistryServices& registry_;
-  std::string& text_;
-  ExportNotes& notes_;
+  ExportOutput& output_;
   std::string& error_;
+  const bool consistent_;
+  // The full name of the key being read, ANSI.
+  std::string name_;
+  std::string pending_;
+  std::vector<std::pair<Note, std::string>> notes_;
+  std::vector<char> listing_;
 };
 
-}  // namespace
-
-LONG ExportRegistry(RegistryServices& registry, const std::string& keyName, std::string& text,
-                    ExportNotes& notes, std::string& error) {
-  text = std::string(kRegFileHeader) + "\n\n";
-  notes = ExportNotes();
-  Exporter exporter(registry, text, notes, error);
+LONG ExportKeys(RegistryServices& registry, const std::string& keyName, Exporter& exporter,
+                ExportOutput& output, std::string& error) {
+  const std::string header = std::string(kRegFileHeader) + "\n\n";
+  LONG result = ERROR_SUCCESS;
   if (keyName.empty()) {
+    if ((result = exporter.Put(header)) != ERROR_SUCCESS) return result;
     for (const RootKey& root : RootKeys()) {
-      const LONG result = exporter.Tree(root.key, root.name);
-      if (result != ERROR_SUCCESS) return result;
+      if ((result = exporter.Tree(root.key, root.name)) != ERROR_SUCCESS) return result;
     }
     return ERROR_SUCCESS;
   }
@@ -174,6 +293,11 @@ LONG ExportRegistry(RegistryServices& registry, const std::string& keyName, std:
     return ERROR_BAD_PATHNAME;
   }
   const std::string ansiPath = Utf8ToAnsi(path);
+  // The calls take a name up to its first NUL: they would read another key.
+  if (ansiPath.find('\0') != std::string::npos) {
+    error = "naming a key by a name that holds a NUL,";
+    return ERROR_BAD_PATHNAME;
+  }
   ScopedKey key(registry);
   const LONG opened =
       registry.RegOpenKeyExA(root->key, ansiPath.c_str(), 0, KEY_READ, key.Receive());
@@ -185,7 +309,57 @@ LONG ExportRegistry(RegistryServices& registry, const std::string& keyName, std:
   std::string name = root->name;
   if (!ansiPath.empty()) name += "\\" + ansiPath;
   while (!name.empty() && name.back() == '\\') name.pop_back();
+  // The key asked for is checked as those under it are: its section line
+  // must not become several.
+  if (const char* why = Unwritable(name)) {
+    output.Tell(Note::kUnwritable, AnsiToUtf8(name) + " (" + why + "), with all under it");
+    return exporter.Put(header);
+  }
+  if ((result = exporter.Put(header)) != ERROR_SUCCESS) return result;
   return exporter.Tree(key.Get(), name);
+}
+
+// An output that gathers the text and the notes.
+class GatheredOutput final : public ExportOutput {
+ public:
+  GatheredOutput(std::string& text, ExportNotes& notes) : text_(text), notes_(notes) {}
+  bool Write(std::string_view text) override {
+    text_ += text;
+    return true;
+  }
+  void Tell(Note note, const std::string& line) override {
+    std::string& list = note == Note::kDenied       ? notes_.denied
+                        : note == Note::kUnwritable ? notes_.unwritable
+                                                    : notes_.notPortable;
+    list += line + "\n";
+  }
+
+ private:
+  std::string& text_;
+  ExportNotes& notes_;
+};
+
+}  // namespace
+
+LONG ExportRegistry(RegistryServices& registry, const std::string& keyName, ExportOutput& output,
+                    std::string& error) {
+  ScopedRegistryReading reading(registry);
+  LONG result = ERROR_SUCCESS;
+  if (!reading.Begin(result)) {
+    error = "beginning one reading of the registry";
+    return result;
+  }
+  Exporter exporter(registry, output, error, reading.Consistent());
+  result = ExportKeys(registry, keyName, exporter, output, error);
+  return result != ERROR_SUCCESS ? result : exporter.Flush();
+}
+
+LONG ExportRegistry(RegistryServices& registry, const std::string& keyName, std::string& text,
+                    ExportNotes& notes, std::string& error) {
+  text.clear();
+  notes = ExportNotes();
+  GatheredOutput output(text, notes);
+  return ExportRegistry(registry, keyName, output, error);
 }
 
 }  // namespace kelvaron::tools

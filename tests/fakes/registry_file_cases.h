@@ -37,14 +37,16 @@ class RegistryFiles : public ::testing::Test {
     return result == ERROR_SUCCESS ? text : "";
   }
 
+  // The import of text as the command makes it, read as it is applied.
+  LONG Import(const std::string& text, tools::ImportReport& report) {
+    tools::TextSource source(text);
+    return tools::ImportRegFile(registry_, source, tools::kDefaultRegeditCodePage, report);
+  }
   LONG Import(const std::string& text) {
-    std::vector<tools::RegKeyChange> changes;
-    std::string error;
-    if (!tools::ParseRegFile(text, changes, error)) {
-      ADD_FAILURE() << error;
-      return ERROR_INVALID_DATA;
-    }
-    return tools::ApplyRegChanges(registry_, changes, error);
+    tools::ImportReport report;
+    const LONG result = Import(text, report);
+    EXPECT_EQ(result, ERROR_SUCCESS) << report.error;
+    return result;
   }
 
   Backend backend_;
@@ -161,6 +163,12 @@ TYPED_TEST_P(RegistryFiles, ChangesNothingForAFileNotOfTheFormat) {
       {"root removed", header + good + "[-HKEY_CURRENT_USER]\n", "line 7:"},
       {"leading backslash", header + good + "[HKEY_CURRENT_USER\\\\x]\n", "line 7:"},
       {"name too long", header + good + s + "\\" + std::string(256, 'n') + "]\n", "line 7:"},
+      // The paths of the registry's calls pass over empty names: these
+      // would remove the scratch key's tree, or make keys elsewhere.
+      {"empty last name in a removal", header + good + "[-" + s.substr(1) + "\\\\]\n", "line 7:"},
+      {"backslash at the end of a removal", header + good + "[-" + s.substr(1) + "\\]\n",
+       "line 7:"},
+      {"empty name inside", header + good + s + "\\\\New]\n", "line 7:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -169,6 +177,12 @@ TYPED_TEST_P(RegistryFiles, ChangesNothingForAFileNotOfTheFormat) {
     EXPECT_FALSE(tools::ParseRegFile(c.text, changes, error));
     EXPECT_EQ(error.rfind(c.line, 0), 0u) << error;
     EXPECT_TRUE(changes.empty());
+    // Read as it is applied, the file's good beginning is not kept.
+    tools::ImportReport report;
+    EXPECT_NE(this->Import(c.text, report), ERROR_SUCCESS);
+    EXPECT_EQ(report.read, tools::RegFileRead::kNotOfTheFormat);
+    EXPECT_EQ(report.error.rfind(c.line, 0), 0u) << report.error;
+    EXPECT_TRUE(report.undone);
     EXPECT_EQ(this->Export(), before);
   }
 }

@@ -1,5 +1,6 @@
 // The registry's shared cases, and those of .reg files, on our SQLite store, a private one in
-// memory for each case.
+// memory for each case; those of .reg files also through calls alone, without the store's
+// batches and readings, as on Windows.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/posix/registry/sqlite_registry_services.h"
+#include "tests/fakes/forwarding_registry.h"
 #include "tests/fakes/registry_behaviour_cases.h"
 #include "tests/fakes/registry_file_cases.h"
 
@@ -28,6 +30,14 @@ struct SqliteBackend {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Sqlite, RegistryBehaviour, SqliteBackend);
 INSTANTIATE_TYPED_TEST_SUITE_P(Sqlite, RegistryFiles, SqliteBackend);
+
+struct CallByCallBackend {
+  platform::posix::registry::SqliteRegistryServices store{":memory:"};
+  ForwardingRegistry calls{store, false};
+  RegistryServices& Registry() { return calls; }
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(CallByCall, RegistryFiles, CallByCallBackend);
 
 }  // namespace
 }  // namespace kelvaron::fakes

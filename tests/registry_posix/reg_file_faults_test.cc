@@ -15,6 +15,7 @@
 #include "platform/constants.h"
 #include "platform/posix/registry/sqlite_registry_services.h"
 #include "platform/scoped_key.h"
+#include "tests/fakes/forwarding_registry.h"
 #include "tests/registry_posix/scratch_folder.h"
 #include "tools/reg_file_parser.h"
 #include "tools/registry_export.h"
@@ -30,18 +31,11 @@ const std::string kHeader = "Windows Registry Editor Version 5.00\n";
 
 // The store's calls, with the count-th RegSetValueExA or RegDeleteKeyA
 // failing with ERROR_DISK_FULL, or killing the process where kill is set.
-class FaultingRegistry final : public RegistryServices {
+class FaultingRegistry final : public fakes::ForwardingRegistry {
  public:
   FaultingRegistry(RegistryServices& inner, int count, bool kill)
-      : inner_(inner), left_(count), kill_(kill) {}
+      : ForwardingRegistry(inner), left_(count), kill_(kill) {}
 
-  LONG RegOpenKeyExA(HKEY k, LPCSTR s, DWORD o, REGSAM r, PHKEY p) override {
-    return inner_.RegOpenKeyExA(k, s, o, r, p);
-  }
-  LONG RegCreateKeyExA(HKEY k, LPCSTR s, DWORD r, LPSTR c, DWORD o, REGSAM m,
-                       const SECURITY_ATTRIBUTES* a, PHKEY p, DWORD* d) override {
-    return inner_.RegCreateKeyExA(k, s, r, c, o, m, a, p, d);
-  }
   LONG RegSetValueExA(HKEY k, LPCSTR n, DWORD r, DWORD t, const BYTE* d, DWORD c) override {
     if (Faults()) return ERROR_DISK_FULL;
     return inner_.RegSetValueExA(k, n, r, t, d, c);
@@ -50,31 +44,6 @@ class FaultingRegistry final : public RegistryServices {
     if (Faults()) return ERROR_DISK_FULL;
     return inner_.RegDeleteKeyA(k, s);
   }
-  LONG RegDeleteValueA(HKEY k, LPCSTR n) override { return inner_.RegDeleteValueA(k, n); }
-  LONG RegEnumKeyExA(HKEY k, DWORD i, LPSTR n, DWORD* s, DWORD* r, LPSTR c, DWORD* cs,
-                     FILETIME* t) override {
-    return inner_.RegEnumKeyExA(k, i, n, s, r, c, cs, t);
-  }
-  LONG RegEnumValueA(HKEY k, DWORD i, LPSTR n, DWORD* s, DWORD* r, DWORD* t, BYTE* d,
-                     DWORD* c) override {
-    return inner_.RegEnumValueA(k, i, n, s, r, t, d, c);
-  }
-  LONG RegQueryInfoKeyA(HKEY k, LPSTR c, DWORD* cc, DWORD* r, DWORD* sk, DWORD* msk, DWORD* mc,
-                        DWORD* v, DWORD* mvn, DWORD* mv, DWORD* sd, FILETIME* t) override {
-    return inner_.RegQueryInfoKeyA(k, c, cc, r, sk, msk, mc, v, mvn, mv, sd, t);
-  }
-  LONG RegCloseKey(HKEY k) override { return inner_.RegCloseKey(k); }
-  LONG RegQueryValueExA(HKEY k, LPCSTR n, DWORD* r, DWORD* t, BYTE* d, DWORD* c) override {
-    return inner_.RegQueryValueExA(k, n, r, t, d, c);
-  }
-  LONG RegGetValueA(HKEY k, LPCSTR s, LPCSTR v, DWORD f, DWORD* t, void* d, DWORD* c) override {
-    return inner_.RegGetValueA(k, s, v, f, t, d, c);
-  }
-  LONG RegFlushKey(HKEY k) override { return inner_.RegFlushKey(k); }
-  void BeginBatch() override { inner_.BeginBatch(); }
-  LONG EndBatch() override { return inner_.EndBatch(); }
-  bool BeginWholeBatch(LONG& error) override { return inner_.BeginWholeBatch(error); }
-  void CancelBatch() override { inner_.CancelBatch(); }
 
  private:
   bool Faults() {
@@ -83,7 +52,6 @@ class FaultingRegistry final : public RegistryServices {
     return true;
   }
 
-  RegistryServices& inner_;
   int left_;
   bool kill_;
 };
@@ -433,6 +401,19 @@ TEST(RegFileExport, WritesAllButWhatTheFormatCannotHold) {
                                   "break)\n"),
             std::string::npos)
       << notes.unwritable;
+
+  // The key asked for is checked as those under it are: its name must not
+  // write a value of its own, nor a section of the root key's.
+  const std::string forged = "x]\n\"planted\"=\"1\"\n[HKEY_CURRENT_USER";
+  {
+    ScopedKey key(store);
+    ASSERT_EQ(store.RegCreateKeyExA(HKEY_CURRENT_USER, forged.c_str(), 0, nullptr, 0,
+                                    KEY_ALL_ACCESS, nullptr, key.Receive(), nullptr),
+              ERROR_SUCCESS);
+  }
+  EXPECT_EQ(Exported(store, "HKEY_CURRENT_USER\\" + forged, notes), kHeader + "\n");
+  EXPECT_EQ(notes.unwritable,
+            "HKEY_CURRENT_USER\\" + forged + " (its name holds a line break), with all under it\n");
 }
 
 }  // namespace

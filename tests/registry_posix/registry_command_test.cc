@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "platform/constants.h"
 #include "platform/posix/registry/sqlite_registry_services.h"
@@ -177,6 +178,83 @@ TEST_F(RegistryCommand, ExportsAllButTheKeysTheFormatCannotHold) {
   const Outcome told = Run("registry export 'HKCU\\Software\\T' 2>&1 >/dev/null", "", false);
   EXPECT_NE(told.output.find("T\\two\nlines (its name holds a line break)"), std::string::npos)
       << told.output;
+}
+
+// What export and import hold is bounded by the deepest key and the longest
+// line, not by the text: each run here has an address space far smaller than
+// the text it writes or reads.
+TEST_F(RegistryCommand, ExportsAndImportsTextFarLargerThanItsMemory) {
+  const std::string limited = "ulimit -v 65536; KELVARON_REGISTRY='" + store_ + "' ";
+  const Outcome starts = kelvaron::test_support::RunCommand(
+      "(" + limited + "exec " KELVARON_TOOL_PATH " help) 2>/dev/null");
+  if (starts.status != 0) {
+    GTEST_SKIP() << "this build does not start in 64 MB of address space (a sanitizer's "
+                    "reservations): the bound is not checked";
+  }
+  // A chain of keys whose export's text grows with the square of its depth.
+  constexpr int kDepth = 4000;
+  const std::string name(20, 'n');
+  const std::string top = "[HKEY_CURRENT_USER\\Software\\Deep";
+  std::size_t textBytes = std::string_view("Windows Registry Editor Version 5.00\n\n").size();
+  {
+    using namespace kelvaron::platform;
+    posix::registry::SqliteRegistryServices registry(store_);
+    ScopedRegistryBatch batch(registry);
+    ScopedKey parent(registry);
+    ASSERT_EQ(registry.RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Deep", 0, nullptr, 0,
+                                       KEY_ALL_ACCESS, nullptr, parent.Receive(), nullptr),
+              ERROR_SUCCESS);
+    for (int level = 0; level < kDepth; ++level) {
+      textBytes += top.size() + level * (1 + name.size()) + 3;
+      if (level + 1 == kDepth) break;
+      HKEY child = nullptr;
+      ASSERT_EQ(registry.RegCreateKeyExA(parent.Get(), name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
+                                         nullptr, &child, nullptr),
+                ERROR_SUCCESS);
+      *parent.Receive() = child;
+    }
+    ASSERT_EQ(batch.End(), ERROR_SUCCESS);
+  }
+  // 96 MB of comments before the file's one value.
+  const std::string big = folder_.File("big.reg");
+  {
+    std::ofstream file(big, std::ios::binary);
+    file << "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Big]\n";
+    const std::string comment = ";" + std::string(94, 'c') + "\n";
+    for (int i = 0; i < 1'000'000; ++i) file << comment;
+    file << "\"v\"=\"last\"\n";
+    ASSERT_TRUE(file.good());
+  }
+  // A gigabyte of NULs, in no room on the disk, from its third line.
+  const std::string sparse = Write("sparse.reg", "Windows Registry Editor Version 5.00\n\n");
+  ASSERT_EQ(truncate(sparse.c_str(), off_t{1} << 30), 0);
+
+  struct Case {
+    const char* what;
+    std::string command;
+    std::string output;  // what the run printed, standard error first
+  } const cases[] = {
+      {"export",
+       "((" + limited +
+           "exec " KELVARON_TOOL_PATH
+           " registry export 'HKCU\\Software\\Deep'); echo \"exit $?\" >&2) | wc -c",
+       "exit 0\n" + std::to_string(textBytes) + "\n"},
+      {"import", "(" + limited + "exec " KELVARON_TOOL_PATH " registry import '" + big + "')",
+       "kelvaron: 1 keys of " + big + " imported\n"},
+      {"import refused",
+       "(" + limited + "exec " KELVARON_TOOL_PATH " registry import '" + sparse + "')",
+       "kelvaron: " + sparse +
+           " is not a registry file: line 3: a NUL character, which no name "
+           "or text of a .reg file may hold; nothing was changed\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = kelvaron::test_support::RunCommand("(" + c.command + ") 2>&1");
+    EXPECT_EQ(run.output, c.output);
+  }
+  EXPECT_EQ(Run("registry export 'HKCU\\Software\\Big'", "", false).output,
+            "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Big]\n"
+            "\"v\"=\"last\"\n\n");
 }
 
 }  // namespace

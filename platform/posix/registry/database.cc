@@ -214,9 +214,35 @@ void Database::CancelBatch() noexcept {
   }
 }
 
+void Database::BeginReading() {
+  Execute("BEGIN");
+  // The reading's moment is its first read: made now, not at the caller's
+  // first call.
+  try {
+    static_cast<void>(Prepare("SELECT 1 FROM keys LIMIT 1").Step());
+  } catch (...) {
+    try {
+      Execute("ROLLBACK");
+    } catch (...) {
+    }
+    throw;
+  }
+  inReading_ = true;
+}
+
+void Database::EndReading() noexcept {
+  inReading_ = false;
+  try {
+    Execute("ROLLBACK");
+  } catch (...) {
+  }
+}
+
 Transaction::Transaction(Database& database, Kind kind)
-    : database_(database), writing_(kind == Kind::kWrite), savepoint_(database.InBatch()) {
-  if (writing_ && database_.ReadOnly()) Fail(ERROR_ACCESS_DENIED);
+    : database_(database),
+      writing_(kind == Kind::kWrite),
+      savepoint_(database.InBatch() || database.InReading()) {
+  if (writing_ && (database_.ReadOnly() || database_.InReading())) Fail(ERROR_ACCESS_DENIED);
   if (savepoint_) {
     database_.Execute("SAVEPOINT call");
   } else {

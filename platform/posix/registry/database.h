@@ -69,6 +69,12 @@ class Database {
   // roll back when the connection next begins.
   void CancelBatch() noexcept;
   bool InBatch() const { return inBatch_; }
+  // One read transaction around many calls, which then all read the store
+  // as it stood when it began; each call's own transaction becomes a
+  // savepoint inside it, and a write is refused with ERROR_ACCESS_DENIED.
+  void BeginReading();
+  void EndReading() noexcept;
+  bool InReading() const { return inReading_; }
   // Open for reading alone: writes give ERROR_ACCESS_DENIED.
   bool ReadOnly() const { return readOnly_; }
 
@@ -95,6 +101,7 @@ class Database {
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
   std::int64_t ownCommits_ = 0;
   bool inBatch_ = false;
+  bool inReading_ = false;
   bool readOnly_ = false;
 };
 

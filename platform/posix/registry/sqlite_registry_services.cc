@@ -84,7 +84,7 @@ LONG SqliteRegistryServices::RegFlushKey(HKEY hKey) {
     }
     if (database.InBatch()) {
       flushAfterBatch_ = true;
-    } else {
+    } else if (!database.InReading()) {
       database.Checkpoint();
     }
     return ERROR_SUCCESS;
@@ -94,6 +94,8 @@ LONG SqliteRegistryServices::RegFlushKey(HKEY hKey) {
 void SqliteRegistryServices::BeginBatch() {
   std::lock_guard lock(mutex_);
   if (batchDepth_++ > 0 || OpenStore() != ERROR_SUCCESS) return;
+  // Inside a reading the calls that write are refused anyway.
+  if (database_->InReading()) return;
   // A batch that cannot begin (another process holds the write lock past
   // the busy timeout) leaves each call to commit on its own.
   (void)CatchingStoreFailure([&] {
@@ -102,9 +104,28 @@ void SqliteRegistryServices::BeginBatch() {
   });
 }
 
+bool SqliteRegistryServices::BeginReading(LONG& error) {
+  std::lock_guard lock(mutex_);
+  const bool busy = batchDepth_ > 0 || (database_ != nullptr && database_->InReading());
+  error = busy ? ERROR_BUSY : OpenStore();
+  if (error == ERROR_SUCCESS) {
+    error = CatchingStoreFailure([&] {
+      database_->BeginReading();
+      return ERROR_SUCCESS;
+    });
+  }
+  return error == ERROR_SUCCESS;
+}
+
+void SqliteRegistryServices::EndReading() {
+  std::lock_guard lock(mutex_);
+  if (database_ != nullptr && database_->InReading()) database_->EndReading();
+}
+
 bool SqliteRegistryServices::BeginWholeBatch(LONG& error) {
   std::lock_guard lock(mutex_);
-  error = batchDepth_ > 0 ? ERROR_BUSY : OpenStore();
+  const bool reading = database_ != nullptr && database_->InReading();
+  error = batchDepth_ > 0 || reading ? ERROR_BUSY : OpenStore();
   if (error == ERROR_SUCCESS) {
     error = CatchingStoreFailure([&] {
       database_->BeginBatch();

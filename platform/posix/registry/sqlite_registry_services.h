@@ -72,6 +72,11 @@ class SqliteRegistryServices final : public RegistryServices {
   // (ERROR_BUSY also inside another batch).
   bool BeginWholeBatch(LONG& error) override;
   void CancelBatch() override;
+  // One read transaction until EndReading (ERROR_BUSY inside a batch or
+  // another reading). A reading keeps the store's log from being folded
+  // into its file past the reading's moment; it does not hold up writers.
+  bool BeginReading(LONG& error) override;
+  void EndReading() override;
   // The path of the store's file (or ":memory:"); empty when there is no
   // home folder to find it by.
   LONG CheckStore(const char** place, bool* writable) override;
