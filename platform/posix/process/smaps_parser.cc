@@ -99,6 +99,18 @@ std::optional<MappingHeader> ParseHeader(std::string_view line) {
   return header;
 }
 
+// Whether line, were it a header, could be a heap's: its permissions (after
+// the first blanks) are "rw-p", or it ends with "[heap]". This costs far less
+// than parsing it; only the few lines that pass are parsed.
+bool MayBeHeapHeader(std::string_view line) {
+  const std::size_t blank = line.find_first_of(" \t");
+  if (blank == std::string_view::npos) return false;
+  const std::size_t permissions = line.find_first_not_of(" \t", blank);
+  if (permissions != std::string_view::npos && line.substr(permissions, 4) == "rw-p") return true;
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  return line.ends_with("[heap]");
+}
+
 // The name of a field line ("Name:"), or empty when line is none.
 std::string_view FieldName(std::string_view line) {
   if (line.empty() || !IsLetter(line.front())) return {};
@@ -127,6 +139,9 @@ std::optional<SIZE_T> FieldBytes(std::string_view value) {
 }  // namespace
 
 void SmapsParser::AddLine(std::string_view line) {
+  // Outside a heap only a header counts, and a header begins with a digit of
+  // its start address: most lines (the fields of other mappings) end here.
+  if (!inHeap_ && (line.empty() || HexValue(line.front()) < 0)) return;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::string_view name = FieldName(line);
   if (!name.empty()) {
@@ -138,6 +153,7 @@ void SmapsParser::AddLine(std::string_view line) {
     return;
   }
   EndMapping();
+  if (!MayBeHeapHeader(line)) return;
   std::optional<MappingHeader> header = ParseHeader(line);
   if (!header) return;
   bool programBreak = header->path == "[heap]";
