@@ -145,11 +145,12 @@ void SmapsParser::AddLine(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::string_view name = FieldName(line);
   if (!name.empty()) {
-    if (!inHeap_) return;
+    // Of a heap's fields only two figures count; the value of any other is
+    // not read.
+    SIZE_T* figure = name == "Rss" ? &residentBytes_ : name == "Swap" ? &swappedBytes_ : nullptr;
+    if (!inHeap_ || figure == nullptr) return;
     std::optional<SIZE_T> bytes = FieldBytes(line.substr(name.size() + 1));
-    if (!bytes) return;
-    if (name == "Rss") residentBytes_ = *bytes;
-    if (name == "Swap") swappedBytes_ = *bytes;
+    if (bytes) *figure = *bytes;
     return;
   }
   EndMapping();
