@@ -83,7 +83,7 @@ fuzz: host
 # Every benchmark, each measured beside its peer in the same run; the script
 # benchmark runs under Wine once build/win32 has been built.
 bench: deps host
-	@for b in survey_bench close_bench registry_bench script_bench dispatch_bench; do \
+	@for b in survey_bench close_bench import_bench registry_bench script_bench dispatch_bench; do \
 	  if [ -x $(HOST)/bin/$$b ]; then echo "== $$b"; $(HOST)/bin/$$b || exit 1; fi; \
 	done
 	@if [ -f $(WIN32)/bin/Kelvaron.DLL ]; then \

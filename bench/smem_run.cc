@@ -1,39 +1,21 @@
 #include "bench/smem_run.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
+#include "bench/child_run.h"
+
 namespace kelvaron::bench {
 
-void RunSmem() {
-  pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("cannot start smem");
-  if (pid == 0) {
-    int null = ::open("/dev/null", O_RDWR);
-    if (null < 0) ::_exit(126);
-    ::dup2(null, STDIN_FILENO);
-    ::dup2(null, STDOUT_FILENO);
-    ::dup2(null, STDERR_FILENO);
-    char program[] = "smem";
-    char columnsFlag[] = "-c";
-    char columns[] = "pid name uss";
-    char* argv[] = {program, columnsFlag, columns, nullptr};
-    ::execvp(program, argv);
-    ::_exit(127);
+long RunSmem() {
+  const ChildExit exit = RunProgram("smem", {"smem", "-c", "pid name uss"}, {});
+  if (ExitCodeOf(exit.status) != 0) {
+    throw std::runtime_error("smem failed with status " + std::to_string(exit.status));
   }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("lost smem");
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("smem failed with status " + std::to_string(status));
-  }
+  return exit.peakKilobytes;
 }
 
 bool SmemIsInstalled() {

@@ -4,8 +4,9 @@
 namespace kelvaron::bench {
 
 // Runs `smem -c "pid name uss"` with its output thrown away and waits
-// for it. Throws std::runtime_error when it cannot run or fails.
-void RunSmem();
+// for it; gives its peak memory in kilobytes. Throws std::runtime_error when
+// it cannot run or fails.
+long RunSmem();
 
 // Whether smem can be found on the search path.
 bool SmemIsInstalled();

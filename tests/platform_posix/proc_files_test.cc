@@ -84,6 +84,43 @@ TEST(ProcFilesTest, KeepsNoMoreFilesThanAllowed) {
   EXPECT_EQ(files->KeptFiles(), 2u);
 }
 
+// The look at a name that follows its listing reads the file the listing
+// opened, kept or not; it never names a later process of the same id.
+TEST(ProcFilesTest, ANameReadAgainAfterItsListingIsNotOpenedAgain) {
+  ChildProcess first = ChildProcess::Idle("kvfirstname");
+  ChildProcess second = ChildProcess::Idle("kvsecondname");
+  ASSERT_GT(first.Pid(), 0);
+  ASSERT_GT(second.Pid(), 0);
+  for (std::size_t keep : {std::size_t{0}, std::size_t{1}}) {
+    SCOPED_TRACE("keeping " + std::to_string(keep));
+    std::shared_ptr<ProcFiles> files = FilesKeeping(keep);
+    ASSERT_NE(files, nullptr);
+    char name[MAX_PATH];
+    bool bears = false;
+    for (const ChildProcess* child : {&first, &second}) {
+      const auto id = static_cast<DWORD>(child->Pid());
+      const std::size_t openedBefore = files->OpenedFiles();
+      ASSERT_EQ(files->ReadName(id, name), 0);
+      ASSERT_EQ(files->BearsName(id, name, bears), 0);
+      EXPECT_TRUE(bears) << name;
+      ASSERT_EQ(files->BearsName(id, "kvother", bears), 0);
+      EXPECT_FALSE(bears);
+      EXPECT_EQ(files->OpenedFiles(), openedBefore + 1) << name;
+    }
+    EXPECT_EQ(files->KeptFiles(), keep);
+  }
+  const auto id = static_cast<DWORD>(second.Pid());
+  std::shared_ptr<ProcFiles> files = FilesKeeping(0);
+  ASSERT_NE(files, nullptr);
+  char name[MAX_PATH];
+  ASSERT_EQ(files->ReadName(id, name), 0);
+  second.KillAndReap();
+  bool bears = true;
+  EXPECT_EQ(files->BearsName(id, "kvsecondname", bears), ENOENT)
+      << "the file held for a process that is gone is dropped, and no new one is found";
+  EXPECT_FALSE(bears);
+}
+
 TEST(ProcFilesTest, ListsAgainFromTheStart) {
   std::shared_ptr<ProcFiles> files = FilesKeeping(0);
   ASSERT_NE(files, nullptr);

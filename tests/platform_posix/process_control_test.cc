@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -138,6 +139,37 @@ TEST_F(ProcessControlTest, NoHandleForAProcessTheCallerMayNotSignal) {
   }
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A handle to query a process asks no right to signal it: what is read
+// through it is checked as it is read. A child gives up root, opens this
+// process to query it and checks its name: each step that fails gives its
+// own exit code.
+TEST_F(ProcessControlTest, AHandleToQueryAsksNoRightToSignal) {
+  if (::getuid() != 0) GTEST_SKIP() << "making a process of another user needs root";
+  char savedName[17] = {};
+  ASSERT_EQ(::prctl(PR_GET_NAME, savedName), 0);
+  ASSERT_EQ(::prctl(PR_SET_NAME, "kvqueried"), 0);
+  pid_t parent = ::getpid();
+  pid_t pid = ::fork();
+  if (pid < 0) static_cast<void>(::prctl(PR_SET_NAME, savedName));
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    LinuxProcessServices services;
+    HANDLE process =
+        services.OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, 0, static_cast<DWORD>(parent));
+    if (process == nullptr) ::_exit(3);
+    if (!services.ProcessBearsName(process, "kvqueried")) ::_exit(4);
+    if (services.ProcessBearsName(process, "kvnotitsname")) ::_exit(5);
+    ::_exit(services.CloseHandle(process) ? 0 : 6);
+  }
+  int status = 0;
+  const pid_t waited = ::waitpid(pid, &status, 0);
+  static_cast<void>(::prctl(PR_SET_NAME, savedName));
+  ASSERT_EQ(waited, pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }

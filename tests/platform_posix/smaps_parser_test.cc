@@ -55,6 +55,10 @@ std::vector<SmapsCase> Cases() {
            "7ffc00000000-7ffc00021000 rw-p 00000000 00:00 0    [stack]\n" + Fields(4, 0) +
            "7f0000040000-7f0000050000 rw-p 00000000 00:00 0    [anon:arena]\n" + Fields(4, 0),
        {}},
+      {"the program break is a heap whatever its permissions, after another's fields",
+       "1000-2000 r--p 00000000 08:01 77   /usr/bin/true\n" + Fields(4, 0) +
+           "3000-5000 r--p 00000000 00:00 0 [heap]  \n" + Fields(4, 0),
+       {{0x3000, 0x2000, 4 * kKb, true}}},
       {"a path with spaces is still a path",
        "1000-2000 rw-p 00000000 08:01 77   /tmp/a file with spaces\n" + Fields(4, 0),
        {}},

@@ -34,10 +34,14 @@ class InjectedFaults : public ::testing::Test {
   }
 
   // The command run on store with arguments, under strace with options.
+  // LeakSanitizer cannot work in a traced process and would fail every
+  // sanitized run at its exit, so its leak check is off under strace.
   static CommandOutcome Run(const std::string& store, const std::string& arguments,
                             const std::string& strace = "") {
     const std::string prefix =
-        strace.empty() ? std::string() : kBound + std::string("strace -f ") + strace + " ";
+        strace.empty()
+            ? std::string()
+            : "ASAN_OPTIONS=detect_leaks=0 " + std::string(kBound) + "strace -f " + strace + " ";
     return RunCommand("env KELVARON_REGISTRY='" + store + "' " + prefix + KELVARON_TOOL_PATH " " +
                       arguments + " 2>&1");
   }

@@ -91,27 +91,41 @@ ssize_t ProcFiles::ReadNameFile(DWORD id, char (&name)[MAX_PATH]) {
     if (errno != ESRCH) return -errno;
     // The process it was opened for is gone; the id may name a new one.
     kept_.erase(kept);
+  } else if (last_ && lastId_ == id) {
+    ssize_t got = PreadRetrying(last_.Get(), name, sizeof name);
+    if (got >= 0) return got;
+    if (errno != ESRCH) return -errno;
+    last_.Reset();
   }
   char path[32];
   char* end = std::to_chars(path, path + 10, id).ptr;
   std::memcpy(end, "/comm", 6);
   UniqueFd file(::openat(proc_.Get(), path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!file) return -errno;
+  ++opened_;
   ssize_t got = ReadRetrying(file.Get(), name, sizeof name);
   if (got < 0) return -errno;
   if (kept_.size() < keepAtMost_) {
     try {
       kept_.emplace(id, std::move(file));
+      return got;
     } catch (const std::bad_alloc&) {
-      // Not kept: it is closed and read afresh next time.
+      // Not kept: it is held as the last one read instead.
     }
   }
+  last_ = std::move(file);
+  lastId_ = id;
   return got;
 }
 
 std::size_t ProcFiles::KeptFiles() const {
   std::lock_guard lock(mutex_);
   return kept_.size();
+}
+
+std::size_t ProcFiles::OpenedFiles() const {
+  std::lock_guard lock(mutex_);
+  return opened_;
 }
 
 }  // namespace kelvaron::platform::posix

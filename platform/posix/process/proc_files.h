@@ -7,7 +7,10 @@
 // file each time costs three calls into the kernel, while a file kept open is
 // read again, as the kernel produces it anew, with one. A kept file names the
 // process it was opened for, never a later one given the same id: once that
-// process is gone it reads as an error and is opened afresh.
+// process is gone it reads as an error and is opened afresh. Past the kept
+// files, the file read last is held until another is opened, so that the
+// look at a process's name that follows its listing (the check that an
+// opened id still names it) reads that file again instead of opening it anew.
 #pragma once
 
 #include <cstddef>
@@ -48,6 +51,8 @@ class ProcFiles {
   int BearsName(DWORD id, LPCSTR name, bool& bears);
 
   std::size_t KeptFiles() const;
+  // The name files opened so far.
+  std::size_t OpenedFiles() const;
 
  private:
   // Reads the name file of id into name; gives the bytes read, or minus the
@@ -58,6 +63,9 @@ class ProcFiles {
   const std::size_t keepAtMost_;
   mutable std::mutex mutex_;  // guards kept_ and the directory's position
   std::unordered_map<DWORD, UniqueFd> kept_;
+  DWORD lastId_ = 0;  // the process of last_, a file read last and not kept
+  UniqueFd last_;
+  std::size_t opened_ = 0;
 };
 
 }  // namespace kelvaron::platform::posix

@@ -18,18 +18,21 @@
 
 namespace kelvaron::platform::posix {
 
-HANDLE LinuxProcessServices::OpenProcess(DWORD /*dwDesiredAccess*/, BOOL /*bInheritHandle*/,
+HANDLE LinuxProcessServices::OpenProcess(DWORD dwDesiredAccess, BOOL /*bInheritHandle*/,
                                          DWORD dwProcessId) {
-  // The one right asked for is the right to end the process; whether this
-  // caller may signal it is what the kernel checks for signal 0.
+  // The one right checked is the right to end the process: whether this
+  // caller may signal it is what the kernel checks for signal 0. A handle to
+  // query needs none; what it reads is checked as it is read.
+  const bool forEnding = (dwDesiredAccess & PROCESS_TERMINATE) != 0;
   UniqueFd descriptor = OpenProcessDescriptor(dwProcessId);
-  if (!descriptor || !SignalThroughDescriptor(descriptor.Get(), 0)) {
+  if (!descriptor || (forEnding && !SignalThroughDescriptor(descriptor.Get(), 0))) {
     // An id that leads no thread group names no process here (EINVAL).
     SetThreadLastError(errno == EINVAL ? ERROR_INVALID_PARAMETER : ProcessErrorOf(errno));
     return nullptr;
   }
   try {
-    return handles_.Insert(std::make_shared<ProcessHandle>(std::move(descriptor), dwProcessId));
+    return handles_.Insert(
+        std::make_shared<ProcessHandle>(std::move(descriptor), dwProcessId, forEnding));
   } catch (const std::bad_alloc&) {
     SetThreadLastError(ERROR_NOT_ENOUGH_MEMORY);
     return nullptr;
@@ -69,7 +72,10 @@ DWORD LinuxProcessServices::GetCurrentProcessId() { return static_cast<DWORD>(::
 namespace kelvaron::platform::posix {
 
 // The name is read after the descriptor was opened: if the process still
-// runs once its name has been read, the id named it all along.
+// runs once its name has been read, the id named it all along. A handle
+// opened to end the process asks that here; one opened to query leaves it
+// to its caller, who asks ProcessStillRunning once it has read all it reads
+// of the process (the survey after its heaps), one question for all.
 BOOL LinuxProcessServices::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
   auto process = handles_.Find<ProcessHandle>(hProcess);
   if (process == nullptr || name == nullptr) {
@@ -89,7 +95,8 @@ BOOL LinuxProcessServices::ProcessBearsName(HANDLE hProcess, LPCSTR name) {
       return kFalse;
     }
     SetThreadLastError(0);
-    return ToBool(bears && SignalThroughDescriptor(process->Descriptor(), 0));
+    return ToBool(bears &&
+                  (!process->ForEnding() || SignalThroughDescriptor(process->Descriptor(), 0)));
   } catch (const std::bad_alloc&) {
     SetThreadLastError(ERROR_NOT_ENOUGH_MEMORY);
     return kFalse;

@@ -1,5 +1,5 @@
-// What an OpenProcess handle owns: the descriptor of that process, and the id
-// it was opened by.
+// What an OpenProcess handle owns: the descriptor of that process, the id it
+// was opened by, and whether it was opened to end the process.
 #pragma once
 
 #include <utility>
@@ -13,15 +13,18 @@ class ProcessHandle final : public KernelObject {
  public:
   static constexpr ObjectKind kKind = ObjectKind::kProcess;
 
-  ProcessHandle(UniqueFd descriptor, DWORD id)
-      : KernelObject(kKind), descriptor_(std::move(descriptor)), id_(id) {}
+  ProcessHandle(UniqueFd descriptor, DWORD id, bool forEnding)
+      : KernelObject(kKind), descriptor_(std::move(descriptor)), id_(id), forEnding_(forEnding) {}
 
   int Descriptor() const { return descriptor_.Get(); }
   DWORD Id() const { return id_; }
+  // Opened with PROCESS_TERMINATE.
+  bool ForEnding() const { return forEnding_; }
 
  private:
   UniqueFd descriptor_;
   const DWORD id_;
+  const bool forEnding_;
 };
 
 }  // namespace kelvaron::platform::posix

@@ -99,6 +99,18 @@ std::optional<MappingHeader> ParseHeader(std::string_view line) {
   return header;
 }
 
+// Whether line, were it a header, could be a heap's: its permissions (after
+// the first blanks) are "rw-p", or it ends with "[heap]". This costs far less
+// than parsing it; only the few lines that pass are parsed.
+bool MayBeHeapHeader(std::string_view line) {
+  const std::size_t blank = line.find_first_of(" \t");
+  if (blank == std::string_view::npos) return false;
+  const std::size_t permissions = line.find_first_not_of(" \t", blank);
+  if (permissions != std::string_view::npos && line.substr(permissions, 4) == "rw-p") return true;
+  while (!line.empty() && IsBlank(line.back())) line.remove_suffix(1);
+  return line.ends_with("[heap]");
+}
+
 // The name of a field line ("Name:"), or empty when line is none.
 std::string_view FieldName(std::string_view line) {
   if (line.empty() || !IsLetter(line.front())) return {};
@@ -127,17 +139,22 @@ std::optional<SIZE_T> FieldBytes(std::string_view value) {
 }  // namespace
 
 void SmapsParser::AddLine(std::string_view line) {
+  // Outside a heap only a header counts, and a header begins with a digit of
+  // its start address: most lines (the fields of other mappings) end here.
+  if (!inHeap_ && (line.empty() || HexValue(line.front()) < 0)) return;
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   std::string_view name = FieldName(line);
   if (!name.empty()) {
-    if (!inHeap_) return;
+    // Of a heap's fields only two figures count; the value of any other is
+    // not read.
+    SIZE_T* figure = name == "Rss" ? &residentBytes_ : name == "Swap" ? &swappedBytes_ : nullptr;
+    if (!inHeap_ || figure == nullptr) return;
     std::optional<SIZE_T> bytes = FieldBytes(line.substr(name.size() + 1));
-    if (!bytes) return;
-    if (name == "Rss") residentBytes_ = *bytes;
-    if (name == "Swap") swappedBytes_ = *bytes;
+    if (bytes) *figure = *bytes;
     return;
   }
   EndMapping();
+  if (!MayBeHeapHeader(line)) return;
   std::optional<MappingHeader> header = ParseHeader(line);
   if (!header) return;
   bool programBreak = header->path == "[heap]";

@@ -31,7 +31,7 @@ std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error) {
     return nullptr;
   }
 
-  auto chunk = std::make_unique<char[]>(kChunkBytes);
+  auto chunk = std::make_unique_for_overwrite<char[]>(kChunkBytes);
   SmapsParser parser;
   std::size_t held = 0;       // bytes of an unfinished line at the chunk's start
   bool skippingRest = false;  // the rest of an overlong line, up to its newline
