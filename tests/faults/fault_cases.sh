@@ -1,3 +1,5 @@
+# shellcheck shell=bash disable=SC2034
+# (SC2034: the variables set here are read by the scripts that source this one.)
 # Sourced by the fault sweep: the table of the commands that it runs, the
 # stores they start from, and the states of the store that each may leave.
 #
@@ -66,14 +68,38 @@ case_output() {
   esac
 }
 
-# The output of a run reduced to what case_output compares.
+# The output of a run reduced to what case_output compares. Without a
+# process namespace of the run's own (FAULT_NAMESPACE=none) the machine's
+# other processes come and go, and a listing is whole when it names the
+# command itself.
 case_reduced_output() {
   local kind=$1 file=$2
   case $kind in
-    rows) awk 'NR > 1 { print $2, $3 }' "$file" | LC_ALL=C sort ;;
-    json) grep -o '"pid": [0-9]*, "name": "[^"]*"' "$file" | LC_ALL=C sort ;;
+    rows | json)
+      local rows
+      if [ "$kind" = rows ]; then
+        rows=$(awk 'NR > 1 { print $2, $3 }' "$file" | LC_ALL=C sort)
+      else
+        rows=$(grep -o '"pid": [0-9]*, "name": "[^"]*"' "$file" | sed 's/"pid": \([0-9]*\), "name": "\(.*\)"/\1 \2/' |
+          LC_ALL=C sort)
+      fi
+      if [ "${FAULT_NAMESPACE:-none}" = none ]; then
+        printf '%s\n' "$rows" | awk '$2 == "kelvaron" { print "the command listed"; exit }'
+      else
+        printf '%s\n' "$rows"
+      fi
+      ;;
     exact) cat "$file" ;;
     *) : ;;
+  esac
+}
+
+# What a command's success means where its exit status says less than the
+# work: the exports' own rule, said beside a silent failure.
+case_success_note() {
+  case $1 in
+    register) echo " (registration gives S_OK whatever the categories gave)" ;;
+    unregister) echo " (unregistration gives S_OK always)" ;;
   esac
 }
 
@@ -156,7 +182,7 @@ case_states() {
         "$dir/low.rolled-back" "$dir/high.rolled-back"
       LC_ALL=C sort -u "$before" "$dir/part.script.lines" "$dir/part.categories.lines" \
         >"$dir/low.kept"
-      add_state "$dir" "the script's entries and the categories kept, the type library not registered" \
+      add_state "$dir" "the script's entries and the categories kept, the type library registered in part or not at all" \
         "$dir/low.kept" "$clean"
       ;;
     unregister | script-unregister)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # One run of the fault sweep, started by fault_sweep.sh (which exports the
 # FAULT_* settings):
 #
@@ -179,9 +180,22 @@ store_difference() {
   printf '%s' "${words[*]}"
 }
 
+# lines_change FROM TO: how many lines TO adds to FROM and removes, with
+# the first of each.
+lines_change() {
+  local added removed
+  added=$(LC_ALL=C comm -13 "$1" "$2")
+  removed=$(LC_ALL=C comm -23 "$1" "$2")
+  printf 'added %d' "$(printf '%s' "$added" | grep -c .)"
+  [ -n "$added" ] && printf ' (first: %s)' "$(printf '%s\n' "$added" | head -n 1 | cut -f1-3)"
+  printf ', removed %d' "$(printf '%s' "$removed" | grep -c .)"
+  [ -n "$removed" ] && printf ' (first: %s)' "$(printf '%s\n' "$removed" | head -n 1 | cut -f1-3)"
+  return 0
+}
+
 # Text for one field of a result line: no tabs, no control characters, cut.
 field_text() {
-  tr '\t\n\r' '   ' | LC_ALL=C tr -d '\000-\037\177' | cut -c1-200
+  tr '\t\n\r' '   ' | LC_ALL=C tr -d '\000-\037\177' | cut -c1-320
 }
 
 # The line that repeats a run alone.
@@ -235,7 +249,8 @@ run_one() {
     else
       class=silent-failure
       detail="exit 0, the work not whole:"
-      cmp -s "$dir/after.lines" "$case_dir/clean.lines" || detail+=" store $(store_difference "$case_dir" "$dir/after.lines")"
+      cmp -s "$dir/after.lines" "$case_dir/clean.lines" ||
+        detail+=" store $(store_difference "$case_dir" "$dir/after.lines")$(case_success_note "$name")"
       case $kind in
         target) [ "$(cat "$dir/target" 2>/dev/null)" = ended ] || detail+=" the program still runs" ;;
         rows | json | exact)
@@ -249,7 +264,8 @@ run_one() {
       class=silent-failure detail="exit $status without a message"
     fi
   elif [ "$state" = other ]; then
-    class=partial-change detail="$message; store: $(store_difference "$case_dir" "$dir/after.lines")"
+    class=partial-change
+    detail="$message; the store against before: $(lines_change "$case_dir/before.lines" "$dir/after.lines"); against the clean run: $(store_difference "$case_dir" "$dir/after.lines")"
   elif [ "$state" = unreadable ]; then
     class=partial-change detail="$message; the store cannot be read"
   else

@@ -21,6 +21,7 @@ done
 echo "  of the sound ones:"
 awk -F '\t' '$1 == "sound" {
     if ($6 == 0) what = "did the work whole" (($8 == "not reached") ? " (the injection not reached)" : "")
+    else if ($8 ~ /::/) what = "failed with the text of a C++ exception (which the command caught last), store " $7
     else what = "failed with a message, store " $7
     ++n[what]
   }
@@ -35,8 +36,20 @@ awk -F '\t' '$1 != "sound" && $1 != "loader-only"' "$results" |
 if [ -s "$failing" ]; then
   echo
   echo "causes (count, class, command, store state, what it said; the calls and errors; one to repeat):"
-  awk -F '\t' -v source="$source_dir" -v bin="$bin" '{
-      key = $1 "\t" $2 "\t" $7 "\t" $8
+  awk -F '\t' -v source="$source_dir" -v bin="$bin" '
+    # The counts of lines in a store difference, which vary within a cause.
+    function counts_made_general(text,    words, n, i, out) {
+      n = split(text, words, " ")
+      out = ""
+      for (i = 1; i <= n; ++i) {
+        if (words[i] ~ /^[(]?[0-9]+$/ && (words[i + 1] == "of" || words[i - 1] ~ /^(missing|extra|added|removed|of)$/))
+          words[i] = (substr(words[i], 1, 1) == "(" ? "(" : "") "N"
+        out = out (i > 1 ? " " : "") words[i]
+      }
+      return out
+    }
+    {
+      key = $1 "\t" $2 "\t" $7 "\t" counts_made_general($8)
       ++count[key]
       pair = $3 ":" $4
       if (!((key, pair) in seen)) { seen[key, pair] = 1; pairs[key] = pairs[key] (pairs[key] == "" ? "" : " ") pair }

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR
 # The fault sweep: runs each command of kelvaron with an error injected by
 # strace at each occurrence of the system calls through which it reaches
 # files and memory, and checks every run: it ends within the bound, dies of
@@ -42,7 +43,7 @@ cases=$(IFS=,; echo "${FAULT_CASES[*]}")
 bin='' work='' jobs=$(nproc) cap=1000 seed='' timeout=10 sample='' keep=no one=()
 
 usage() {
-  sed -n '/^#   fault_sweep/,/^# scratch)/p' "${BASH_SOURCE[0]}" | sed 's/^# \{0,1\}//' >&2
+  sed -n '2,/^set -u/p' "${BASH_SOURCE[0]}" | grep '^#' | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 
@@ -69,8 +70,10 @@ bin=$(cd "$bin" && pwd) || exit 2
 for number in "$jobs" "$cap" "$timeout" ${sample:+"$sample"} ${seed:+"$seed"}; do
   [[ $number =~ ^[0-9]+$ ]] || { echo "fault sweep: not a count: $number" >&2; exit 2; }
 done
-[ -x "$bin/kelvaron" ] && [ -f "$bin/Kelvaron.so" ] ||
-  { echo "fault sweep: $bin holds no kelvaron and Kelvaron.so" >&2; exit 2; }
+if [ ! -x "$bin/kelvaron" ] || [ ! -f "$bin/Kelvaron.so" ]; then
+  echo "fault sweep: $bin holds no kelvaron and Kelvaron.so" >&2
+  exit 2
+fi
 
 # What the machine must offer.
 for tool in strace sqlite3 timeout; do
@@ -122,7 +125,7 @@ printf '%s\n' "${selected_cases[@]}" |
 
 if [ ${#one[@]} -eq 4 ]; then
   rm -f "$work/results.tsv"
-  "$FAULT_SOURCE/fault_run.sh" run one "${one[@]}"
+  FAULT_KEEP=yes "$FAULT_SOURCE/fault_run.sh" run one "${one[@]}"
   dir=$work/runs/one
   printf '\nstatus %s; standard error:\n' "$(cat "$dir/status" 2>/dev/null)"
   cat "$dir/err" 2>/dev/null

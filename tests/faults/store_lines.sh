@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the fault sweep: the contents of a registry store as a sorted
 # set of lines, one per key and one per value, so that two stores compare
 # with diff and comm and a store can be tested for lying between two others.
