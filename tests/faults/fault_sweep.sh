@@ -177,7 +177,7 @@ fi
 planned=$(wc -l <"$work/plan")
 echo "fault sweep: $planned runs of $(wc -l <"$work/plan.all") occurrences and errors, each bounded by $timeout s"
 
-rm -f "$work/results.tsv"
+rm -rf "$work/runs" "$work/results.tsv"
 : >"$work/results.tsv"
 started=$SECONDS
 (
