@@ -14,7 +14,9 @@ FAULT_CASES=(list list-json register unregister script-register script-unregiste
 FAULT_NEW_PHRASE='a phrase of the fault sweep'
 FAULT_SHIPPED_PHRASE='Quiet mode for batch jobs'
 
-# case_args CASE: sets the array case_args to the command's arguments.
+# case_args CASE: sets the array case_args to the command's arguments
+# ("start", no case of the sweep, is the command without any: where the
+# program's start is traced).
 case_args() {
   case $1 in
     list) case_args=(list) ;;
@@ -29,6 +31,7 @@ case_args() {
     pass-phrase-reset) case_args=(pass-phrase reset) ;;
     close) case_args=(close sleep --pass-phrase-stdin) ;;
     typelib) case_args=(typelib "$FAULT_BIN/Kelvaron.so") ;;
+    start) case_args=() ;;
     *) return 1 ;;
   esac
 }

@@ -8,8 +8,10 @@
 #       injected at the WHEN-th CALL of each traced process, checks it and
 #       prints one result line (also appended to FAULT_WORK/results.tsv):
 #       class, case, call, error, when, exit status, store state, detail.
+#   fault_run.sh start
+#       the program's start traced with stacks, in FAULT_WORK/start.
 #   fault_run.sh reference CASE
-#       the case's clean run, traced with stacks, in FAULT_WORK/cases/CASE.
+#       the case's clean run, in FAULT_WORK/cases/CASE.
 #   fault_run.sh inside DIR CASE [CALL ERROR WHEN]
 #       the part that runs in the process namespace of its own.
 set -u
@@ -32,8 +34,10 @@ run_inside() {
     trace_options=(-e "trace=$3" -e "inject=$3:retval=0:when=$5")
   elif [ $# -eq 5 ]; then
     trace_options=(-e "trace=$3" -e "inject=$3:error=$4:when=$5")
-  else
+  elif [ "$name" = start ]; then
     trace_options=(-k -e "trace=$FAULT_CALLS")
+  else
+    trace_options=(-e "trace=$FAULT_CALLS")
   fi
   case_args "$name"
   local target=''
@@ -75,8 +79,25 @@ run_bounded() {
     2>"$dir/harness.err"
 }
 
-# The clean run of a case, traced with stacks: its output, status and store
-# are what every injected run is compared with; its trace gives the counts.
+# The program's start, the same for every case: the command without
+# arguments (a usage error right after main), traced with stacks. Its
+# occurrences before main outside our own files are set aside in every case
+# (FAULT_WORK/start/before-main).
+start() {
+  local dir=$FAULT_WORK/start
+  rm -rf "$dir" && mkdir -p "$dir/run" || return 1
+  cp "$FAULT_WORK/stores/$(case_store start).db" "$dir/run/registry.db" || return 1
+  run_bounded "$dir/run" start
+  if ! grep -q -F "$FAULT_BIN/kelvaron(main+" "$dir/run/trace" 2>/dev/null; then
+    echo "fault sweep: strace -k gave no stacks that show where main begins" >&2
+    return 1
+  fi
+  count_calls "$dir/run/trace" "$FAULT_BIN" | grep '^before-main ' >"$dir/before-main"
+}
+
+# The clean run of a case: its output, status and store are what every
+# injected run is compared with; its trace gives the counts, to which the
+# start's occurrences before main are added.
 reference() {
   local name=$1 dir=$FAULT_WORK/cases/$1
   rm -rf "$dir" && mkdir -p "$dir/run" || return 1
@@ -97,14 +118,15 @@ reference() {
   store_lines "$dir/run/registry.db" >"$dir/clean.lines" || return 1
   case_reduced_output "$(case_output "$name")" "$dir/run/out" >"$dir/clean.out"
   case_states "$name" "$dir" "$FAULT_WORK/stores" || return 1
-  count_calls "$dir/run/trace" "$FAULT_BIN" >"$dir/counts" || return 1
+  { count_calls "$dir/run/trace" "$FAULT_BIN" | grep -v '^before-main '; cat "$FAULT_WORK/start/before-main"; } \
+    >"$dir/counts" || return 1
 }
 
-# From a trace with stacks: for each call, the most times one process made
-# it (the counter of strace's "when" is each process's own), as "CALL COUNT";
-# then the occurrences that the first process made before main began and
-# outside our own files (the loader's and the C library's start), as
-# "before-main CALL N".
+# From a trace: for each call, the most times one process made it (the
+# counter of strace's "when" is each process's own), as "CALL COUNT"; then,
+# read from the stacks of a trace that has them, the occurrences that the
+# first process made before main began and outside our own files (the
+# loader's and the C library's start), as "before-main CALL N".
 count_calls() {
   LC_ALL=C awk -v own="$2/" -v calls="$FAULT_CALLS" '
     BEGIN { n = split(calls, list, ","); for (i = 1; i <= n; ++i) traced[list[i]] = 1 }
@@ -288,6 +310,7 @@ run_one() {
 case ${1:-} in
   run) shift; run_one "$@" ;;
   reference) shift; reference "$@" ;;
+  start) start ;;
   inside) shift; run_inside "$@" ;;
   *) echo "usage: fault_run.sh run|reference|inside ..." >&2; exit 64 ;;
 esac

@@ -119,6 +119,7 @@ echo "fault sweep: seed $seed (repeat with --seed $seed), work in $work, $jobs j
 
 # The stores, then every case's clean run.
 fault_make_stores "$work/stores" || { echo "fault sweep: the stores could not be made" >&2; exit 2; }
+"$FAULT_SOURCE/fault_run.sh" start || exit 2
 printf '%s\n' "${selected_cases[@]}" |
   xargs -P "$jobs" -I{} "$FAULT_SOURCE/fault_run.sh" reference {} ||
   { echo "fault sweep: a clean run failed" >&2; exit 2; }
@@ -180,8 +181,15 @@ echo "fault sweep: $planned runs of $(wc -l <"$work/plan.all") occurrences and e
 rm -rf "$work/runs" "$work/results.tsv"
 : >"$work/results.tsv"
 started=$SECONDS
+# The progress, every minute; its sleep ends with it and holds no output
+# open, so that whoever reads the sweep's output sees its end at once.
 (
-  while sleep 60; do
+  pause=''
+  trap '[ -n "$pause" ] && kill "$pause" 2>/dev/null; exit 0' TERM
+  while :; do
+    sleep 60 >/dev/null 2>&1 &
+    pause=$!
+    wait "$pause"
     echo "fault sweep: $(wc -l <"$work/results.tsv") of $planned runs after $((SECONDS - started)) s"
   done
 ) &
