@@ -8,7 +8,7 @@ WIN32 := build/win32
 WIN64 := build/win64
 FUZZ := build/fuzz
 
-.PHONY: run test deps host asan tsan win32 win64 test-host test-asan test-tsan test-win32 test-win64 fuzz bench format format-check lint clean
+.PHONY: run test deps host asan tsan win32 win64 test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint clean
 
 # The built component is registered into the user's store when the store
 # does not name it yet; then the programs are listed through it.
@@ -55,11 +55,15 @@ win64:
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARON_HOST_BUILD=$(abspath $(HOST)) >/dev/null
 	@$(CMAKE) --build $(WIN64) -j $(JOBS)
 
+# FAULT_SAMPLE=on adds the fault sweep's sample (the test fault_sample,
+# labelled faults) to the host's tests; off leaves it out.
+FAULT_SAMPLE ?= off
 test-host:
-	cd $(HOST) && ctest --output-on-failure -j $(JOBS)
+	@[ "$(FAULT_SAMPLE)" = on ] || echo "the fault sample is left out (FAULT_SAMPLE=on runs it)"
+	cd $(HOST) && ctest --output-on-failure -j $(JOBS) $(if $(filter on,$(FAULT_SAMPLE)),,-LE faults)
 
 test-asan:
-	cd $(ASAN) && ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -LE faults
 
 test-tsan:
 	cd $(TSAN) && ctest --output-on-failure -j $(JOBS) -R '^(server|server_posix)_tests$$'
@@ -79,6 +83,14 @@ fuzz: host
 	  -DCMAKE_CXX_FLAGS=-O1 -DKELVARON_FUZZ=ON -DKELVARON_HOST_BUILD=$(abspath $(HOST)) >/dev/null
 	@$(CMAKE) --build $(FUZZ) -j $(JOBS) --target kelvaron_fuzzers
 	cd $(FUZZ) && ctest --output-on-failure -j $(JOBS) -L fuzz
+
+# The fault sweep of tests/faults over the host build: every command of
+# kelvaron under an error injected by strace at each occurrence of its file
+# and memory calls, FAULT_JOBS runs at a time, each checked; it reports the
+# count of each class and every failure with the line that repeats it.
+FAULT_JOBS ?= $(JOBS)
+faults: deps host
+	tests/faults/fault_sweep.sh --bin $(HOST)/bin --work $(HOST)/faults --jobs $(FAULT_JOBS)
 
 # Every benchmark, each measured beside its peer in the same run; the script
 # benchmark runs under Wine once build/win32 has been built.
