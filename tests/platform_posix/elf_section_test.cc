@@ -3,7 +3,11 @@
 // file, where it gives a fault and reads nothing outside the file.
 #include "platform/posix/module_image/elf_section.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdint>
 #include <string>
@@ -11,6 +15,7 @@
 
 #include "elf_builder.h"
 #include "module_test_files.h"
+#include "platform/posix/module_file/elf_file_section.h"
 #include "res_builder.h"
 
 namespace kelvaron::platform::posix {
@@ -209,6 +214,42 @@ TEST_P(ElfSectionTest, EveryPrefixIsReadOrTurnedAway) {
     if (expected == ElfStatus::kFound) {
       EXPECT_EQ(Copy(found.bytes), kContents);
     }
+  }
+}
+
+// Read from an open file, the section comes from the file's own bytes; a
+// file shorter than the size it was opened with (it shrank), or one that
+// cannot be read, gives no section and says which.
+TEST_P(ElfSectionTest, ReadsTheSectionFromAnOpenFile) {
+  test_support::ScratchFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string path = folder / "sample.so";
+  const BuiltElf elf = SampleFile(Wide());
+  struct Case {
+    const char* what;
+    int flags;
+    std::size_t cut;  // bytes cut off the file's end once it is open
+    ElfStatus status;
+    int error;
+  };
+  const Case cases[] = {
+      {"whole", O_RDONLY, 0, ElfStatus::kFound, 0},
+      {"shrunk", O_RDONLY, 8, ElfStatus::kUnreadable, 0},
+      {"unreadable", O_WRONLY, 0, ElfStatus::kUnreadable, EBADF},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::WriteFile(path, elf.bytes);
+    const int fd = ::open(path.c_str(), c.flags | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    // The table of sections lies at the end, so a cut takes part of it.
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(elf.bytes.size() - c.cut)), 0);
+    std::vector<std::uint8_t> section = {1, 2, 3};
+    const ElfFileSection read = ReadElfFileSection(fd, elf.bytes.size(), ".kelvaron_res", section);
+    ::close(fd);
+    EXPECT_EQ(read.status, c.status);
+    EXPECT_EQ(read.error, c.error);
+    EXPECT_EQ(section, c.status == ElfStatus::kFound ? kContents : std::vector<std::uint8_t>());
   }
 }
 

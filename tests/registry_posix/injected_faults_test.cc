@@ -118,31 +118,41 @@ TEST_F(InjectedFaults, AFailedUnlockOfTheSharedMemoryCostsNothing) {
 // reader and ended register, unregister and typelib with an abort.
 TEST_F(InjectedFaults, AFailedReadOfTheModuleIsAFailureWithItsReason) {
   for (const std::string command : {"register", "typelib " KELVARON_MODULE_PATH}) {
-    SCOPED_TRACE(command);
-    ScratchFolder folder;
-    const std::string store = folder.File("registry.db");
-    const std::size_t reads =
-        Trace(store, command, folder.File("trace"), "-P " KELVARON_MODULE_PATH " -e trace=read")
-            .size();
-    ASSERT_GT(reads, 1u);
-    for (std::size_t call = 1; call <= reads; ++call) {
-      SCOPED_TRACE("read " + std::to_string(call) + " of " + std::to_string(reads));
-      const CommandOutcome run = Run(store, command,
-                                     "-o /dev/null -P " KELVARON_MODULE_PATH
-                                     " -e trace=read -e inject=read:error=EIO:when=" +
-                                         std::to_string(call));
-      EXPECT_TRUE(run.status == 0 || run.status == 2) << run.status << " " << run.output;
-      if (run.status == 2) {
-        EXPECT_NE(run.output.find("kelvaron: "), std::string::npos) << run.output;
-      }
-      // typelib reads the module itself, and so names the failed read: its
-      // own, or the type library reader's.
-      if (run.status == 2 && command != "register") {
-        EXPECT_TRUE(run.output.find("Input/output error") != std::string::npos ||
-                    run.output.find("HRESULT_FROM_WIN32(ERROR_READ_FAULT)") != std::string::npos)
-            << run.output;
+    // The module is read both ways: from where the file stands, and at the
+    // places that its headers give.
+    std::size_t injected = 0;
+    for (const std::string call : {"read", "pread64"}) {
+      std::string traced = command;
+      traced += ", ";
+      traced += call;
+      SCOPED_TRACE(traced);
+      ScratchFolder folder;
+      const std::string store = folder.File("registry.db");
+      const std::size_t reads = Trace(store, command, folder.File("trace"),
+                                      "-P " KELVARON_MODULE_PATH " -e trace=" + call)
+                                    .size();
+      for (std::size_t at = 1; at <= reads; ++at, ++injected) {
+        SCOPED_TRACE(call + " " + std::to_string(at) + " of " + std::to_string(reads));
+        std::string options = "-o /dev/null -P " KELVARON_MODULE_PATH " -e trace=" + call;
+        options += " -e inject=";
+        options += call;
+        options += ":error=EIO:when=";
+        options += std::to_string(at);
+        const CommandOutcome run = Run(store, command, options);
+        EXPECT_TRUE(run.status == 0 || run.status == 2) << run.status << " " << run.output;
+        if (run.status == 2) {
+          EXPECT_NE(run.output.find("kelvaron: "), std::string::npos) << run.output;
+        }
+        // typelib reads the module itself, and so names the failed read: its
+        // own, or the type library reader's.
+        if (run.status == 2 && command != "register") {
+          EXPECT_TRUE(run.output.find("Input/output error") != std::string::npos ||
+                      run.output.find("HRESULT_FROM_WIN32(ERROR_READ_FAULT)") != std::string::npos)
+              << run.output;
+        }
       }
     }
+    EXPECT_GT(injected, 1u) << command << ": the module was not seen read";
   }
 }
 

@@ -1,24 +1,35 @@
 #include "platform/posix/module/resource_image.h"
 
+#include <cerrno>
 #include <cstdint>
+#include <new>
 #include <utility>
 
 #include "platform/constants.h"
-#include "platform/posix/common/whole_file.h"
-#include "platform/posix/module_image/elf_section.h"
+#include "platform/posix/common/module_file_open.h"
+#include "platform/posix/module_file/elf_file_section.h"
 
 namespace kelvaron::platform::posix {
 
 ImageLoad ResourceImage::Load(const char* readPath, std::string path) {
-  std::vector<std::uint8_t> file;
-  DWORD error = ReadWholeFile(readPath, file);
+  UniqueFd file;
+  std::uint64_t size = 0;
+  const DWORD error = OpenModuleFile(readPath, file, size);
   if (error != ERROR_SUCCESS) return {ImageFault::kFile, error, nullptr};
 
-  ElfSection section = FindElfSection(file, kResourceSectionName);
   auto image = std::make_shared<ResourceImage>(Made{}, std::move(path));
+  // Only the headers and the section are read, into the image.
+  const ElfFileSection section =
+      ReadElfFileSection(file.Get(), size, kResourceSectionName, image->section_);
   switch (section.status) {
     case ElfStatus::kFound:
       break;
+    case ElfStatus::kUnreadable:
+      if (section.error == ENOMEM) throw std::bad_alloc();
+      // A file that ended before a part its size held has changed under
+      // the read; it is read as the faulty image it then is.
+      if (section.error == 0) return {ImageFault::kNotElf, 0, nullptr};
+      return {ImageFault::kFile, ERROR_READ_FAULT, nullptr};
     case ElfStatus::kNotFound:
       return {ImageFault::kNoResources, 0, image};
     case ElfStatus::kSectionOutsideFile:
@@ -28,8 +39,6 @@ ImageLoad ResourceImage::Load(const char* readPath, std::string path) {
       return {ImageFault::kNotElf, 0, nullptr};
   }
 
-  // Only the section is kept, not the whole file.
-  image->section_.assign(section.bytes.begin(), section.bytes.end());
   ResRecordReader reader(image->section_);
   ResourceRecord record{};
   while (reader.Next(record)) image->records_.push_back(record);

@@ -1,7 +1,10 @@
 #include "platform/posix/runtime/type_objects/module_type_library.h"
 
+#include <new>
+
 #include "platform/automation/automation_results.h"
-#include "platform/posix/module_image/elf_section.h"
+#include "platform/constants.h"
+#include "platform/posix/module_file/elf_file_section.h"
 #include "platform/posix/module_image/resource_key.h"
 #include "platform/posix/runtime/type_objects/library_file.h"
 
@@ -16,23 +19,29 @@ constexpr platform::WORD kTypeLibraryId = 1;
 
 }  // namespace
 
-platform::HRESULT ReadModuleTypeLibrary(const char* path, std::vector<platform::BYTE>* bytes) {
+platform::HRESULT ReadModuleTypeLibrary(int fd, std::uint64_t fileSize,
+                                        std::vector<platform::BYTE>* bytes) noexcept {
   bytes->clear();
-  std::vector<platform::BYTE> image;
-  const platform::HRESULT read = ReadLibraryFile(path, &image);
-  if (read != 0) return read;
-  const platform::posix::ElfSection section =
-      platform::posix::FindElfSection(platform::Bytes(image), kResourceSection);
+  std::vector<platform::BYTE> resources;
+  const platform::posix::ElfFileSection section =
+      platform::posix::ReadElfFileSection(fd, fileSize, kResourceSection, resources);
+  if (section.status == platform::posix::ElfStatus::kUnreadable && section.error != 0) {
+    return LibraryReadError(section.error);
+  }
   if (section.status != platform::posix::ElfStatus::kFound) return platform::TYPE_E_CANTLOADLIBRARY;
   const platform::posix::ResourceSearch found = platform::posix::FindResourceRecord(
-      section.bytes, platform::posix::ResourceKey::Named(kTypeLibraryType),
+      resources, platform::posix::ResourceKey::Named(kTypeLibraryType),
       platform::posix::ResourceKey::Id(kTypeLibraryId));
   if (found.status != platform::posix::ResStatus::kOk ||
       found.lookup != platform::posix::ResourceLookup::kFound) {
     return platform::TYPE_E_CANTLOADLIBRARY;
   }
-  bytes->assign(found.record.data.begin(), found.record.data.end());
-  return 0;  // S_OK
+  try {
+    bytes->assign(found.record.data.begin(), found.record.data.end());
+  } catch (const std::bad_alloc&) {
+    return platform::E_OUTOFMEMORY;
+  }
+  return platform::S_OK;
 }
 
 }  // namespace kelvaron::runtime

@@ -9,7 +9,6 @@
 #include "platform/constants.h"
 #include "platform/posix/runtime/common/guarded_call.h"
 #include "platform/posix/runtime/type_objects/library_file.h"
-#include "platform/posix/runtime/type_objects/module_type_library.h"
 #include "platform/posix/runtime/type_objects/type_library_object.h"
 #include "platform/posix/runtime/typelib_file/msft_library_reader.h"
 
@@ -21,11 +20,6 @@ using platform::E_INVALIDARG;
 using platform::FAILED;
 using platform::S_OK;
 using platform::TYPE_E_UNSUPFORMAT;
-
-bool StartsWith(const std::vector<BYTE>& bytes, const char* signature) {
-  std::size_t length = std::strlen(signature);
-  return bytes.size() >= length && std::memcmp(bytes.data(), signature, length) == 0;
-}
 
 }  // namespace
 
@@ -47,14 +41,8 @@ HRESULT LoadTypeLibFromFile(const char* path, platform::ITypeLib** out) {
   *out = nullptr;
   return CatchingOutOfMemory([&] {
     std::vector<BYTE> bytes;
-    HRESULT hr = ReadLibraryFile(path, &bytes);
+    const HRESULT hr = ReadLibraryFile(path, &bytes);
     if (FAILED(hr)) return hr;
-    if (StartsWith(bytes,
-                   "\x7f"
-                   "ELF")) {
-      hr = ReadModuleTypeLibrary(path, &bytes);
-      if (FAILED(hr)) return hr;
-    }
     return LoadTypeLibFromMemory(bytes.data(), bytes.size(), out);
   });
 }

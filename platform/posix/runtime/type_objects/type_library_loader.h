@@ -17,7 +17,8 @@ namespace kelvaron::runtime {
 platform::HRESULT LoadTypeLibFromMemory(const platform::BYTE* data, platform::SIZE_T size,
                                         platform::ITypeLib** out);
 
-// Reads a .tlb file, or the type library resource of a module file. The
+// Reads a .tlb file, or the type library resource of a module file; a file
+// read before in this process and not changed since is not read again. The
 // same results as above, TYPE_E_CANTLOADLIBRARY when the file cannot be
 // opened, and HRESULT_FROM_WIN32(ERROR_READ_FAULT) when a read of it fails.
 platform::HRESULT LoadTypeLibFromFile(const char* path, platform::ITypeLib** out);
