@@ -121,6 +121,9 @@ static HRESULT CallLate(IDispatch* dispatch, const KelvaronMethod* method, LONG 
   return S_OK;
 }
 
+/* The place of Refresh in the table of methods. */
+enum { kRefreshSlot = 2 };
+
 HRESULT CallEveryMethodBothWays(DWORD context, const KelvaronMethod methods[kKelvaronMethods],
                                 const wchar_t* text, LONG room, LONG* records,
                                 KelvaronAnswers* answers) {
@@ -138,11 +141,22 @@ HRESULT CallEveryMethodBothWays(DWORD context, const KelvaronMethod methods[kKel
   hr = IPrograms2_QueryInterface(programs, (GUID*)&IID_IDispatch, (void**)&dispatch);
   argument = SysAllocString(text);
   if (SUCCEEDED(hr) && argument == NULL) hr = E_OUTOFMEMORY;
-  if (SUCCEEDED(hr)) hr = IPrograms2_Refresh(programs);
+  /* Refresh (slot 2) takes a new snapshot, and other programs start and end
+     meanwhile: it is called both ways once, before the count is taken, so
+     that every index below reads the one list that the last call left. */
+  if (SUCCEEDED(hr)) {
+    ZeroMemory(&answers[kRefreshSlot], sizeof answers[kRefreshSlot]);
+    CallEarly(programs, kRefreshSlot, 0, argument, &answers[kRefreshSlot].early);
+    hr = CallLate(dispatch, &methods[kRefreshSlot], 0, argument, &answers[kRefreshSlot].late);
+  }
   if (SUCCEEDED(hr)) hr = IPrograms2_GetNumberOfItems(programs, records);
   for (index = 0; index <= *records && index < room && SUCCEEDED(hr); ++index) {
     for (m = 0; m < kKelvaronMethods && SUCCEEDED(hr); ++m) {
       KelvaronAnswers* answer = &answers[index * kKelvaronMethods + m];
+      if (m == kRefreshSlot) {
+        if (index > 0) *answer = answers[kRefreshSlot];
+        continue;
+      }
       ZeroMemory(answer, sizeof *answer);
       CallEarly(programs, m, index, argument, &answer->early);
       hr = CallLate(dispatch, &methods[m], index, argument, &answer->late);
