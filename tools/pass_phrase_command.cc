@@ -7,12 +7,56 @@
 #include "tools/commands.h"
 #include "tools/pass_phrase_input.h"
 #include "tools/result_names.h"
+#include "tools/whole_batch.h"
 
 namespace kelvaron::tools {
 
 using namespace platform;
 
 namespace {
+
+// Writes the setting (change) as one change of the store where the store
+// keeps whole batches (ours on Linux): a failure there changes nothing.
+// Elsewhere each view is written on its own, and a failure in one leaves
+// the change unmade there. Says what failed, as verb ("written in",
+// "removed from") and again ("set", "reset") tell, and gives the exit
+// status; 0 when it is in force.
+template <typename Change>
+int ChangeSetting(Change change, const char* verb, const char* again) {
+  HRESULT hr = S_OK;
+  bool whole = false;
+  {
+    WholeBatch batch(Registry());
+    LONG began = ERROR_SUCCESS;
+    if (!batch.Begin(began)) {
+      std::fprintf(stderr,
+                   "kelvaron: the registry cannot take the setting as one change: %s; nothing "
+                   "was changed\n",
+                   DescribeError(began).c_str());
+      return 2;
+    }
+    whole = batch.Open();
+    hr = change();
+    if (SUCCEEDED(hr) && whole) {
+      const LONG committed = batch.Commit();
+      if (committed != ERROR_SUCCESS) hr = HRESULT_FROM_WIN32(committed);
+    }
+    // A batch not committed is given up here, before the lock is looked at.
+  }
+  if (SUCCEEDED(hr)) return 0;
+  if (whole) {
+    std::fprintf(stderr,
+                 "kelvaron: the setting could not be %s the registry: %s; nothing was "
+                 "changed\n",
+                 verb, DescribeResult(hr).c_str());
+  } else {
+    std::fprintf(stderr,
+                 "kelvaron: the setting could not be %s every registry view: %s; %s it again\n",
+                 verb, DescribeResult(hr).c_str(), again);
+    SayIfSilentModeIsLocked();
+  }
+  return ExitStatusFor(hr);
+}
 
 int SetPassPhrase() {
   std::string phrase;
@@ -28,30 +72,18 @@ int SetPassPhrase() {
   // Written into every registry view; a failure in one leaves the change
   // unmade there, which is no success, and a lock of silent mode that
   // follows from it is told.
-  const HRESULT hr = Settings().WritePassPhraseSetting(setting);
-  if (FAILED(hr)) {
-    std::fprintf(
-        stderr,
-        "kelvaron: the setting could not be written in every registry view: %s; set it again\n",
-        DescribeResult(hr).c_str());
-    SayIfSilentModeIsLocked();
-    return ExitStatusFor(hr);
-  }
+  const int status = ChangeSetting([&] { return Settings().WritePassPhraseSetting(setting); },
+                                   "written in", "set");
+  if (status != 0) return status;
   std::puts(phrase.empty() ? "kelvaron: silent mode can no longer be switched on"
                            : "kelvaron: the new pass phrase is in force");
   return 0;
 }
 
 int ResetPassPhrase() {
-  const HRESULT hr = Settings().RemovePassPhraseSetting();
-  if (FAILED(hr)) {
-    std::fprintf(
-        stderr,
-        "kelvaron: the setting could not be removed from every registry view: %s; reset it again\n",
-        DescribeResult(hr).c_str());
-    SayIfSilentModeIsLocked();
-    return ExitStatusFor(hr);
-  }
+  const int status =
+      ChangeSetting([] { return Settings().RemovePassPhraseSetting(); }, "removed from", "reset");
+  if (status != 0) return status;
   std::puts("kelvaron: the shipped pass phrase is in force again");
   return 0;
 }

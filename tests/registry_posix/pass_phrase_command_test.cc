@@ -149,13 +149,32 @@ class PassPhraseInBothViews : public ::testing::Test {
   }
   void SetUp() override {
     replaced_.settings = &store_;
+    replaced_.registry = &withoutBatches_;
     inPlace_.emplace(replaced_);
+  }
+  // The registry in force becomes the views with the store's whole batches.
+  void WithBatches() {
+    inPlace_.reset();
+    replaced_.registry = &views_;
+    inPlace_.emplace(replaced_);
+  }
+  bool KeyThere() {
+    kelvaron::platform::HKEY key = nullptr;
+    if (registry_.RegOpenKeyExA(kelvaron::platform::HKEY_LOCAL_MACHINE, kView64, 0,
+                                kelvaron::platform::KEY_READ,
+                                &key) != kelvaron::platform::ERROR_SUCCESS) {
+      return false;
+    }
+    (void)registry_.RegCloseKey(key);
+    return true;
   }
 
   static constexpr char kView64[] = "SOFTWARE\\Kelvaron\\Programs";
   static constexpr char kView32[] = "SOFTWARE\\WOW6432Node\\Kelvaron\\Programs";
   kelvaron::platform::posix::registry::SqliteRegistryServices registry_{":memory:"};
   kelvaron::fakes::TwoViewRegistry views_{registry_};
+  // As the system's registry on Windows: no batches.
+  kelvaron::fakes::ForwardingRegistry withoutBatches_{views_, false};
   kelvaron::platform::BothViewsSettingsStore store_{views_, kelvaron::platform::HKEY_LOCAL_MACHINE,
                                                     kView64};
   kelvaron::platform::Services replaced_{};
@@ -199,6 +218,31 @@ TEST_F(PassPhraseInBothViews, SetAndResetChangeBothAndAFailureInOneIsNoSuccess) 
   EXPECT_EQ(reset.status, 0) << reset.errors;
   EXPECT_EQ(Raw(kView64), std::nullopt);
   EXPECT_EQ(Raw(kView32), std::nullopt);
+}
+
+// Where the store keeps whole batches, a set or reset that fails in any
+// view leaves the store as it was: no key made without its value, no view
+// changed without the other.
+TEST_F(PassPhraseInBothViews, WithTheStoresBatchesAFailureChangesNothing) {
+  WithBatches();
+  views_.faults64.change = kelvaron::platform::ERROR_DISK_FULL;
+  const Run set = Command("set", "night shift\n");
+  EXPECT_EQ(set.status, 2);
+  EXPECT_NE(set.errors.find("kelvaron: the setting could not be written in the registry: "),
+            std::string::npos)
+      << set.errors;
+  EXPECT_NE(set.errors.find("; nothing was changed\n"), std::string::npos) << set.errors;
+  EXPECT_FALSE(KeyThere()) << "the key made for the value stays unmade";
+
+  views_.faults64.change = 0;
+  ASSERT_EQ(Command("set", "night shift\n").status, 0);
+  views_.faults32.change = kelvaron::platform::ERROR_DISK_FULL;
+  const Run reset = Command("reset", "");
+  EXPECT_EQ(reset.status, 2);
+  EXPECT_NE(reset.errors.find("could not be removed from the registry"), std::string::npos)
+      << reset.errors;
+  EXPECT_TRUE(Holds(kView64, "night shift")) << "the view removed first is as it was";
+  EXPECT_TRUE(Holds(kView32, "night shift"));
 }
 
 class PassPhraseSet : public ::testing::Test {
