@@ -9,6 +9,14 @@
 
 namespace kelvaron::registration {
 
+// The component categories that the module's exports record Programs in,
+// in the order of registration and of removal:
+// {7DD95802-9882-11CF-9FA9-00AA006C42C4} and
+// {7DD95801-9882-11CF-9FA9-00AA006C42C4}.
+inline constexpr platform::GUID kProgramsCategories[] = {
+    {0x7DD95802, 0x9882, 0x11CF, {0x9F, 0xA9, 0x00, 0xAA, 0x00, 0x6C, 0x42, 0xC4}},
+    {0x7DD95801, 0x9882, 0x11CF, {0x9F, 0xA9, 0x00, 0xAA, 0x00, 0x6C, 0x42, 0xC4}}};
+
 // Records (or in unregistration removes) each category of list for the
 // class. S_OK when there is no list or no categories manager; in
 // registration the failure of a category call, which stops the rest.

@@ -16,15 +16,6 @@ using namespace platform;
 
 namespace {
 
-// The component categories of Programs, in the order of registration and
-// of removal.
-// {7DD95802-9882-11CF-9FA9-00AA006C42C4}
-constexpr GUID kCategoryFirst = {
-    0x7DD95802, 0x9882, 0x11CF, {0x9F, 0xA9, 0x00, 0xAA, 0x00, 0x6C, 0x42, 0xC4}};
-// {7DD95801-9882-11CF-9FA9-00AA006C42C4}
-constexpr GUID kCategorySecond = {
-    0x7DD95801, 0x9882, 0x11CF, {0x9F, 0xA9, 0x00, 0xAA, 0x00, 0x6C, 0x42, 0xC4}};
-
 // A class whose description function gives a description is registered by
 // other means and passed over here.
 bool RegisteredElsewhere(const server::ClassTableEntry& entry) {
@@ -59,8 +50,8 @@ bool UnregisteredOwnViewOnly() {
   if (WhomServerNames(other, fullPath) != NamedServer::kAnotherCopy) return false;
   (void)server::UnregisterProgramsClassKey();
   UnregisterTypeLibraryEntry();
-  (void)RemoveImplementedCategory(server::CLSID_Programs, kCategoryFirst);
-  (void)RemoveImplementedCategory(server::CLSID_Programs, kCategorySecond);
+  (void)RemoveImplementedCategory(server::CLSID_Programs, kProgramsCategories[0]);
+  (void)RemoveImplementedCategory(server::CLSID_Programs, kProgramsCategories[1]);
   return true;
 }
 
@@ -93,16 +84,16 @@ HRESULT UnregisterComponent() {
 HRESULT RegisterServer() {
   const HRESULT hr = RegisterComponent();
   // The categories are recorded whatever the registration gave.
-  (void)AddImplementedCategory(server::CLSID_Programs, kCategoryFirst);
-  (void)AddImplementedCategory(server::CLSID_Programs, kCategorySecond);
+  (void)AddImplementedCategory(server::CLSID_Programs, kProgramsCategories[0]);
+  (void)AddImplementedCategory(server::CLSID_Programs, kProgramsCategories[1]);
   return hr;
 }
 
 HRESULT UnregisterServer() {
   if (UnregisteredOwnViewOnly()) return S_OK;
   (void)UnregisterComponent();
-  (void)RemoveImplementedCategory(server::CLSID_Programs, kCategoryFirst);
-  (void)RemoveImplementedCategory(server::CLSID_Programs, kCategorySecond);
+  (void)RemoveImplementedCategory(server::CLSID_Programs, kProgramsCategories[0]);
+  (void)RemoveImplementedCategory(server::CLSID_Programs, kProgramsCategories[1]);
   return S_OK;
 }
 

@@ -12,6 +12,7 @@
 #include "server/programs_interface.h"
 #include "tools/commands.h"
 #include "tools/component_module.h"
+#include "tools/registration_check.h"
 #include "tools/result_names.h"
 #include "tools/shown_text.h"
 #include "tools/store_check.h"
@@ -86,16 +87,29 @@ int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
       // DllUnregisterServer gives S_OK whatever it left, as regsvr32 expects.
       std::fprintf(stderr, "kelvaron: %s in %s: left as it is: the class is registered to %s\n",
                    exportName, shownPath.c_str(), ShownText(keptFor, TextForm::kAnsi).c_str());
+      status = 1;
     } else if (SUCCEEDED(hr)) {
-      std::printf("kelvaron: %s in %s succeeded\n", exportName, shownPath.c_str());
+      // The export's S_OK does not tell that every step was made.
+      const std::string undone = IsUnregistration(exportName) ? UnregistrationLeftUndone(module)
+                                                              : RegistrationLeftUndone(module);
+      status = undone.empty() ? ExitStatusFor(hr) : 2;
+      if (undone.empty()) {
+        std::printf("kelvaron: %s in %s succeeded\n", exportName, shownPath.c_str());
+      } else {
+        std::fprintf(stderr, "kelvaron: %s in %s did not %s: %s; run it again\n",
+                     IsUnregistration(exportName) ? "unregistration" : "registration",
+                     shownPath.c_str(),
+                     IsUnregistration(exportName) ? "remove everything" : "make every entry",
+                     undone.c_str());
+      }
     } else {
       // The registration's script tells only that a registry call failed
       // (DISP_E_EXCEPTION); the store says which failure it was.
       const std::string store = DescribeStoreProblem(true);
       std::fprintf(stderr, "kelvaron: %s in %s failed: %s%s%s\n", exportName, shownPath.c_str(),
                    DescribeResult(hr).c_str(), store.empty() ? "" : "; ", store.c_str());
+      status = ExitStatusFor(hr);
     }
-    status = keptFor.empty() ? ExitStatusFor(hr) : 1;
   }
   (void)Modules().FreeLibrary(module);
   return status;

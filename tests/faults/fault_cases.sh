@@ -187,6 +187,12 @@ case_states() {
         >"$dir/low.kept"
       add_state "$dir" "the script's entries and the categories kept, the type library registered in part or not at all" \
         "$dir/low.kept" "$clean"
+      # Told by the command as a registration that did not make every
+      # entry, with what is missing.
+      LC_ALL=C sort -u "$before" "$dir/part.script.lines" "$dir/part.library.lines" \
+        >"$dir/low.uncategorized"
+      add_state "$dir" "the script's and the type library's entries kept, the categories recorded in part or not at all" \
+        "$dir/low.uncategorized" "$clean"
       ;;
     unregister | script-unregister)
       [ "$name" = unregister ] && registration_parts "$dir" "$clean" "$before"

@@ -1,0 +1,175 @@
+#include "tools/registration_check.h"
+
+#include <vector>
+
+#include "component_registration/component_categories.h"
+#include "component_registration/module_paths.h"
+#include "component_registration/other_view.h"
+#include "platform/constants.h"
+#include "platform/scoped_key.h"
+#include "platform/services.h"
+#include "server/programs_interface.h"
+#include "tools/result_names.h"
+
+namespace kelvaron::tools {
+
+using namespace platform;
+
+namespace {
+
+// The ProgID keys that the module's script writes.
+constexpr const char* kProgIds[] = {"Kelvaron.Programs.1", "Kelvaron.Programs"};
+constexpr char kCategoriesKey[] = "Implemented Categories";
+
+std::string TextOf(const GUID& guid) {
+  char text[registration::kGuidTextCapacity];
+  return registration::GuidText(guid, text) ? std::string(text) : std::string();
+}
+
+// The parts found undone, and the first read that failed (which ends the
+// look: what it would have told is not known).
+class Findings {
+ public:
+  // Whether HKEY_CLASSES_ROOT\path is there; false also after a failed read.
+  bool There(const std::string& path) {
+    if (failed_ != ERROR_SUCCESS) return false;
+    ScopedKey key(Registry());
+    const LONG opened =
+        Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, key.Receive());
+    if (opened == ERROR_FILE_NOT_FOUND) return false;
+    if (opened != ERROR_SUCCESS) failed_ = opened;
+    return opened == ERROR_SUCCESS;
+  }
+  // The counts of sub-keys and values of HKEY_CLASSES_ROOT\path; none
+  // where it is missing or cannot be read.
+  void Counts(const std::string& path, DWORD& subKeys, DWORD& values) {
+    subKeys = 0;
+    values = 0;
+    if (failed_ != ERROR_SUCCESS) return;
+    ScopedKey key(Registry());
+    LONG result =
+        Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, key.Receive());
+    if (result == ERROR_FILE_NOT_FOUND) return;
+    if (result == ERROR_SUCCESS) {
+      result = Registry().RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr,
+                                           nullptr, &values, nullptr, nullptr, nullptr, nullptr);
+    }
+    if (result != ERROR_SUCCESS) {
+      failed_ = result;
+      subKeys = 0;
+      values = 0;
+    }
+  }
+  void Note(bool undone, const char* part) {
+    if (undone && failed_ == ERROR_SUCCESS) parts_.emplace_back(part);
+  }
+  // Ends the look before it begins: why it cannot be made.
+  void Fail(const std::string& reason) {
+    if (failed_ == ERROR_SUCCESS) reason_ = reason;
+    failed_ = ERROR_INVALID_DATA;
+  }
+  std::string Told() const {
+    if (!reason_.empty()) return "it could not be checked: " + reason_;
+    if (failed_ != ERROR_SUCCESS) {
+      return "the registry could not be read to check it: " + DescribeError(failed_);
+    }
+    std::string told;
+    for (const std::string& part : parts_) told += (told.empty() ? "" : "; ") + part;
+    return told;
+  }
+
+ private:
+  std::vector<std::string> parts_;
+  LONG failed_ = ERROR_SUCCESS;
+  std::string reason_;
+};
+
+struct Names {
+  std::string classKey;
+  std::string library;  // the version's key
+  std::vector<std::string> interfaces;
+};
+
+bool NamesOf(Names& names) {
+  const std::string classId = TextOf(server::CLSID_Programs);
+  const std::string libraryId = TextOf(server::LIBID_KELVARONLib);
+  const std::string first = TextOf(server::IID_IPrograms);
+  const std::string second = TextOf(server::IID_IPrograms2);
+  if (classId.empty() || libraryId.empty() || first.empty() || second.empty()) return false;
+  names.classKey = "CLSID\\" + classId;
+  names.library = "TypeLib\\" + libraryId + "\\1.1";
+  names.interfaces = {"Interface\\" + first, "Interface\\" + second};
+  return true;
+}
+
+// Whether the class is recorded in every one of its categories.
+bool CategoriesThere(Findings& findings, const Names& names) {
+  bool every = true;
+  for (const GUID& category : registration::kProgramsCategories) {
+    every =
+        findings.There(names.classKey + "\\" + kCategoriesKey + "\\" + TextOf(category)) && every;
+  }
+  return every;
+}
+
+// The names and module's path that the look needs; where one cannot be had,
+// findings tell why.
+void Prepare(HMODULE module, Findings& findings, Names& names,
+             char (&fullPath)[registration::kPathCapacity]) {
+  if (!NamesOf(names)) findings.Fail("the class's names could not be had");
+  if (const HRESULT found = registration::ModuleFullPath(module, fullPath); FAILED(found)) {
+    findings.Fail("the module's path: " + DescribeResult(found));
+  }
+}
+
+}  // namespace
+
+std::string RegistrationLeftUndone(HMODULE module) {
+  Findings findings;
+  Names names;
+  char fullPath[registration::kPathCapacity];
+  Prepare(module, findings, names, fullPath);
+  if (findings.Told().empty()) {
+    char server[registration::kPathCapacity];
+    registration::InprocServerIn(0, server::CLSID_Programs, server, registration::kPathCapacity);
+    findings.Note(
+        registration::WhomServerNames(server, fullPath) != registration::NamedServer::kThisModule,
+        "the class's key does not name the module");
+    findings.Note(!findings.There(names.library), "the type library is not registered");
+    findings.Note(!CategoriesThere(findings, names),
+                  "the class is not recorded in its component categories");
+  }
+  return findings.Told();
+}
+
+std::string UnregistrationLeftUndone(HMODULE module) {
+  Findings findings;
+  Names names;
+  char fullPath[registration::kPathCapacity];
+  Prepare(module, findings, names, fullPath);
+  if (!findings.Told().empty()) return findings.Told();
+  char other[registration::kPathCapacity];
+  registration::InprocServerIn(registration::OtherViewFlag(), server::CLSID_Programs, other,
+                               registration::kPathCapacity);
+  const bool ownViewOnly =
+      registration::WhomServerNames(other, fullPath) == registration::NamedServer::kAnotherCopy;
+
+  // Below the class key nothing may be left; its name stays as its value.
+  const bool categories = findings.There(names.classKey + "\\" + kCategoriesKey);
+  DWORD subKeys = 0, values = 0;
+  findings.Counts(names.classKey, subKeys, values);
+  bool script = subKeys > (categories ? 1U : 0U) || (!ownViewOnly && values > 1);
+  bool library = false;
+  if (!ownViewOnly) {
+    for (const char* progId : kProgIds) script = findings.There(progId) || script;
+    script = findings.There("AppID\\" + TextOf(server::CLSID_Programs)) || script;
+    library = findings.There(names.library);
+    for (const std::string& key : names.interfaces) library = findings.There(key) || library;
+  }
+  findings.Note(script, "the class's entries are left");
+  findings.Note(library, "the type library's entries are left");
+  findings.Note(categories, "the class's records in its component categories are left");
+  return findings.Told();
+}
+
+}  // namespace kelvaron::tools
