@@ -40,16 +40,16 @@ class Findings {
     if (opened != ERROR_SUCCESS) failed_ = opened;
     return opened == ERROR_SUCCESS;
   }
-  // The counts of sub-keys and values of HKEY_CLASSES_ROOT\path; none
-  // where it is missing or cannot be read.
-  void Counts(const std::string& path, DWORD& subKeys, DWORD& values) {
+  // Whether HKEY_CLASSES_ROOT\path is there, with the counts of its
+  // sub-keys and values; none where it is missing or cannot be read.
+  bool Counts(const std::string& path, DWORD& subKeys, DWORD& values) {
     subKeys = 0;
     values = 0;
-    if (failed_ != ERROR_SUCCESS) return;
+    if (failed_ != ERROR_SUCCESS) return false;
     ScopedKey key(Registry());
     LONG result =
         Registry().RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, key.Receive());
-    if (result == ERROR_FILE_NOT_FOUND) return;
+    if (result == ERROR_FILE_NOT_FOUND) return false;
     if (result == ERROR_SUCCESS) {
       result = Registry().RegQueryInfoKeyA(key.Get(), nullptr, nullptr, nullptr, &subKeys, nullptr,
                                            nullptr, &values, nullptr, nullptr, nullptr, nullptr);
@@ -59,6 +59,7 @@ class Findings {
       subKeys = 0;
       values = 0;
     }
+    return result == ERROR_SUCCESS;
   }
   void Note(bool undone, const char* part) {
     if (undone && failed_ == ERROR_SUCCESS) parts_.emplace_back(part);
@@ -86,6 +87,7 @@ class Findings {
 
 struct Names {
   std::string classKey;
+  std::string libraryKey;
   std::string library;  // the version's key
   std::vector<std::string> interfaces;
 };
@@ -97,7 +99,8 @@ bool NamesOf(Names& names) {
   const std::string second = TextOf(server::IID_IPrograms2);
   if (classId.empty() || libraryId.empty() || first.empty() || second.empty()) return false;
   names.classKey = "CLSID\\" + classId;
-  names.library = "TypeLib\\" + libraryId + "\\1.1";
+  names.libraryKey = "TypeLib\\" + libraryId;
+  names.library = names.libraryKey + "\\1.1";
   names.interfaces = {"Interface\\" + first, "Interface\\" + second};
   return true;
 }
@@ -157,13 +160,16 @@ std::string UnregistrationLeftUndone(HMODULE module) {
   // Below the class key nothing may be left; its name stays as its value.
   const bool categories = findings.There(names.classKey + "\\" + kCategoriesKey);
   DWORD subKeys = 0, values = 0;
-  findings.Counts(names.classKey, subKeys, values);
+  (void)findings.Counts(names.classKey, subKeys, values);
   bool script = subKeys > (categories ? 1U : 0U) || (!ownViewOnly && values > 1);
   bool library = false;
   if (!ownViewOnly) {
     for (const char* progId : kProgIds) script = findings.There(progId) || script;
     script = findings.There("AppID\\" + TextOf(server::CLSID_Programs)) || script;
-    library = findings.There(names.library);
+    // The library's key stays only for the other versions below it.
+    DWORD versions = 0, libraryValues = 0;
+    library = findings.Counts(names.libraryKey, versions, libraryValues) && versions == 0;
+    library = findings.There(names.library) || library;
     for (const std::string& key : names.interfaces) library = findings.There(key) || library;
   }
   findings.Note(script, "the class's entries are left");
