@@ -17,8 +17,13 @@ using namespace platform;
 
 namespace {
 
-// The ProgID keys that the module's script writes.
+// The ProgID keys that the module's script writes, and what it writes
+// under the class key: sub-keys and a value. Someone else's sub-key (a
+// TreatAs, say) keeps the class key and is no part of it.
 constexpr const char* kProgIds[] = {"Kelvaron.Programs.1", "Kelvaron.Programs"};
+constexpr const char* kClassSubKeys[] = {"ProgID", "VersionIndependentProgID", "Programmable",
+                                         "InprocServer32", "TypeLib"};
+constexpr char kClassValue[] = "AppID";
 constexpr char kCategoriesKey[] = "Implemented Categories";
 
 std::string TextOf(const GUID& guid) {
@@ -39,6 +44,16 @@ class Findings {
     if (opened == ERROR_FILE_NOT_FOUND) return false;
     if (opened != ERROR_SUCCESS) failed_ = opened;
     return opened == ERROR_SUCCESS;
+  }
+  // Whether HKEY_CLASSES_ROOT\path has the value name.
+  bool ValueThere(const std::string& path, const char* name) {
+    if (failed_ != ERROR_SUCCESS) return false;
+    DWORD size = 0;
+    const LONG read = Registry().RegGetValueA(HKEY_CLASSES_ROOT, path.c_str(), name, RRF_RT_ANY,
+                                              nullptr, nullptr, &size);
+    if (read == ERROR_FILE_NOT_FOUND) return false;
+    if (read != ERROR_SUCCESS) failed_ = read;
+    return read == ERROR_SUCCESS;
   }
   // Whether HKEY_CLASSES_ROOT\path is there, with the counts of its
   // sub-keys and values; none where it is missing or cannot be read.
@@ -157,11 +172,21 @@ std::string UnregistrationLeftUndone(HMODULE module) {
   const bool ownViewOnly =
       registration::WhomServerNames(other, fullPath) == registration::NamedServer::kAnotherCopy;
 
-  // Below the class key nothing may be left; its name stays as its value.
-  const bool categories = findings.There(names.classKey + "\\" + kCategoriesKey);
-  DWORD subKeys = 0, values = 0;
-  (void)findings.Counts(names.classKey, subKeys, values);
-  bool script = subKeys > (categories ? 1U : 0U) || (!ownViewOnly && values > 1);
+  // The categories' key stays only for someone else's categories below it.
+  bool categories = false;
+  for (const GUID& category : registration::kProgramsCategories) {
+    categories = findings.There(names.classKey + "\\" + kCategoriesKey + "\\" + TextOf(category)) ||
+                 categories;
+  }
+  DWORD others = 0, values = 0;
+  categories = (findings.Counts(names.classKey + "\\" + kCategoriesKey, others, values) &&
+                others == 0 && values == 0) ||
+               categories;
+  bool script = false;
+  for (const char* subKey : kClassSubKeys) {
+    script = findings.There(names.classKey + "\\" + subKey) || script;
+  }
+  if (!ownViewOnly) script = findings.ValueThere(names.classKey, kClassValue) || script;
   bool library = false;
   if (!ownViewOnly) {
     for (const char* progId : kProgIds) script = findings.There(progId) || script;
