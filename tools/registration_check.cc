@@ -186,9 +186,9 @@ std::string UnregistrationLeftUndone(HMODULE module) {
   for (const char* subKey : kClassSubKeys) {
     script = findings.There(names.classKey + "\\" + subKey) || script;
   }
-  if (!ownViewOnly) script = findings.ValueThere(names.classKey, kClassValue) || script;
   bool library = false;
   if (!ownViewOnly) {
+    script = findings.ValueThere(names.classKey, kClassValue) || script;
     for (const char* progId : kProgIds) script = findings.There(progId) || script;
     script = findings.There("AppID\\" + TextOf(server::CLSID_Programs)) || script;
     // The library's key stays only for the other versions below it.

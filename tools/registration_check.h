@@ -19,12 +19,15 @@ namespace kelvaron::tools {
 std::string RegistrationLeftUndone(platform::HMODULE module);
 
 // Empty when module's unregistration of Programs removed everything that
-// it removes: the script's entries (the ProgID keys, the AppID key and the
-// class key's sub-keys and values but its name), the categories and the
-// type library's entries (its version's key and the interfaces' keys).
-// Where the other registry view's class key names another copy of the
-// module, only what this view's registration wrote is looked for: the
-// class key's sub-keys and the categories. Else what is left, as above.
+// it removes: the script's entries (the ProgID keys, the AppID key, and its
+// sub-keys and value under the class key, whose name stays), the class's
+// two category records (and their key, unless it holds others) and the
+// type library's entries (its version's key, its own key unless other
+// versions are below it, and the interfaces' keys). Where the other
+// registry view's class key names another copy of the module, only what
+// this view's registration wrote is looked for: the script's sub-keys
+// under the class key and the category records. Else what is left, as
+// above.
 std::string UnregistrationLeftUndone(platform::HMODULE module);
 
 }  // namespace kelvaron::tools
