@@ -53,9 +53,19 @@ run_inside() {
   )
   echo $? >"$dir/status"
   if [ -n "$target" ]; then
-    local state
+    # Gone, a zombie, or with SIGKILL pending: a process killed a moment ago
+    # may not have been scheduled to die yet, and counts as ended.
+    local state pending killing=no mask
     state=$(awk '{ print $3 }' "/proc/$target/stat" 2>/dev/null)
-    if [ -z "$state" ] || [ "$state" = Z ]; then echo ended; else echo running; fi >"$dir/target"
+    pending=$(awk '$1 == "ShdPnd:" || $1 == "SigPnd:" { print $2 }' "/proc/$target/status" 2>/dev/null)
+    for mask in $pending; do
+      if (((16#$mask & 0x100) != 0)); then killing=yes; fi
+    done
+    if [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ] || [ "$killing" = yes ]; then
+      echo ended
+    else
+      echo running
+    fi >"$dir/target"
     kill -KILL "$target" 2>/dev/null
     wait "$target" 2>/dev/null
   fi
