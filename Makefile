@@ -55,11 +55,12 @@ win64:
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARON_HOST_BUILD=$(abspath $(HOST)) >/dev/null
 	@$(CMAKE) --build $(WIN64) -j $(JOBS)
 
-# FAULT_SAMPLE=on adds the fault sweep's sample (the test fault_sample,
-# labelled faults) to the host's tests; off leaves it out.
-FAULT_SAMPLE ?= off
+# The host's tests include the fault sweep's sample (the test fault_sample,
+# labelled faults: 1,000 runs drawn by a seed that the commit fixes);
+# FAULT_SAMPLE=off leaves it out.
+FAULT_SAMPLE ?= on
 test-host:
-	@[ "$(FAULT_SAMPLE)" = on ] || echo "the fault sample is left out (FAULT_SAMPLE=on runs it)"
+	@[ "$(FAULT_SAMPLE)" = on ] || echo "the fault sample is left out (FAULT_SAMPLE=off)"
 	cd $(HOST) && ctest --output-on-failure -j $(JOBS) $(if $(filter on,$(FAULT_SAMPLE)),,-LE faults)
 
 test-asan:
