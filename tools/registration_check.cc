@@ -5,6 +5,7 @@
 #include "component_registration/component_categories.h"
 #include "component_registration/module_paths.h"
 #include "component_registration/other_view.h"
+#include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
 #include "platform/scoped_key.h"
 #include "platform/services.h"
@@ -154,7 +155,7 @@ std::string RegistrationLeftUndone(HMODULE module) {
         registration::WhomServerNames(server, fullPath) != registration::NamedServer::kThisModule,
         "the class's key does not name the module");
     findings.Note(!findings.There(names.library), "the type library is not registered");
-    findings.Note(!CategoriesThere(findings, names),
+    findings.Note(platform::CategoryRecordsReadable() && !CategoriesThere(findings, names),
                   "the class is not recorded in its component categories");
   }
   return findings.Told();
@@ -173,15 +174,19 @@ std::string UnregistrationLeftUndone(HMODULE module) {
       registration::WhomServerNames(other, fullPath) == registration::NamedServer::kAnotherCopy;
 
   // The categories' key stays only for someone else's categories below it.
+  // The records are looked for only where the manager is ours.
   bool categories = false;
-  for (const GUID& category : registration::kProgramsCategories) {
-    categories = findings.There(names.classKey + "\\" + kCategoriesKey + "\\" + TextOf(category)) ||
+  if (platform::CategoryRecordsReadable()) {
+    for (const GUID& category : registration::kProgramsCategories) {
+      categories =
+          findings.There(names.classKey + "\\" + kCategoriesKey + "\\" + TextOf(category)) ||
+          categories;
+    }
+    DWORD others = 0, values = 0;
+    categories = (findings.Counts(names.classKey + "\\" + kCategoriesKey, others, values) &&
+                  others == 0 && values == 0) ||
                  categories;
   }
-  DWORD others = 0, values = 0;
-  categories = (findings.Counts(names.classKey + "\\" + kCategoriesKey, others, values) &&
-                others == 0 && values == 0) ||
-               categories;
   bool script = false;
   for (const char* subKey : kClassSubKeys) {
     script = findings.There(names.classKey + "\\" + subKey) || script;

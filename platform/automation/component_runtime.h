@@ -79,6 +79,12 @@ HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, DWORD dwClsCo
 // Unloads each server module that the calls above loaded whose
 // DllCanUnloadNow gives S_OK.
 void CoFreeUnusedLibraries();
+// Whether the component categories manager is ours, which keeps a class's
+// records as the keys "Implemented Categories\{category}" under its class
+// key and takes that key with the last record, so that a caller may check
+// the records there. The system's manager on Windows keeps them as it
+// chooses (it leaves the key empty behind, and the class's key with it).
+bool CategoryRecordsReadable();
 
 // The calling thread joins the component runtime, as its first call (a
 // single-threaded apartment); CoUninitialize leaves it again, after the last

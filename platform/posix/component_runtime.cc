@@ -98,6 +98,9 @@ HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, DWORD dwClsCo
   });
 }
 
+// Our manager keeps the records where the declaration says.
+bool CategoryRecordsReadable() { return true; }
+
 void CoFreeUnusedLibraries() { runtime::FreeUnusedServers(); }
 
 HRESULT CoInitialize() { return S_OK; }

@@ -56,6 +56,9 @@ HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, DWORD dwClsCo
                             System(riid), ppv);
 }
 
+// The system's manager keeps its records as it chooses.
+bool CategoryRecordsReadable() { return false; }
+
 void CoFreeUnusedLibraries() { ::CoFreeUnusedLibraries(); }
 
 HRESULT CoInitialize() { return ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
