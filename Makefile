@@ -95,17 +95,22 @@ faults: deps host
 
 # Every benchmark, each measured beside its peer in the same run; the script
 # benchmark runs under Wine once build/win32 has been built.
+# Every benchmark runs, whatever an earlier one gave; a missed target or a
+# failure is named at the end, and fails the target.
 bench: deps host
-	@for b in survey_bench close_bench import_bench registry_bench script_bench dispatch_bench; do \
-	  if [ -x $(HOST)/bin/$$b ]; then echo "== $$b"; $(HOST)/bin/$$b || exit 1; fi; \
-	done
-	@if [ -f $(WIN32)/bin/Kelvaron.DLL ]; then \
-	  echo "== script_calls (VBScript under Wine's cscript)"; bench/run_script_calls.sh $(WIN32); \
-	fi
-	@if [ -f $(WIN64)/bin/Kelvaron.DLL ] && [ -f $(WIN32)/bin/Kelvaron.DLL ]; then \
+	@missed=""; \
+	for b in survey_bench close_bench import_bench registry_bench script_bench dispatch_bench; do \
+	  if [ -x $(HOST)/bin/$$b ]; then echo "== $$b"; $(HOST)/bin/$$b || missed="$$missed $$b"; fi; \
+	done; \
+	if [ -f $(WIN32)/bin/Kelvaron.DLL ]; then \
+	  echo "== script_calls (VBScript under Wine's cscript)"; \
+	  bench/run_script_calls.sh $(WIN32) || missed="$$missed script_calls"; \
+	fi; \
+	if [ -f $(WIN64)/bin/Kelvaron.DLL ] && [ -f $(WIN32)/bin/Kelvaron.DLL ]; then \
 	  echo "== script_calls (64-bit cscript, in process and through the surrogate)"; \
-	  bench/run_script_calls.sh $(WIN64) $(WIN32); \
-	fi
+	  bench/run_script_calls.sh $(WIN64) $(WIN32) || missed="$$missed script_calls_64"; \
+	fi; \
+	if [ -n "$$missed" ]; then echo "make bench: a target missed or a benchmark failed in:$$missed"; exit 1; fi
 
 # The sources that the repository's .clang-format governs.
 FORMATTED = $$(git ls-files '*.c' '*.cc' '*.h')
