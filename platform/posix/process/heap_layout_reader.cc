@@ -1,4 +1,4 @@
-#include "platform/posix/process/smaps_reader.h"
+#include "platform/posix/process/heap_layout_reader.h"
 
 #include <fcntl.h>
 
@@ -7,10 +7,12 @@
 #include <charconv>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "platform/posix/common/read_retrying.h"
 #include "platform/posix/common/unique_fd.h"
-#include "platform/posix/process/smaps_parser.h"
+#include "platform/posix/process/memory_map_parser.h"
+#include "platform/posix/process/touched_pages.h"
 
 namespace kelvaron::platform::posix {
 namespace {
@@ -24,7 +26,7 @@ constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error) {
   char path[32] = "/proc/";
   char* end = std::to_chars(path + 6, path + 16, id).ptr;
-  std::memcpy(end, "/smaps", 7);
+  std::memcpy(end, "/maps", 6);
   UniqueFd file(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!file) {
     error = errno;
@@ -32,7 +34,7 @@ std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error) {
   }
 
   auto chunk = std::make_unique_for_overwrite<char[]>(kChunkBytes);
-  SmapsParser parser;
+  MemoryMapParser parser;
   std::size_t held = 0;       // bytes of an unfinished line at the chunk's start
   bool skippingRest = false;  // the rest of an overlong line, up to its newline
   for (;;) {
@@ -57,7 +59,17 @@ std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error) {
     std::memmove(chunk.get(), text.data(), held);
   }
   if (held > 0 && !skippingRest) parser.AddLine({chunk.get(), held});
-  return std::make_shared<const HeapLayout>(parser.Finish());
+  HeapLayout layout = parser.Finish();
+  if (layout.heaps.empty()) return std::make_shared<const HeapLayout>(std::move(layout));
+
+  std::memcpy(end, "/pagemap", 9);
+  UniqueFd pages(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
+  if (!pages) {
+    error = errno;
+    return nullptr;
+  }
+  if (!CountTouchedPages(pages.Get(), layout.heaps, error)) return nullptr;
+  return std::make_shared<const HeapLayout>(std::move(layout));
 }
 
 }  // namespace kelvaron::platform::posix
