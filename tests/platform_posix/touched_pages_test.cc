@@ -1,5 +1,7 @@
-// The touched figures of heaps, counted from a page map: crafted maps in a
-// file of entries, and this process's own map for a mapping it touched.
+// The touched figures of heaps: a mapping of this process that it wrote in
+// part, read in part and left in part, counted by the page-map scan and by
+// the memory map's figures alike; a sparse mapping far larger than memory;
+// and a descriptor that is no page map.
 #include "platform/posix/process/touched_pages.h"
 
 #include <fcntl.h>
@@ -7,10 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdint>
-#include <cstdlib>
-#include <string>
+#include <cstddef>
 #include <vector>
 
 #include "platform/posix/common/unique_fd.h"
@@ -19,108 +18,100 @@
 namespace kelvaron::platform::posix {
 namespace {
 
-constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;
-constexpr std::uint64_t kSwapped = std::uint64_t{1} << 62;
-constexpr std::uint64_t kFilePage = std::uint64_t{1} << 61;
-constexpr std::uint64_t kSoftDirty = std::uint64_t{1} << 55;
+SIZE_T PageBytes() { return static_cast<SIZE_T>(::sysconf(_SC_PAGESIZE)); }
 
-// A scratch file holding page-map entries at the pages' offsets.
-class PageMapFile {
+// An anonymous private writable mapping of pages, kept apart from its
+// neighbours by inaccessible pages on either side so that the kernel does
+// not merge it with one of them: a heap of its own.
+class OwnMapping {
  public:
-  PageMapFile() {
-    char name[] = "/tmp/kelvaron-pagemap-XXXXXX";
-    fd_ = UniqueFd(::mkstemp(name));
-    if (fd_) ::unlink(name);
+  explicit OwnMapping(std::size_t pages) : bytes_((pages + 2) * PageBytes()) {
+    reserved_ =
+        ::mmap(nullptr, bytes_, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (reserved_ == MAP_FAILED) return;
+    char* inside = static_cast<char*>(reserved_) + PageBytes();
+    if (::mprotect(inside, pages * PageBytes(), PROT_READ | PROT_WRITE) == 0) start_ = inside;
   }
-  void Put(std::uint64_t page, std::uint64_t entry) {
-    ASSERT_EQ(::pwrite(fd_.Get(), &entry, sizeof entry, static_cast<off_t>(page * sizeof entry)),
-              static_cast<ssize_t>(sizeof entry));
+  ~OwnMapping() {
+    if (reserved_ != MAP_FAILED) ::munmap(reserved_, bytes_);
   }
-  int Fd() const { return fd_.Get(); }
+  OwnMapping(const OwnMapping&) = delete;
+  OwnMapping& operator=(const OwnMapping&) = delete;
+
+  volatile char* Start() const { return start_; }
+  ULONG_PTR Address() const { return reinterpret_cast<ULONG_PTR>(start_); }
 
  private:
-  UniqueFd fd_;
+  std::size_t bytes_;
+  void* reserved_ = MAP_FAILED;
+  char* start_ = nullptr;
 };
 
-struct TouchCase {
-  const char* name;
-  std::uint64_t firstPage;
-  std::uint64_t pages;
-  // Entries written from firstPage on; the file ends after the last.
-  std::vector<std::uint64_t> entries;
-  std::uint64_t touchedPages;
+struct Seen {
+  SIZE_T size = 0;
+  SIZE_T touched = 0;
+  bool found = false;
 };
 
-TEST(TouchedPagesTest, PagesInMemoryOrSwappedOutCountAndNoOthers) {
+Seen SeenBy(TouchSource source, ULONG_PTR start) {
+  int error = 0;
+  auto layout = ReadHeapLayout(static_cast<DWORD>(::getpid()), error, source);
+  const HeapMapping* heap = layout == nullptr ? nullptr : layout->Find(start);
+  if (heap == nullptr) return {};
+  return {heap->size, heap->touched, true};
+}
+
+TEST(TouchedPagesTest, WrittenPagesCountAndPagesOnlyReadOrLeftDoNot) {
   const SIZE_T page = PageBytes();
-  const std::vector<TouchCase> cases = {
-      {"present and swapped pages count", 16, 4, {kPresent, 0, kSwapped, kPresent | kSoftDirty}, 3},
-      {"other bits alone are no touch", 16, 3, {kFilePage, kSoftDirty, 0x1234}, 0},
-      {"a map that ends early leaves the rest untouched", 16, 8, {kPresent, kPresent}, 2},
-      {"a heap longer than one read is counted whole", 100, 5000,
-       std::vector<std::uint64_t>(5000, kPresent), 5000},
-      {"only the heap's own pages are read", 16, 2, {0, kPresent, kPresent, kPresent}, 1},
-  };
-  for (const TouchCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    PageMapFile file;
-    ASSERT_GE(file.Fd(), 0);
-    for (std::size_t i = 0; i < c.entries.size(); ++i) file.Put(c.firstPage + i, c.entries[i]);
-    std::vector<HeapMapping> heaps = {{static_cast<ULONG_PTR>(c.firstPage * page),
-                                       static_cast<SIZE_T>(c.pages * page), 0, false}};
-    int error = 0;
-    ASSERT_TRUE(CountTouchedPages(file.Fd(), heaps, error));
-    EXPECT_EQ(heaps[0].touched, c.touchedPages * page);
+  constexpr std::size_t kPages = 64;
+  OwnMapping mapping(kPages);
+  ASSERT_NE(mapping.Start(), nullptr);
+  for (std::size_t at : {std::size_t{0}, std::size_t{5}, kPages - 1}) {
+    mapping.Start()[at * page] = 1;
+  }
+  // Read, never written: the kernel maps its one zero page there.
+  EXPECT_EQ(mapping.Start()[10 * page], 0);
+  for (TouchSource source : {TouchSource::kPageMapScan, TouchSource::kMapFigures}) {
+    SCOPED_TRACE(source == TouchSource::kPageMapScan ? "page-map scan" : "map figures");
+    const Seen seen = SeenBy(source, mapping.Address());
+    ASSERT_TRUE(seen.found);
+    EXPECT_EQ(seen.size, kPages * page);
+    EXPECT_EQ(seen.touched, 3 * page);
   }
 }
 
-TEST(TouchedPagesTest, EachHeapOfSeveralGetsItsOwnCount) {
+TEST(TouchedPagesTest, ASparseMappingFarLargerThanMemoryIsCountedByItsTouchedPages) {
   const SIZE_T page = PageBytes();
-  PageMapFile file;
-  ASSERT_GE(file.Fd(), 0);
-  file.Put(10, kPresent);
-  file.Put(11, kPresent);
-  file.Put(40, kSwapped);
-  std::vector<HeapMapping> heaps = {{10 * page, 4 * page, 99, true},
-                                    {40 * page, 2 * page, 99, false}};
-  int error = 0;
-  ASSERT_TRUE(CountTouchedPages(file.Fd(), heaps, error));
-  EXPECT_EQ(heaps[0].touched, 2 * page);
-  EXPECT_EQ(heaps[1].touched, 1 * page);
+  // 64 GB of address space, as sanitizers and virtual machines reserve.
+  constexpr std::size_t kPages = std::size_t{16} << 20;
+  OwnMapping mapping(kPages);
+  if (mapping.Start() == nullptr) GTEST_SKIP() << "64 GB of address space could not be reserved";
+  mapping.Start()[0] = 1;
+  mapping.Start()[(kPages / 2) * page] = 1;
+  mapping.Start()[(kPages - 1) * page] = 1;
+  const Seen seen = SeenBy(TouchSource::kPageMapScan, mapping.Address());
+  ASSERT_TRUE(seen.found);
+  EXPECT_EQ(seen.touched, 3 * page);
 }
 
-TEST(TouchedPagesTest, AFailedReadIsAnErrorWithItsCode) {
-  UniqueFd folder(::open("/tmp", O_RDONLY | O_DIRECTORY));
-  ASSERT_TRUE(folder);
+TEST(TouchedPagesTest, MoreRunsOfTouchedPagesThanOneScanTakesAreAllCounted) {
+  const SIZE_T page = PageBytes();
+  constexpr std::size_t kPages = 1000;
+  OwnMapping mapping(kPages);
+  ASSERT_NE(mapping.Start(), nullptr);
+  // Every other page: 500 runs of one page each.
+  for (std::size_t at = 0; at < kPages; at += 2) mapping.Start()[at * page] = 1;
+  const Seen seen = SeenBy(TouchSource::kPageMapScan, mapping.Address());
+  ASSERT_TRUE(seen.found);
+  EXPECT_EQ(seen.touched, kPages / 2 * page);
+}
+
+TEST(TouchedPagesTest, ADescriptorThatIsNoPageMapCannotBeScanned) {
+  UniqueFd file(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+  ASSERT_TRUE(file);
   std::vector<HeapMapping> heaps = {{PageBytes(), PageBytes(), 0, false}};
   int error = 0;
-  EXPECT_FALSE(CountTouchedPages(folder.Get(), heaps, error));
-  EXPECT_EQ(error, EISDIR);
-}
-
-TEST(TouchedPagesTest, AMappingOfThisProcessShowsThePagesItWrote) {
-  const SIZE_T page = PageBytes();
-  constexpr std::size_t kPages = 64;
-  // Inaccessible pages on either side keep the kernel from merging the
-  // mapping with a neighbour, so that it is a heap of its own.
-  void* reserved =
-      ::mmap(nullptr, (kPages + 2) * page, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  ASSERT_NE(reserved, MAP_FAILED);
-  char* mapped = static_cast<char*>(reserved) + page;
-  ASSERT_EQ(::mprotect(mapped, kPages * page, PROT_READ | PROT_WRITE), 0);
-  auto* bytes = static_cast<volatile char*>(mapped);
-  for (std::size_t at : {std::size_t{0}, std::size_t{5}, kPages - 1}) bytes[at * page] = 1;
-  int error = 0;
-  auto layout = ReadHeapLayout(static_cast<DWORD>(::getpid()), error);
-  const HeapMapping* heap =
-      layout == nullptr ? nullptr : layout->Find(reinterpret_cast<ULONG_PTR>(mapped));
-  const SIZE_T size = heap == nullptr ? 0 : heap->size;
-  const SIZE_T touched = heap == nullptr ? 0 : heap->touched;
-  ::munmap(reserved, (kPages + 2) * page);
-  ASSERT_NE(layout, nullptr) << "errno " << error;
-  ASSERT_NE(heap, nullptr);
-  EXPECT_EQ(size, kPages * page);
-  EXPECT_EQ(touched, 3 * page);
+  EXPECT_EQ(CountTouchedPages(file.Get(), heaps, error), PageCount::kUnsupported);
 }
 
 }  // namespace

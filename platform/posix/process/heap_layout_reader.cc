@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include <atomic>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -21,18 +22,14 @@ namespace {
 // PATH_MAX after the header); a longer line is parsed by its start.
 constexpr std::size_t kChunkBytes = std::size_t{64} * 1024;
 
-}  // namespace
-
-std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error) {
-  char path[32] = "/proc/";
-  char* end = std::to_chars(path + 6, path + 16, id).ptr;
-  std::memcpy(end, "/maps", 6);
+// Parses the memory-map file named by path as it streams in; false on a
+// failed open or read, with errno's value in error.
+bool ParseMapFile(const char* path, HeapLayout& layout, int& error) {
   UniqueFd file(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
   if (!file) {
     error = errno;
-    return nullptr;
+    return false;
   }
-
   auto chunk = std::make_unique_for_overwrite<char[]>(kChunkBytes);
   MemoryMapParser parser;
   std::size_t held = 0;       // bytes of an unfinished line at the chunk's start
@@ -41,7 +38,7 @@ std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error) {
     ssize_t got = ReadRetrying(file.Get(), chunk.get() + held, kChunkBytes - held);
     if (got < 0) {
       error = errno;
-      return nullptr;
+      return false;
     }
     if (got == 0) break;
     std::string_view text(chunk.get(), held + static_cast<std::size_t>(got));
@@ -59,16 +56,42 @@ std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error) {
     std::memmove(chunk.get(), text.data(), held);
   }
   if (held > 0 && !skippingRest) parser.AddLine({chunk.get(), held});
-  HeapLayout layout = parser.Finish();
-  if (layout.heaps.empty()) return std::make_shared<const HeapLayout>(std::move(layout));
+  layout = parser.Finish();
+  return true;
+}
 
-  std::memcpy(end, "/pagemap", 9);
-  UniqueFd pages(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
-  if (!pages) {
-    error = errno;
-    return nullptr;
+// Set once a kernel has refused the page-map scan: it is not asked again.
+std::atomic<bool> scanRefused{false};
+
+}  // namespace
+
+std::shared_ptr<const HeapLayout> ReadHeapLayout(DWORD id, int& error, TouchSource source) {
+  char path[32] = "/proc/";
+  char* end = std::to_chars(path + 6, path + 16, id).ptr;
+  HeapLayout layout;
+  if (source == TouchSource::kPageMapScan && !scanRefused.load(std::memory_order_relaxed)) {
+    std::memcpy(end, "/maps", 6);
+    if (!ParseMapFile(path, layout, error)) return nullptr;
+    if (layout.heaps.empty()) return std::make_shared<const HeapLayout>(std::move(layout));
+    std::memcpy(end, "/pagemap", 9);
+    UniqueFd pages(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!pages) {
+      error = errno;
+      return nullptr;
+    }
+    switch (CountTouchedPages(pages.Get(), layout.heaps, error)) {
+      case PageCount::kCounted:
+        return std::make_shared<const HeapLayout>(std::move(layout));
+      case PageCount::kFailed:
+        return nullptr;
+      case PageCount::kUnsupported:
+        scanRefused.store(true, std::memory_order_relaxed);
+        break;
+    }
   }
-  if (!CountTouchedPages(pages.Get(), layout.heaps, error)) return nullptr;
+  // The memory map with every mapping's figures, read whole.
+  std::memcpy(end, "/smaps", 7);
+  if (!ParseMapFile(path, layout, error)) return nullptr;
   return std::make_shared<const HeapLayout>(std::move(layout));
 }
 

@@ -1,73 +1,82 @@
 #include "platform/posix/process/touched_pages.h"
 
-#include <unistd.h>
+#include <sys/ioctl.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <limits>
 
 namespace kelvaron::platform::posix {
 namespace {
 
-constexpr std::uint64_t kPresent = std::uint64_t{1} << 63;
-constexpr std::uint64_t kSwapped = std::uint64_t{1} << 62;
-// Entries read at a time: 16 KB on the stack covers 8 MB of heap per read.
-constexpr std::size_t kEntriesPerRead = 2048;
+// The kernel's interface of the page-map scan (linux/fs.h from Linux 6.7 on;
+// written out here, as the system's headers may be older than the kernel).
+struct PageRegion {
+  std::uint64_t start;
+  std::uint64_t end;
+  std::uint64_t categories;
+};
 
-// Reads up to count entries for the pages from firstPage on; the number of
-// entries read, 0 at the map's end, -1 on failure.
-ssize_t ReadEntries(int fd, std::uint64_t firstPage, std::uint64_t* entries, std::size_t count) {
-  constexpr auto kMaxOffset = static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
-  if (firstPage > kMaxOffset / sizeof(std::uint64_t)) {
-    errno = EOVERFLOW;
-    return -1;
-  }
-  const auto offset = static_cast<off_t>(firstPage * sizeof(std::uint64_t));
-  for (;;) {
-    ssize_t got = ::pread(fd, entries, count * sizeof(std::uint64_t), offset);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return -1;
-    return got / static_cast<ssize_t>(sizeof(std::uint64_t));
-  }
-}
+struct PageMapScan {
+  std::uint64_t size;
+  std::uint64_t flags;
+  std::uint64_t start;
+  std::uint64_t end;
+  std::uint64_t walkEnd;
+  std::uint64_t vec;
+  std::uint64_t vecLength;
+  std::uint64_t maxPages;
+  std::uint64_t categoryInverted;
+  std::uint64_t categoryMask;
+  std::uint64_t categoryAnyOfMask;
+  std::uint64_t returnMask;
+};
+
+constexpr std::uint64_t kPresent = 1 << 3;
+constexpr std::uint64_t kSwapped = 1 << 4;
+constexpr std::uint64_t kZeroPage = 1 << 5;
+constexpr unsigned long kScanRequest = _IOWR('f', 16, PageMapScan);
+
+// Regions taken per request: runs of touched pages, of which a heap has few.
+constexpr std::size_t kRegionsPerScan = 64;
+
+bool Unsupported(int code) { return code == ENOTTY || code == EINVAL || code == EOPNOTSUPP; }
 
 }  // namespace
 
-SIZE_T PageBytes() {
-  static const SIZE_T bytes = [] {
-    long size = ::sysconf(_SC_PAGESIZE);
-    return size > 0 ? static_cast<SIZE_T>(size) : SIZE_T{4096};
-  }();
-  return bytes;
-}
-
-bool CountTouchedPages(int pagemapFd, std::vector<HeapMapping>& heaps, int& error) {
-  const SIZE_T pageBytes = PageBytes();
-  std::uint64_t entries[kEntriesPerRead];
+PageCount CountTouchedPages(int pagemapFd, std::vector<HeapMapping>& heaps, int& error) {
+  PageRegion regions[kRegionsPerScan];
   for (HeapMapping& heap : heaps) {
-    heap.touched = 0;
-    std::uint64_t page = heap.start / pageBytes;
-    std::uint64_t left = (heap.size + pageBytes - 1) / pageBytes;
-    std::uint64_t touchedPages = 0;
-    while (left > 0) {
-      const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, kEntriesPerRead));
-      ssize_t got = ReadEntries(pagemapFd, page, entries, count);
-      if (got < 0) {
+    const std::uint64_t end = std::uint64_t{heap.start} + heap.size;
+    PageMapScan scan{};
+    scan.size = sizeof scan;
+    scan.start = heap.start;
+    scan.end = end;
+    scan.vec = reinterpret_cast<std::uintptr_t>(regions);
+    scan.vecLength = kRegionsPerScan;
+    scan.categoryAnyOfMask = kPresent | kSwapped;
+    scan.returnMask = kPresent | kSwapped | kZeroPage;
+    std::uint64_t touched = 0;
+    for (;;) {
+      const int found = ::ioctl(pagemapFd, kScanRequest, &scan);
+      if (found < 0 && errno == EINTR) continue;
+      if (found < 0) {
+        if (Unsupported(errno)) return PageCount::kUnsupported;
         error = errno;
-        return false;
+        return PageCount::kFailed;
       }
-      if (got == 0) break;
-      for (ssize_t i = 0; i < got; ++i) {
-        if ((entries[i] & (kPresent | kSwapped)) != 0) ++touchedPages;
+      for (int i = 0; i < found && i < static_cast<int>(kRegionsPerScan); ++i) {
+        const PageRegion& region = regions[i];
+        if ((region.categories & kZeroPage) != 0 || region.end <= region.start) continue;
+        touched += region.end - region.start;
       }
-      page += static_cast<std::uint64_t>(got);
-      left -= static_cast<std::uint64_t>(got);
+      // The scan stops early once its regions are full; it goes on from
+      // where it stopped.
+      if (scan.walkEnd >= end || scan.walkEnd <= scan.start) break;
+      scan.start = scan.walkEnd;
     }
-    const std::uint64_t most = heap.size / pageBytes;
-    heap.touched = static_cast<SIZE_T>(std::min(touchedPages, most)) * pageBytes;
+    heap.touched = static_cast<SIZE_T>(touched < heap.size ? touched : heap.size);
   }
-  return true;
+  return PageCount::kCounted;
 }
 
 }  // namespace kelvaron::platform::posix

@@ -1,4 +1,4 @@
-// Counts what each heap of a process has touched, from /proc/PID/pagemap.
+// Counts what each heap of a process has touched, from its page map.
 #pragma once
 
 #include <vector>
@@ -7,16 +7,20 @@
 
 namespace kelvaron::platform::posix {
 
-// Sets the touched bytes of every heap in heaps from the page map open at
-// pagemapFd: a page counts once it is in memory or swapped out (bits 63 and
-// 62 of its entry), as the kernel's resident and swap figures count it. The
-// kernel walks the page tables of these ranges only, where a memory map
-// with figures walks those of every mapping. A page map that ends early
-// (the process has gone) leaves the rest untouched. False on a failed read,
-// with errno's value in error.
-bool CountTouchedPages(int pagemapFd, std::vector<HeapMapping>& heaps, int& error);
+enum class PageCount {
+  kCounted,
+  // The kernel cannot scan a page map (before Linux 6.7) or fd is none.
+  kUnsupported,
+  kFailed,
+};
 
-// The bytes of the page size in which touched figures come.
-SIZE_T PageBytes();
+// Sets the touched bytes of every heap in heaps from the page map open at
+// pagemapFd, by the kernel's scan of the page tables of these ranges alone
+// (the PAGEMAP_SCAN request), which passes over the holes of a sparse
+// mapping as cheaply as over one page: a page counts once it is in memory
+// or swapped out, but not where it maps the shared zero page (read, never
+// written), as the kernel's resident and swap figures count it. On
+// kFailed, error holds errno's value.
+PageCount CountTouchedPages(int pagemapFd, std::vector<HeapMapping>& heaps, int& error);
 
 }  // namespace kelvaron::platform::posix
