@@ -91,6 +91,9 @@ TEST(BothRegisteredClose, EachCscriptSaysThatNoProgramBearsTheName) {
     EXPECT_NE(run.output.find("Not closed: no program named kelvaron-no-such-program.exe"),
               std::string::npos)
         << host << ": " << run.output;
+    EXPECT_NE(run.output.find("close.vbs: kelvaron-no-such-program.exe: 0 running before, 0 left"),
+              std::string::npos)
+        << host << ": " << run.output;
   }
 }
 
