@@ -8,7 +8,7 @@ WIN32 := build/win32
 WIN64 := build/win64
 FUZZ := build/fuzz
 
-.PHONY: run test deps deps-linux deps-deb host asan tsan win32 win64 test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint clean
+.PHONY: run test deps deps-linux deps-deb install host asan tsan win32 win64 test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint clean
 
 # The built component is registered into the user's store when the store
 # does not name it yet; then the programs are listed through it.
@@ -17,6 +17,12 @@ run: deps-linux host
 	@$(HOST)/bin/kelvaron registry export '$(CLASS_KEY)' 2>/dev/null | \
 	  grep -qF '"$(abspath $(HOST))/bin/Kelvaron.so"' || $(HOST)/bin/kelvaron register
 	$(HOST)/bin/kelvaron list
+
+# The Linux build installed under PREFIX (/usr/local unless given), into
+# DESTDIR where one is given (a staging tree), stripped.
+PREFIX ?= /usr/local
+install: deps-linux host
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(HOST) --prefix "$(PREFIX)" --strip
 
 test: deps host asan tsan win32 win64
 	$(MAKE) format-check lint test-host test-asan test-tsan test-win32 test-win64 fuzz

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tools/commands.h"
+#include "tools/first_use_registration.h"
 #include "tools/shown_text.h"
 #include "tools/standard_output.h"
 #include "tools/store_check.h"
@@ -17,6 +18,7 @@ namespace {
 int RunCommand(const std::string& command, const kelvaron::tools::Arguments& arguments) {
   using namespace kelvaron::tools;
   if (command == "--version") return VersionOption();
+  RegisterOnFirstUse(command);
   // A store that cannot be opened, or cannot take the changes of a command
   // that writes, is named before the command does anything.
   if (UsesRegistryStore(command) && !StoreOpensOrSaysWhy(WritesRegistryStore(command, arguments))) {
