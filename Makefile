@@ -8,7 +8,7 @@ WIN32 := build/win32
 WIN64 := build/win64
 FUZZ := build/fuzz
 
-.PHONY: run test deps deps-linux deps-deb install host asan tsan win32 win64 test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint clean
+.PHONY: run test deps deps-linux deps-deb install deb host asan tsan win32 win64 test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint clean
 
 # The built component is registered into the user's store when the store
 # does not name it yet; then the programs are listed through it.
@@ -23,6 +23,14 @@ run: deps-linux host
 PREFIX ?= /usr/local
 install: deps-linux host
 	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(HOST) --prefix "$(PREFIX)" --strip
+
+# The Debian package of the Linux build, kelvaron_VERSION_ARCH.deb in
+# DEB_OUT (build/ unless given), then checked by lintian: an error or a
+# warning fails the target.
+DEB_OUT ?= build
+deb: deps-deb host
+	@package=$$(packaging/linux/build_deb.sh $(HOST) $(DEB_OUT)) && echo "$$package" && \
+	  lintian --fail-on error,warning "$$package"
 
 test: deps host asan tsan win32 win64
 	$(MAKE) format-check lint test-host test-asan test-tsan test-win32 test-win64 fuzz
