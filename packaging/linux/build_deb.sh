@@ -36,7 +36,7 @@ root=$work/debian/kelvaron
 umask 022
 
 install -d "$root/DEBIAN"
-DESTDIR=$root cmake --install "$tree" --prefix /usr --strip >/dev/null
+DESTDIR=$root "${CMAKE:-cmake}" --install "$tree" --prefix /usr --strip >/dev/null
 # The compiler's notes serve no one who runs the programs.
 for program in "$root/usr/bin/kelvaron" "$root"/usr/lib/kelvaron/*.so; do
   strip --remove-section=.comment --remove-section=.note "$program"
