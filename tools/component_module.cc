@@ -59,7 +59,7 @@ std::string InstalledModule() {
 }
 
 std::string DefaultModule() {
-  const std::string beside = ModuleBesideCommand();
+  std::string beside = ModuleBesideCommand();
   if (FileIsThere(beside)) return beside;
   const std::string installed = InstalledModule();
   return installed.empty() ? beside : installed;

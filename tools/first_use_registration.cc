@@ -56,8 +56,9 @@ std::string StorePlace() {
                                             : std::string("the registry");
 }
 
-// Registers module at path and says how it went, once, on standard error.
-void Register(const std::string& path) {
+// Registers module at path and says how it went, once, on standard error;
+// replaced names the registration's module file that was gone, if any.
+void Register(const std::string& path, const std::string& replaced) {
   const std::string shownPath = ShownText(path, TextForm::kAnsi);
   const LoadedModule module(Modules().LoadLibraryA(path.c_str()));
   if (module.Get() == nullptr) {
@@ -85,8 +86,12 @@ void Register(const std::string& path) {
                  FAILED(hr) ? DescribeResult(hr).c_str() : undone.c_str());
     return;
   }
-  std::fprintf(stderr, "kelvaron: registered %s for this user (%s)\n", shownPath.c_str(),
-               StorePlace().c_str());
+  const std::string inPlaceOf =
+      replaced.empty()
+          ? ""
+          : ", in place of " + ShownText(replaced, TextForm::kAnsi) + ", whose file is gone";
+  std::fprintf(stderr, "kelvaron: registered %s for this user (%s)%s\n", shownPath.c_str(),
+               StorePlace().c_str(), inPlaceOf.c_str());
 }
 
 }  // namespace
@@ -97,8 +102,11 @@ void RegisterOnFirstUse(const std::string& command) {
   if (installed.empty() || !StoreMayTakeRegistration()) return;
   char server[registration::kPathCapacity];
   registration::InprocServerIn(0, server::CLSID_Programs, server, registration::kPathCapacity);
-  if (server[0] != '\0') return;
-  Register(installed);
+  // A registration whose module file is gone serves no one, as
+  // unregistration too holds; any other stays the user's choice.
+  const registration::NamedServer named = registration::WhomServerNames(server, installed.c_str());
+  if (named == registration::NamedServer::kNone) Register(installed, {});
+  if (named == registration::NamedServer::kGone) Register(installed, server);
 }
 
 }  // namespace kelvaron::tools

@@ -12,9 +12,11 @@ namespace kelvaron::tools {
 // installed one (the module lies where the installed layout puts it), the
 // store names no server for the class, and the store is the default one or
 // a file that KELVARON_REGISTRY names and that is there, registers the
-// installed module and says so once on standard error. A class registered
-// to any module, this or another, a file gone included, is left as it is;
-// a store that KELVARON_REGISTRY names and that is not there is not made.
+// installed module and says so once on standard error. So it does where
+// the class's registration names a module file that is gone (which serves
+// no one), saying which; a class registered to another module that is
+// there is left as it is; a store that KELVARON_REGISTRY names and that is
+// not there is not made.
 // A registration that fails is told on standard error; the command then
 // runs as it would have.
 void RegisterOnFirstUse(const std::string& command);

@@ -2,7 +2,7 @@
 # The Linux build installed with a prefix of its own into a scratch DESTDIR,
 # then moved elsewhere whole, and run from where it lies: its run paths,
 # --version, the first use that registers the installed module (said once),
-# the registrations it leaves alone, register and unregister of the
+# the registrations it leaves alone or replaces, register and unregister of the
 # installed module by default, the manual page and the bash completion.
 # usage: installed_tree_test.sh BUILD_TREE VERSION SCRATCH
 set -uo pipefail
@@ -89,6 +89,19 @@ KELVARON_REGISTRY=$other run other_list "$command" list
 KELVARON_REGISTRY=$other run other_export "$command" registry export "$class_key"
 grep -qF "\"$tree/bin/Kelvaron.so\"" "$scratch/other_export.out" ||
   fail "the registration of the build tree's module was replaced: $(cat "$scratch/other_export.out")"
+
+# A registration whose module file is gone is replaced, and named.
+gone_store=$scratch/gone.db
+mkdir -p "$scratch/gone"
+cp "$tree/bin/Kelvaron.so" "$scratch/gone/Kelvaron.so"
+KELVARON_REGISTRY=$gone_store run gone_register "$tree/bin/kelvaron" register "$scratch/gone/Kelvaron.so"
+[ "$(status gone_register)" = 0 ] || fail "the register of a copy exits $(status gone_register)"
+rm "$scratch/gone/Kelvaron.so"
+KELVARON_REGISTRY=$gone_store run gone_list "$command" list
+[ "$(status gone_list)" = 0 ] || fail "a list beside a gone module's registration exits $(status gone_list)"
+said_gone="kelvaron: registered $module for this user (the store $gone_store), in place of $scratch/gone/Kelvaron.so, whose file is gone"
+[ "$(cat "$scratch/gone_list.err")" = "$said_gone" ] ||
+  fail "a list beside a gone module's registration says '$(cat "$scratch/gone_list.err")', not '$said_gone'"
 
 # register and unregister take the installed module by default.
 run unregister "$command" unregister
