@@ -138,7 +138,8 @@ complete_words() {
     COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
     _kelvaron
     printf "%s\n" "${COMPREPLY[@]}"
-  ' completion "$installed/share/bash-completion/completions/kelvaron" "$@" | sort | tr '\n' ' '
+  ' completion "$installed/share/bash-completion/completions/kelvaron" "$@" \
+    2>>"$scratch/completion.err" | sort | tr '\n' ' '
 }
 check_completion() {
   local expected=$1
@@ -156,6 +157,12 @@ check_completion "reset set " kelvaron pass-phrase ""
 check_completion "export import " kelvaron registry ""
 check_completion "--pass-phrase-stdin " kelvaron close --
 check_completion "--version " kelvaron --v
+# close completes the names of the running programs: this shell's among them.
+names=$(complete_words kelvaron close bas)
+grep -qw bash <<<"$names" || fail "completion of 'kelvaron close bas' does not give bash: '$names'"
+# Programs end while their names are read; completion never writes into
+# the user's command line.
+[ -s "$scratch/completion.err" ] && fail "completion writes to standard error: $(head -n3 "$scratch/completion.err")"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures checks failed (the scratch is kept in $scratch)" >&2
