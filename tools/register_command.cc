@@ -64,7 +64,7 @@ int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
   if (arguments.size() > 1 || (!arguments.empty() && arguments[0].rfind('-', 0) == 0)) {
     return UsageError("register and unregister take at most the path of a module");
   }
-  const std::string path = arguments.empty() ? ModuleBesideCommand() : arguments[0];
+  const std::string path = arguments.empty() ? DefaultModule() : arguments[0];
   const std::string shownPath = ShownText(path, TextForm::kAnsi);
   HMODULE module = Modules().LoadLibraryA(path.c_str());
   if (module == nullptr) {
