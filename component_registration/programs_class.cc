@@ -7,6 +7,7 @@
 #include "component_registration/module_script.h"
 #include "component_registration/other_view.h"
 #include "component_registration/type_library_registration.h"
+#include "contract/programs_contract.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
 #include "platform/question_box.h"
@@ -15,7 +16,6 @@
 #include "server/class_factory.h"
 #include "server/class_table.h"
 #include "server/plain_instance.h"
-#include "server/programs_interface.h"
 #include "server/shared_type_info.h"
 
 namespace kelvaron::server {
@@ -46,7 +46,7 @@ void NoStartStop(bool) {}
 ClassTableEntry classTable[] = {
     // Its two categories are recorded by the registration exports
     // themselves, so its own list is empty.
-    {&CLSID_Programs,
+    {&contract::CLSID_Programs,
      &UpdateProgramsRegistry,
      &ClassFactory::Make,
      &MakeProgramsObject,
@@ -77,7 +77,7 @@ ClassTableEntry* ProgramsClassTable() { return classTable; }
 
 HRESULT UnregisterProgramsClassKey() {
   char classId[registration::kGuidTextCapacity];
-  if (!registration::GuidText(CLSID_Programs, classId)) return platform::E_OUTOFMEMORY;
+  if (!registration::GuidText(contract::CLSID_Programs, classId)) return platform::E_OUTOFMEMORY;
   char classKey[sizeof "CLSID\\" + registration::kGuidTextCapacity];
   (void)platform::wsprintfA(classKey, "CLSID\\%s", classId);
   const registration::RemovalScope scope{platform::HKEY_CLASSES_ROOT, classKey};
@@ -86,8 +86,9 @@ HRESULT UnregisterProgramsClassKey() {
 }
 
 SharedTypeInfo& TypeInformation() {
-  static SharedTypeInfo holder(IID_IPrograms2, LIBID_KELVARONLib, 1, 1, &LoadRegisteredLibrary,
-                               &LoadModuleLibrary);
+  static SharedTypeInfo holder(contract::IID_IPrograms2, contract::LIBID_KELVARONLib,
+                               contract::kLibraryMajorVersion, contract::kLibraryMinorVersion,
+                               &LoadRegisteredLibrary, &LoadModuleLibrary);
   return holder;
 }
 

@@ -5,11 +5,11 @@
 #include "component_registration/component_categories.h"
 #include "component_registration/module_paths.h"
 #include "component_registration/other_view.h"
+#include "contract/programs_contract.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
 #include "platform/scoped_key.h"
 #include "platform/services.h"
-#include "server/programs_interface.h"
 #include "tools/result_names.h"
 
 namespace kelvaron::tools {
@@ -21,7 +21,7 @@ namespace {
 // The ProgID keys that the module's script writes, and what it writes
 // under the class key: sub-keys and a value. Someone else's sub-key (a
 // TreatAs, say) keeps the class key and is no part of it.
-constexpr const char* kProgIds[] = {"Kelvaron.Programs.1", "Kelvaron.Programs"};
+constexpr const char* kProgIds[] = {contract::kVersionProgId, contract::kProgId};
 constexpr const char* kClassSubKeys[] = {"ProgID", "VersionIndependentProgID", "Programmable",
                                          "InprocServer32", "TypeLib"};
 constexpr char kClassValue[] = "AppID";
@@ -109,10 +109,10 @@ struct Names {
 };
 
 bool NamesOf(Names& names) {
-  const std::string classId = TextOf(server::CLSID_Programs);
-  const std::string libraryId = TextOf(server::LIBID_KELVARONLib);
-  const std::string first = TextOf(server::IID_IPrograms);
-  const std::string second = TextOf(server::IID_IPrograms2);
+  const std::string classId = TextOf(contract::CLSID_Programs);
+  const std::string libraryId = TextOf(contract::LIBID_KELVARONLib);
+  const std::string first = TextOf(contract::IID_IPrograms);
+  const std::string second = TextOf(contract::IID_IPrograms2);
   if (classId.empty() || libraryId.empty() || first.empty() || second.empty()) return false;
   names.classKey = "CLSID\\" + classId;
   names.libraryKey = "TypeLib\\" + libraryId;
@@ -150,7 +150,7 @@ std::string RegistrationLeftUndone(HMODULE module) {
   Prepare(module, findings, names, fullPath);
   if (findings.Told().empty()) {
     char server[registration::kPathCapacity];
-    registration::InprocServerIn(0, server::CLSID_Programs, server, registration::kPathCapacity);
+    registration::InprocServerIn(0, contract::CLSID_Programs, server, registration::kPathCapacity);
     findings.Note(
         registration::WhomServerNames(server, fullPath) != registration::NamedServer::kThisModule,
         "the class's key does not name the module");
@@ -168,7 +168,7 @@ std::string UnregistrationLeftUndone(HMODULE module) {
   Prepare(module, findings, names, fullPath);
   if (!findings.Told().empty()) return findings.Told();
   char other[registration::kPathCapacity];
-  registration::InprocServerIn(registration::OtherViewFlag(), server::CLSID_Programs, other,
+  registration::InprocServerIn(registration::OtherViewFlag(), contract::CLSID_Programs, other,
                                registration::kPathCapacity);
   const bool ownViewOnly =
       registration::WhomServerNames(other, fullPath) == registration::NamedServer::kAnotherCopy;
@@ -195,7 +195,7 @@ std::string UnregistrationLeftUndone(HMODULE module) {
   if (!ownViewOnly) {
     script = findings.ValueThere(names.classKey, kClassValue) || script;
     for (const char* progId : kProgIds) script = findings.There(progId) || script;
-    script = findings.There("AppID\\" + TextOf(server::CLSID_Programs)) || script;
+    script = findings.There("AppID\\" + TextOf(contract::CLSID_Programs)) || script;
     // The library's key stays only for the other versions below it.
     DWORD versions = 0, libraryValues = 0;
     library = findings.Counts(names.libraryKey, versions, libraryValues) && versions == 0;

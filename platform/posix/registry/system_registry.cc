@@ -1,5 +1,6 @@
 #include "platform/posix/registry/system_registry.h"
 
+#include "contract/programs_setting.h"
 #include "platform/both_views_settings_store.h"
 #include "platform/constants.h"
 #include "platform/posix/common/lasting.h"
@@ -13,7 +14,7 @@ SettingsStore& SystemSettings() {
   // Our store has one view: the two views that the store writes and reads
   // are one key.
   return Lasting<BothViewsSettingsStore>(SystemRegistry(), HKEY_LOCAL_MACHINE,
-                                         "SOFTWARE\\Kelvaron\\Programs");
+                                         contract::kSettingKey);
 }
 
 }  // namespace kelvaron::platform::posix::registry
