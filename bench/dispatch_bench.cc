@@ -147,7 +147,7 @@ class Component {
  public:
   Component() {
     if (!RegisterModuleLibrary()) return;
-    server::Module().Initialize(server::ProgramsClassTable(), nullptr);
+    server::Module().Initialize(component_registration::ProgramsClassTable(), nullptr);
     void* out = nullptr;
     if (server::PlainInstance::Make(contract::IID_IPrograms, &out) == S_OK) {
       object_ = static_cast<contract::IPrograms*>(out);

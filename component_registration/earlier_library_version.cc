@@ -9,7 +9,7 @@
 #include "platform/scoped_key.h"
 #include "platform/services.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 using namespace platform;
 
@@ -70,4 +70,4 @@ void RemoveEarlierVersionEntry(SYSKIND syskind) {
   (void)RemoveKeyTree(registry, Tasks(), HKEY_CLASSES_ROOT, earlierVersionKey, kRemoval);
 }
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

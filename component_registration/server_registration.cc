@@ -10,9 +10,10 @@
 #include "platform/question_box.h"
 #include "server/server_module.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 using namespace platform;
+using registration::ScriptMode;
 
 namespace {
 
@@ -48,7 +49,7 @@ bool UnregisteredOwnViewOnly() {
   char other[kPathCapacity];
   InprocServerIn(OtherViewFlag(), contract::CLSID_Programs, other, kPathCapacity);
   if (WhomServerNames(other, fullPath) != NamedServer::kAnotherCopy) return false;
-  (void)server::UnregisterProgramsClassKey();
+  (void)UnregisterProgramsClassKey();
   UnregisterTypeLibraryEntry();
   (void)RemoveImplementedCategory(contract::CLSID_Programs, kProgramsCategories[0]);
   (void)RemoveImplementedCategory(contract::CLSID_Programs, kProgramsCategories[1]);
@@ -97,4 +98,4 @@ HRESULT UnregisterServer() {
   return S_OK;
 }
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

@@ -45,13 +45,15 @@ bool ServesPrograms(HMODULE module) {
 // as it is; empty when there is none (or module is no server of Programs).
 std::string RegisteredToAnotherCopy(HMODULE module) {
   if (!ServesPrograms(module)) return {};
-  char fullPath[registration::kPathCapacity];
-  if (FAILED(registration::ModuleFullPath(module, fullPath))) return {};
-  char server[registration::kPathCapacity];
-  registration::InprocServerIn(0, contract::CLSID_Programs, server, registration::kPathCapacity);
-  const registration::NamedServer named = registration::WhomServerNames(server, fullPath);
-  return named == registration::NamedServer::kAnotherCopy ||
-                 named == registration::NamedServer::kGone
+  char fullPath[component_registration::kPathCapacity];
+  if (FAILED(component_registration::ModuleFullPath(module, fullPath))) return {};
+  char server[component_registration::kPathCapacity];
+  component_registration::InprocServerIn(0, contract::CLSID_Programs, server,
+                                         component_registration::kPathCapacity);
+  const component_registration::NamedServer named =
+      component_registration::WhomServerNames(server, fullPath);
+  return named == component_registration::NamedServer::kAnotherCopy ||
+                 named == component_registration::NamedServer::kGone
              ? std::string(server)
              : std::string();
 }

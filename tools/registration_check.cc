@@ -28,8 +28,8 @@ constexpr char kClassValue[] = "AppID";
 constexpr char kCategoriesKey[] = "Implemented Categories";
 
 std::string TextOf(const GUID& guid) {
-  char text[registration::kGuidTextCapacity];
-  return registration::GuidText(guid, text) ? std::string(text) : std::string();
+  char text[component_registration::kGuidTextCapacity];
+  return component_registration::GuidText(guid, text) ? std::string(text) : std::string();
 }
 
 // The parts found undone, and the first read that failed (which ends the
@@ -124,7 +124,7 @@ bool NamesOf(Names& names) {
 // Whether the class is recorded in every one of its categories.
 bool CategoriesThere(Findings& findings, const Names& names) {
   bool every = true;
-  for (const GUID& category : registration::kProgramsCategories) {
+  for (const GUID& category : component_registration::kProgramsCategories) {
     every =
         findings.There(names.classKey + "\\" + kCategoriesKey + "\\" + TextOf(category)) && every;
   }
@@ -134,9 +134,10 @@ bool CategoriesThere(Findings& findings, const Names& names) {
 // The names and module's path that the look needs; where one cannot be had,
 // findings tell why.
 void Prepare(HMODULE module, Findings& findings, Names& names,
-             char (&fullPath)[registration::kPathCapacity]) {
+             char (&fullPath)[component_registration::kPathCapacity]) {
   if (!NamesOf(names)) findings.Fail("the class's names could not be had");
-  if (const HRESULT found = registration::ModuleFullPath(module, fullPath); FAILED(found)) {
+  if (const HRESULT found = component_registration::ModuleFullPath(module, fullPath);
+      FAILED(found)) {
     findings.Fail("the module's path: " + DescribeResult(found));
   }
 }
@@ -146,14 +147,15 @@ void Prepare(HMODULE module, Findings& findings, Names& names,
 std::string RegistrationLeftUndone(HMODULE module) {
   Findings findings;
   Names names;
-  char fullPath[registration::kPathCapacity];
+  char fullPath[component_registration::kPathCapacity];
   Prepare(module, findings, names, fullPath);
   if (findings.Told().empty()) {
-    char server[registration::kPathCapacity];
-    registration::InprocServerIn(0, contract::CLSID_Programs, server, registration::kPathCapacity);
-    findings.Note(
-        registration::WhomServerNames(server, fullPath) != registration::NamedServer::kThisModule,
-        "the class's key does not name the module");
+    char server[component_registration::kPathCapacity];
+    component_registration::InprocServerIn(0, contract::CLSID_Programs, server,
+                                           component_registration::kPathCapacity);
+    findings.Note(component_registration::WhomServerNames(server, fullPath) !=
+                      component_registration::NamedServer::kThisModule,
+                  "the class's key does not name the module");
     findings.Note(!findings.There(names.library), "the type library is not registered");
     findings.Note(platform::CategoryRecordsReadable() && !CategoriesThere(findings, names),
                   "the class is not recorded in its component categories");
@@ -164,20 +166,21 @@ std::string RegistrationLeftUndone(HMODULE module) {
 std::string UnregistrationLeftUndone(HMODULE module) {
   Findings findings;
   Names names;
-  char fullPath[registration::kPathCapacity];
+  char fullPath[component_registration::kPathCapacity];
   Prepare(module, findings, names, fullPath);
   if (!findings.Told().empty()) return findings.Told();
-  char other[registration::kPathCapacity];
-  registration::InprocServerIn(registration::OtherViewFlag(), contract::CLSID_Programs, other,
-                               registration::kPathCapacity);
-  const bool ownViewOnly =
-      registration::WhomServerNames(other, fullPath) == registration::NamedServer::kAnotherCopy;
+  char other[component_registration::kPathCapacity];
+  component_registration::InprocServerIn(component_registration::OtherViewFlag(),
+                                         contract::CLSID_Programs, other,
+                                         component_registration::kPathCapacity);
+  const bool ownViewOnly = component_registration::WhomServerNames(other, fullPath) ==
+                           component_registration::NamedServer::kAnotherCopy;
 
   // The categories' key stays only for someone else's categories below it.
   // The records are looked for only where the manager is ours.
   bool categories = false;
   if (platform::CategoryRecordsReadable()) {
-    for (const GUID& category : registration::kProgramsCategories) {
+    for (const GUID& category : component_registration::kProgramsCategories) {
       categories =
           findings.There(names.classKey + "\\" + kCategoriesKey + "\\" + TextOf(category)) ||
           categories;

@@ -18,6 +18,7 @@ namespace kelvaron::server_tests {
 using namespace kelvaron::platform;
 using namespace kelvaron::contract;
 using namespace kelvaron::server;
+using kelvaron::component_registration::ProgramsClassTable;
 
 class ServerTest : public ::testing::Test {
  protected:

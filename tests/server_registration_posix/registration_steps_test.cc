@@ -24,10 +24,11 @@
 #include "tests/fakes/server_script_rows.h"
 #include "tests/support_posix/compiled_type_libraries.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 namespace {
 
 using namespace platform;
+using registration::ScriptMode;
 namespace fs = std::filesystem;
 using fakes::RegistryRow;
 
@@ -65,7 +66,9 @@ class Folder {
 // it.
 class RegistrationStepsTest : public ::testing::Test {
  protected:
-  void SetUp() override { server::Module().Initialize(server::ProgramsClassTable(), nullptr); }
+  void SetUp() override {
+    server::Module().Initialize(component_registration::ProgramsClassTable(), nullptr);
+  }
   void TearDown() override {
     runtime::SetCategoriesManagerAvailableForTesting(true);
     server::Module().Terminate();
@@ -310,4 +313,4 @@ TEST_F(RegistrationStepsTest, AClassesOwnCategoryListIsRecordedByKindAndRemovedA
 }
 
 }  // namespace
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration
