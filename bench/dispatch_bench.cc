@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/programs_object.h"
+#include "bench/opaque_programs.h"
 #include "component_registration/programs_class.h"
 #include "contract/programs_contract.h"
 #include "platform/automation/automation.h"
