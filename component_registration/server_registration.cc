@@ -38,8 +38,10 @@ const server::CategoryMapEntry* CategoriesOf(const server::ClassTableEntry& entr
 // own view goes: the script's entries under its class key (the key itself
 // only when nothing else is left below it), its bitness's type library
 // entry and the categories.
-// True when the rule applied; false when unregistration runs in full.
-bool UnregisteredOwnViewOnly() {
+// Removes what this rule leaves to remove, if it applies. True when it
+// applied (and so the unregistration is done); false when unregistration
+// runs in full.
+bool UnregisterOwnViewWhereShared() {
   char fullPath[kPathCapacity];
   if (FAILED(ModuleFullPath(server::Module().ModuleInstance, fullPath))) return false;
   char own[kPathCapacity];
@@ -91,7 +93,7 @@ HRESULT RegisterServer() {
 }
 
 HRESULT UnregisterServer() {
-  if (UnregisteredOwnViewOnly()) return S_OK;
+  if (UnregisterOwnViewWhereShared()) return S_OK;
   (void)UnregisterComponent();
   (void)RemoveImplementedCategory(contract::CLSID_Programs, kProgramsCategories[0]);
   (void)RemoveImplementedCategory(contract::CLSID_Programs, kProgramsCategories[1]);

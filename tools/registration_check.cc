@@ -1,5 +1,6 @@
 #include "tools/registration_check.h"
 
+#include <string>
 #include <vector>
 
 #include "component_registration/component_categories.h"
@@ -108,7 +109,9 @@ struct Names {
   std::vector<std::string> interfaces;
 };
 
-bool NamesOf(Names& names) {
+// The keys of the class, its type library and its interfaces; false when an
+// id's text could not be made.
+bool FillKeyNames(Names& names) {
   const std::string classId = TextOf(contract::CLSID_Programs);
   const std::string libraryId = TextOf(contract::LIBID_KELVARONLib);
   const std::string first = TextOf(contract::IID_IPrograms);
@@ -116,7 +119,8 @@ bool NamesOf(Names& names) {
   if (classId.empty() || libraryId.empty() || first.empty() || second.empty()) return false;
   names.classKey = "CLSID\\" + classId;
   names.libraryKey = "TypeLib\\" + libraryId;
-  names.library = names.libraryKey + "\\1.1";
+  names.library = names.libraryKey + "\\" + std::to_string(contract::kLibraryMajorVersion) + "." +
+                  std::to_string(contract::kLibraryMinorVersion);
   names.interfaces = {"Interface\\" + first, "Interface\\" + second};
   return true;
 }
@@ -135,7 +139,7 @@ bool CategoriesThere(Findings& findings, const Names& names) {
 // findings tell why.
 void Prepare(HMODULE module, Findings& findings, Names& names,
              char (&fullPath)[component_registration::kPathCapacity]) {
-  if (!NamesOf(names)) findings.Fail("the class's names could not be had");
+  if (!FillKeyNames(names)) findings.Fail("the class's names could not be had");
   if (const HRESULT found = component_registration::ModuleFullPath(module, fullPath);
       FAILED(found)) {
     findings.Fail("the module's path: " + DescribeResult(found));
