@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "contract/programs_setting.h"
 #include "platform/both_views_settings_store.h"
 #include "platform/constants.h"
 #include "platform/posix/common/lasting.h"
@@ -49,7 +50,7 @@ SettingsStore& SystemSettings() {
   // Our store has one view: the two views that the store writes and reads
   // are one key.
   return Lasting<BothViewsSettingsStore>(SystemRegistry(), HKEY_LOCAL_MACHINE,
-                                         "SOFTWARE\\Kelvaron\\Programs");
+                                         contract::kSettingKey);
 }
 
 }  // namespace kelvaron::platform::posix::registry
