@@ -5,11 +5,11 @@
 
 #include "component_registration/module_paths.h"
 #include "component_registration/other_view.h"
+#include "contract/programs_contract.h"
 #include "platform/automation/calling_convention.h"
 #include "platform/constants.h"
 #include "platform/services.h"
 #include "platform/unique_resource.h"
-#include "server/programs_interface.h"
 #include "tools/component_module.h"
 #include "tools/registration_check.h"
 #include "tools/result_names.h"
@@ -100,13 +100,15 @@ void RegisterOnFirstUse(const std::string& command) {
   if (command != "list" && command != "close") return;
   const std::string installed = InstalledModule();
   if (installed.empty() || !StoreMayTakeRegistration()) return;
-  char server[registration::kPathCapacity];
-  registration::InprocServerIn(0, server::CLSID_Programs, server, registration::kPathCapacity);
+  char server[component_registration::kPathCapacity];
+  component_registration::InprocServerIn(0, contract::CLSID_Programs, server,
+                                         component_registration::kPathCapacity);
   // A registration whose module file is gone serves no one, as
   // unregistration too holds; any other stays the user's choice.
-  const registration::NamedServer named = registration::WhomServerNames(server, installed.c_str());
-  if (named == registration::NamedServer::kNone) Register(installed, {});
-  if (named == registration::NamedServer::kGone) Register(installed, server);
+  const component_registration::NamedServer named =
+      component_registration::WhomServerNames(server, installed.c_str());
+  if (named == component_registration::NamedServer::kNone) Register(installed, {});
+  if (named == component_registration::NamedServer::kGone) Register(installed, server);
 }
 
 }  // namespace kelvaron::tools
