@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/constants.h"
-#include "tests/fakes/guid_text_cases.h"
+#include "tests/cases/guid_text_cases.h"
 
 namespace kelvaron::fakes {
 

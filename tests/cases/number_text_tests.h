@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/constants.h"
-#include "tests/fakes/number_text_cases.h"
+#include "tests/cases/number_text_cases.h"
 
 namespace kelvaron::fakes {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/constants.h"
+#include "tests/cases/variant_conversion_cases.h"
 #include "tests/fakes/counted_object.h"
-#include "tests/fakes/variant_conversion_cases.h"
 
 namespace kelvaron::fakes {
 

@@ -11,7 +11,7 @@
 #include "platform/constants.h"
 #include "platform/services.h"
 #include "platform/type_library_services.h"
-#include "tests/fakes/typelib_registration_layout.h"
+#include "tests/cases/typelib_registration_layout.h"
 
 namespace kelvaron::platform {
 namespace {

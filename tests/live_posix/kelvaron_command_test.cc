@@ -21,7 +21,7 @@
 #include "platform/constants.h"
 #include "platform/posix/registry/sqlite_errors.h"
 #include "platform/posix/registry/sqlite_registry_services.h"
-#include "tests/registry_posix/scratch_folder.h"
+#include "tests/support_posix/scratch_folder.h"
 #include "tools/result_names.h"
 
 namespace {

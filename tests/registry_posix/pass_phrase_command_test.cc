@@ -23,8 +23,8 @@
 #include "platform/services.h"
 #include "survey/pass_phrase.h"
 #include "tests/fakes/two_view_registry.h"
-#include "tests/registry_posix/scratch_folder.h"
 #include "tests/support_posix/command_run.h"
+#include "tests/support_posix/scratch_folder.h"
 #include "tools/commands.h"
 #include "tools/pass_phrase_input.h"
 

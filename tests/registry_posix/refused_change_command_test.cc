@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "tests/registry_posix/scratch_folder.h"
 #include "tests/support_posix/command_run.h"
+#include "tests/support_posix/scratch_folder.h"
 
 namespace {
 

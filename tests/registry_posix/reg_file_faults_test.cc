@@ -16,7 +16,7 @@
 #include "platform/posix/registry/sqlite_registry_services.h"
 #include "platform/scoped_key.h"
 #include "tests/fakes/forwarding_registry.h"
-#include "tests/registry_posix/scratch_folder.h"
+#include "tests/support_posix/scratch_folder.h"
 #include "tools/reg_file_parser.h"
 #include "tools/registry_export.h"
 #include "tools/registry_import.h"

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "component_registration/programs_class.h"
 #include "platform/automation/class_factory.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
@@ -12,6 +11,7 @@
 #include "server/programs_interface.h"
 #include "server/server_module.h"
 #include "tests/fakes/fake_world.h"
+#include "tests/server/frame_class_table.h"
 
 namespace kelvaron::server_tests {
 
@@ -20,7 +20,7 @@ using namespace kelvaron::server;
 
 class ServerTest : public ::testing::Test {
  protected:
-  void SetUp() override { Module().Initialize(ProgramsClassTable(), nullptr); }
+  void SetUp() override { Module().Initialize(FrameClassTable(), nullptr); }
   void TearDown() override {
     Module().Terminate();
     EXPECT_EQ(world_.memory.Outstanding(), 0);

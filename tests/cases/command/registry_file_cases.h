@@ -11,7 +11,7 @@
 
 #include "platform/constants.h"
 #include "platform/registry_services.h"
-#include "tests/fakes/registry_behaviour_cases.h"
+#include "tests/cases/registry_behaviour_cases.h"
 #include "tools/reg_file_format.h"
 #include "tools/reg_file_parser.h"
 #include "tools/registry_export.h"
