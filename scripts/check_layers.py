@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Fails where a file includes a header of a target that its own target
-does not link.
+does not link, or branches on the system (_WIN32, _WIN64) outside the
+platform.
 
 Every source of a build tree is given to its target by the tree's compile
 database (the object's folder, CMakeFiles/<target>.dir, names it), every
@@ -38,6 +39,13 @@ HEADER_TARGETS = {
 HEADER_EXCEPTIONS = {
     "platform/scoped_handles.h": "kelvaron_platform",
 }
+
+# Where a branch on the target's system may stand: the platform, each
+# backend's own entry of the module, and the tests and benchmarks, which
+# check each system's own behaviour. Product code elsewhere reaches the
+# system through the platform's interfaces.
+SYSTEM_BRANCH_FOLDERS = ("platform/", "module/win32/", "module/posix/", "tests/", "bench/")
+SYSTEM_BRANCH = re.compile(r"^\s*#\s*(if|ifdef|ifndef|elif)\b.*\b_WIN(32|64)\b")
 
 SOURCE_SUFFIXES = (".c", ".cc")
 HEADER_SUFFIXES = (".h",)
@@ -168,6 +176,15 @@ def includes(path, windows):
                 yield number, found.group(1)
 
 
+def system_branches(path):
+    if path.startswith(SYSTEM_BRANCH_FOLDERS):
+        return
+    with open(os.path.join(SOURCE_ROOT, path), encoding="utf-8", errors="replace") as text:
+        for number, line in enumerate(text, 1):
+            if SYSTEM_BRANCH.match(line):
+                yield number
+
+
 def check_tree(tree):
     reached = closure(read_links(tree))
     sources, windows = compiled_sources(tree)
@@ -176,6 +193,8 @@ def check_tree(tree):
     files.update(sources)
     faults = []
     for path in sorted(files):
+        for number in system_branches(path):
+            faults.append(f"{path}:{number}: a branch on the system outside platform/")
         for number, header in includes(path, windows):
             held = owners.get(header)
             for target in sorted(files[path]):
@@ -201,7 +220,7 @@ def main(trees):
         for fault in faults:
             print(fault)
         failed = failed or bool(faults)
-        print(f"{tree}: {len(faults)} include(s) across the layers")
+        print(f"{tree}: {len(faults)} fault(s) across the layers")
     return 1 if failed else 0
 
 

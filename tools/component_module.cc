@@ -3,20 +3,13 @@
 #include <vector>
 
 #include "platform/services.h"
+#include "platform/system_kind.h"
 
 namespace kelvaron::tools {
 
 using namespace platform;
 
 namespace {
-
-#if defined(_WIN32)
-constexpr char kModuleName[] = "Kelvaron.DLL";
-constexpr char kSeparators[] = "\\/";
-#else
-constexpr char kModuleName[] = "Kelvaron.so";
-constexpr char kSeparators[] = "/";
-#endif
 
 // The full path of a loaded module; empty when it cannot be had whole.
 std::string PathOf(HMODULE module) {
@@ -31,9 +24,9 @@ std::string PathOf(HMODULE module) {
 
 std::string ModuleBesideCommand() {
   const std::string command = PathOf(nullptr);
-  const std::size_t slash = command.find_last_of(kSeparators);
-  if (slash == std::string::npos) return kModuleName;
-  return command.substr(0, slash + 1) + kModuleName;
+  const std::size_t slash = command.find_last_of(kPathSeparators);
+  if (slash == std::string::npos) return kComponentModuleName;
+  return command.substr(0, slash + 1) + kComponentModuleName;
 }
 
 }  // namespace kelvaron::tools

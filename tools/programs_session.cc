@@ -4,6 +4,7 @@
 #include "platform/automation/component_runtime.h"
 #include "platform/automation/dispatch.h"
 #include "platform/constants.h"
+#include "platform/system_kind.h"
 #include "tools/result_names.h"
 #include "tools/store_check.h"
 
@@ -15,13 +16,13 @@ namespace {
 
 constexpr char16_t kProgId[] = u"Kelvaron.Programs";
 
-#if defined(_WIN32)
-constexpr char kHowToRegister[] = "register it with: regsvr32 Kelvaron.DLL";
-#else
-constexpr char kHowToRegister[] =
-    "register it with: kelvaron register (the module beside the command) or kelvaron register "
-    "MODULE; the registry is the store that KELVARON_REGISTRY or the default names";
-#endif
+// Windows registers a module with its own regsvr32; elsewhere the command
+// registers it into our store.
+constexpr const char* kHowToRegister =
+    kWindowsSystem
+        ? "register it with: regsvr32 Kelvaron.DLL"
+        : "register it with: kelvaron register (the module beside the command) or kelvaron "
+          "register MODULE; the registry is the store that KELVARON_REGISTRY or the default names";
 
 }  // namespace
 

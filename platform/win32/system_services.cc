@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/both_views_settings_store.h"
+#include "platform/component_setting.h"
 #include "platform/runtime_task_memory.h"
 #include "platform/services.h"
 #include "platform/win32/message_box_question_box.h"
@@ -38,7 +39,7 @@ const Services& SystemServices() {
   // In both registry views, so that the DLLs of both bitnesses find one
   // setting.
   static Lasting<BothViewsSettingsStore> settings(std::ref(registry.object), HKEY_LOCAL_MACHINE,
-                                                  "SOFTWARE\\Kelvaron\\Programs");
+                                                  kComponentSettingKey);
   static Lasting<WindowsModuleServices> modules;
   static Lasting<RuntimeTaskMemory> taskMemory;
   static const Services services{&processes.object, &questions.object, &strings.object,
