@@ -6,10 +6,10 @@
 #include <new>
 #include <string>
 
-#include "tools/commands.h"
-#include "tools/shown_text.h"
-#include "tools/standard_output.h"
-#include "tools/store_check.h"
+#include "tools/console/commands.h"
+#include "tools/console/standard_output.h"
+#include "tools/registry/store_check.h"
+#include "tools/text/shown_text.h"
 
 namespace {
 

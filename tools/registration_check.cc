@@ -10,7 +10,7 @@
 #include "platform/scoped_key.h"
 #include "platform/services.h"
 #include "server/programs_interface.h"
-#include "tools/result_names.h"
+#include "tools/console/result_names.h"
 
 namespace kelvaron::tools {
 

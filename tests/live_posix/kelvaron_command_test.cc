@@ -22,7 +22,7 @@
 #include "platform/posix/registry/sqlite_errors.h"
 #include "platform/posix/registry/sqlite_registry_services.h"
 #include "tests/support_posix/scratch_folder.h"
-#include "tools/result_names.h"
+#include "tools/console/result_names.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/scoped_handles.h"
 #include "survey/programs.h"
 #include "tests/live_posix/copied_program.h"
-#include "tools/text_bridge.h"
+#include "tools/text/text_bridge.h"
 
 namespace kelvaron::live {
 namespace {

@@ -25,8 +25,8 @@
 #include "tests/fakes/two_view_registry.h"
 #include "tests/support_posix/command_run.h"
 #include "tests/support_posix/scratch_folder.h"
-#include "tools/commands.h"
-#include "tools/pass_phrase_input.h"
+#include "tools/console/commands.h"
+#include "tools/console/pass_phrase_input.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "platform/scoped_key.h"
 #include "tests/fakes/forwarding_registry.h"
 #include "tests/support_posix/scratch_folder.h"
-#include "tools/reg_file_parser.h"
-#include "tools/registry_export.h"
-#include "tools/registry_import.h"
+#include "tools/reg_files/reg_file_parser.h"
+#include "tools/registry/registry_export.h"
+#include "tools/registry/registry_import.h"
 
 namespace kelvaron::tools {
 namespace {

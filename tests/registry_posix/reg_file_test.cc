@@ -9,10 +9,10 @@
 #include "platform/posix/registry/sqlite_registry_services.h"
 #include "platform/scoped_key.h"
 #include "tests/support_posix/scratch_folder.h"
-#include "tools/reg_file_format.h"
-#include "tools/reg_file_parser.h"
-#include "tools/registry_export.h"
-#include "tools/registry_import.h"
+#include "tools/reg_files/reg_file_format.h"
+#include "tools/reg_files/reg_file_parser.h"
+#include "tools/registry/registry_export.h"
+#include "tools/registry/registry_import.h"
 
 namespace kelvaron::tools {
 namespace {

@@ -14,7 +14,7 @@
 #include "platform/win32/windows_registry_services.h"
 #include "tests/cases/command/registry_export_race.h"
 #include "tests/fakes/forwarding_registry.h"
-#include "tools/registry_import.h"
+#include "tools/registry/registry_import.h"
 
 namespace kelvaron::fakes {
 namespace {

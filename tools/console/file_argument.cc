@@ -1,5 +1,5 @@
-#include "tools/file_argument.h"
-#include "tools/shown_text.h"
+#include "tools/console/file_argument.h"
+#include "tools/text/shown_text.h"
 
 #include <cerrno>
 #include <cstdio>

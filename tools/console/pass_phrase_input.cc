@@ -1,8 +1,8 @@
-#include "tools/pass_phrase_input.h"
+#include "tools/console/pass_phrase_input.h"
 
 #include "platform/terminal_echo.h"
 #include "survey/pass_phrase.h"
-#include "tools/text_bridge.h"
+#include "tools/text/text_bridge.h"
 
 namespace kelvaron::tools {
 

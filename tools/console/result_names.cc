@@ -1,4 +1,4 @@
-#include "tools/result_names.h"
+#include "tools/console/result_names.h"
 
 #include <cstdio>
 

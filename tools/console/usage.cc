@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tools/commands.h"
+#include "tools/console/commands.h"
 
 namespace kelvaron::tools {
 

@@ -5,13 +5,13 @@
 #include <thread>
 
 #include "platform/constants.h"
-#include "tools/commands.h"
-#include "tools/ending_wait.h"
-#include "tools/pass_phrase_input.h"
-#include "tools/programs_session.h"
-#include "tools/result_names.h"
-#include "tools/running_programs.h"
-#include "tools/shown_text.h"
+#include "tools/console/commands.h"
+#include "tools/console/pass_phrase_input.h"
+#include "tools/console/result_names.h"
+#include "tools/list/ending_wait.h"
+#include "tools/list/programs_session.h"
+#include "tools/list/running_programs.h"
+#include "tools/text/shown_text.h"
 
 namespace kelvaron::tools {
 

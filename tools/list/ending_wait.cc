@@ -1,4 +1,4 @@
-#include "tools/ending_wait.h"
+#include "tools/list/ending_wait.h"
 
 namespace kelvaron::tools {
 

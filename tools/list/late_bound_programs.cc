@@ -1,4 +1,4 @@
-#include "tools/late_bound_programs.h"
+#include "tools/list/late_bound_programs.h"
 
 #include <algorithm>
 #include <vector>
@@ -7,7 +7,7 @@
 #include "platform/automation/runtime_services.h"
 #include "platform/constants.h"
 #include "platform/scoped_handles.h"
-#include "tools/text_bridge.h"
+#include "tools/text/text_bridge.h"
 
 namespace kelvaron::tools {
 

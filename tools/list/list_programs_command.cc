@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "platform/constants.h"
-#include "tools/commands.h"
-#include "tools/figure_format.h"
-#include "tools/list_table.h"
-#include "tools/programs_session.h"
-#include "tools/registry_text.h"
-#include "tools/result_names.h"
-#include "tools/running_programs.h"
-#include "tools/shown_text.h"
+#include "tools/console/commands.h"
+#include "tools/console/result_names.h"
+#include "tools/list/list_table.h"
+#include "tools/list/programs_session.h"
+#include "tools/list/running_programs.h"
+#include "tools/text/figure_format.h"
+#include "tools/text/registry_text.h"
+#include "tools/text/shown_text.h"
 
 namespace kelvaron::tools {
 

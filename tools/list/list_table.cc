@@ -1,4 +1,4 @@
-#include "tools/list_table.h"
+#include "tools/list/list_table.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "tools/programs_session.h"
+#include "tools/list/programs_session.h"
 
 #include "platform/automation/automation_results.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/automation/dispatch.h"
 #include "platform/constants.h"
 #include "platform/system_kind.h"
-#include "tools/result_names.h"
-#include "tools/store_check.h"
+#include "tools/console/result_names.h"
+#include "tools/registry/store_check.h"
 
 namespace kelvaron::tools {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "tools/late_bound_programs.h"
+#include "tools/list/late_bound_programs.h"
 
 namespace kelvaron::tools {
 

@@ -1,12 +1,12 @@
-#include "tools/running_programs.h"
+#include "tools/list/running_programs.h"
 
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
 #include "platform/process_state.h"
 #include "platform/scoped_handles.h"
 #include "platform/services.h"
-#include "tools/programs_session.h"
-#include "tools/result_names.h"
+#include "tools/console/result_names.h"
+#include "tools/list/programs_session.h"
 
 namespace kelvaron::tools {
 

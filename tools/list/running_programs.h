@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/late_bound_programs.h"
+#include "tools/list/late_bound_programs.h"
 
 namespace kelvaron::tools {
 

@@ -1,9 +1,9 @@
-#include "tools/reg_file_format.h"
+#include "tools/reg_files/reg_file_format.h"
 
 #include <cstdio>
 
 #include "platform/constants.h"
-#include "tools/registry_text.h"
+#include "tools/text/registry_text.h"
 
 namespace kelvaron::tools {
 

@@ -1,10 +1,10 @@
-#include "tools/reg_file_lines.h"
+#include "tools/reg_files/reg_file_lines.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "tools/reg_file_encoding.h"
-#include "tools/reg_file_format.h"
+#include "tools/reg_files/reg_file_format.h"
+#include "tools/text/reg_file_encoding.h"
 
 namespace kelvaron::tools {
 

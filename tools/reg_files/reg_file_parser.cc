@@ -1,14 +1,14 @@
-#include "tools/reg_file_parser.h"
+#include "tools/reg_files/reg_file_parser.h"
 
 #include <cstdint>
 
 #include "platform/constants.h"
-#include "tools/reg_file_encoding.h"
-#include "tools/reg_file_format.h"
-#include "tools/reg_file_lines.h"
-#include "tools/registry_roots.h"
-#include "tools/registry_text.h"
-#include "tools/shown_text.h"
+#include "tools/reg_files/reg_file_format.h"
+#include "tools/reg_files/reg_file_lines.h"
+#include "tools/reg_files/registry_roots.h"
+#include "tools/text/reg_file_encoding.h"
+#include "tools/text/registry_text.h"
+#include "tools/text/shown_text.h"
 
 namespace kelvaron::tools {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/registry_services.h"
-#include "tools/reg_file_encoding.h"
-#include "tools/reg_file_lines.h"
+#include "tools/reg_files/reg_file_lines.h"
+#include "tools/text/reg_file_encoding.h"
 
 namespace kelvaron::tools {
 

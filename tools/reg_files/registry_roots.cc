@@ -1,4 +1,4 @@
-#include "tools/registry_roots.h"
+#include "tools/reg_files/registry_roots.h"
 
 #include "platform/constants.h"
 

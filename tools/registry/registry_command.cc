@@ -6,13 +6,13 @@
 
 #include "platform/constants.h"
 #include "platform/services.h"
-#include "tools/commands.h"
-#include "tools/file_argument.h"
-#include "tools/reg_file_encoding.h"
-#include "tools/reg_file_parser.h"
-#include "tools/registry_export.h"
-#include "tools/registry_import.h"
-#include "tools/shown_text.h"
+#include "tools/console/commands.h"
+#include "tools/console/file_argument.h"
+#include "tools/reg_files/reg_file_parser.h"
+#include "tools/registry/registry_export.h"
+#include "tools/registry/registry_import.h"
+#include "tools/text/reg_file_encoding.h"
+#include "tools/text/shown_text.h"
 
 namespace kelvaron::tools {
 

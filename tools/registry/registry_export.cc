@@ -1,4 +1,4 @@
-#include "tools/registry_export.h"
+#include "tools/registry/registry_export.h"
 
 #include <algorithm>
 #include <memory>
@@ -7,10 +7,10 @@
 
 #include "platform/constants.h"
 #include "platform/scoped_key.h"
-#include "tools/reg_file_format.h"
-#include "tools/registry_roots.h"
-#include "tools/registry_text.h"
-#include "tools/shown_text.h"
+#include "tools/reg_files/reg_file_format.h"
+#include "tools/reg_files/registry_roots.h"
+#include "tools/text/registry_text.h"
+#include "tools/text/shown_text.h"
 
 namespace kelvaron::tools {
 

@@ -1,11 +1,11 @@
-#include "tools/registry_import.h"
-#include "tools/shown_text.h"
+#include "tools/registry/registry_import.h"
+#include "tools/text/shown_text.h"
 
 #include "platform/constants.h"
 #include "platform/key_tree_removal.h"
 #include "platform/scoped_key.h"
 #include "platform/services.h"
-#include "tools/whole_batch.h"
+#include "tools/registry/whole_batch.h"
 
 namespace kelvaron::tools {
 

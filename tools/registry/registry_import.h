@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/registry_services.h"
-#include "tools/reg_file_lines.h"
-#include "tools/reg_file_parser.h"
+#include "tools/reg_files/reg_file_lines.h"
+#include "tools/reg_files/reg_file_parser.h"
 
 namespace kelvaron::tools {
 

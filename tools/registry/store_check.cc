@@ -1,11 +1,11 @@
-#include "tools/store_check.h"
-#include "tools/shown_text.h"
+#include "tools/registry/store_check.h"
+#include "tools/text/shown_text.h"
 
 #include <cstdio>
 
 #include "platform/constants.h"
 #include "platform/services.h"
-#include "tools/result_names.h"
+#include "tools/console/result_names.h"
 
 namespace kelvaron::tools {
 

@@ -1,4 +1,4 @@
-#include "tools/figure_format.h"
+#include "tools/text/figure_format.h"
 
 #include <cstdio>
 

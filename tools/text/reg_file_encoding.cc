@@ -1,4 +1,4 @@
-#include "tools/reg_file_encoding.h"
+#include "tools/text/reg_file_encoding.h"
 
 namespace kelvaron::tools {
 

@@ -1,10 +1,10 @@
-#include "tools/registry_text.h"
+#include "tools/text/registry_text.h"
 
 #include <climits>
 
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
-#include "tools/reg_file_encoding.h"
+#include "tools/text/reg_file_encoding.h"
 
 namespace kelvaron::tools {
 

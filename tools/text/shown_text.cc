@@ -1,7 +1,7 @@
-#include "tools/shown_text.h"
+#include "tools/text/shown_text.h"
 
-#include "tools/figure_format.h"
-#include "tools/registry_text.h"
+#include "tools/text/figure_format.h"
+#include "tools/text/registry_text.h"
 
 namespace kelvaron::tools {
 

@@ -1,4 +1,4 @@
-#include "tools/text_bridge.h"
+#include "tools/text/text_bridge.h"
 
 #include <climits>
 #include <utility>

@@ -12,7 +12,7 @@
 #include "platform/constants.h"
 #include "platform/registry_services.h"
 #include "platform/scoped_key.h"
-#include "tools/registry_export.h"
+#include "tools/registry/registry_export.h"
 
 namespace kelvaron::fakes::export_race {
 

@@ -12,10 +12,10 @@
 #include "platform/constants.h"
 #include "platform/registry_services.h"
 #include "tests/cases/registry_behaviour_cases.h"
-#include "tools/reg_file_format.h"
-#include "tools/reg_file_parser.h"
-#include "tools/registry_export.h"
-#include "tools/registry_import.h"
+#include "tools/reg_files/reg_file_format.h"
+#include "tools/reg_files/reg_file_parser.h"
+#include "tools/registry/registry_export.h"
+#include "tools/registry/registry_import.h"
 
 namespace kelvaron::fakes {
 
