@@ -14,8 +14,8 @@
 
 #include "tests/clients_win32/class_registration.h"
 #include "tests/clients_win32/idle_programs.h"
-#include "tests/clients_win32/program_listing.h"
-#include "tests/clients_win32/program_run.h"
+#include "tests/support_win32/program_listing.h"
+#include "tests/support_win32/program_run.h"
 
 namespace kelvaron::clients {
 namespace {

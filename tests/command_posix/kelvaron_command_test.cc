@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/live_posix/copied_program.h"
 #include "tests/support_posix/command_run.h"
+#include "tests/support_posix/copied_program.h"
 #include "tests/support_posix/shared_store_file.h"
 // For the store's messages.
 #include "platform/constants.h"

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/clients_win32/program_listing.h"
-#include "tests/clients_win32/program_run.h"
 #include "tests/out_of_process_win32/surrogates.h"
+#include "tests/support_win32/program_listing.h"
+#include "tests/support_win32/program_run.h"
 
 namespace kelvaron::clients {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/registration/script_scratch.h"
+#include "tests/registration_support/script_scratch.h"
 
 #include "platform/constants.h"
 #include "platform/scoped_key.h"

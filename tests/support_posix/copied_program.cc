@@ -1,4 +1,4 @@
-#include "tests/live_posix/copied_program.h"
+#include "tests/support_posix/copied_program.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,9 +1,9 @@
-#include "tests/clients_win32/program_listing.h"
+#include "tests/support_win32/program_listing.h"
 
 #include <algorithm>
 #include <sstream>
 
-#include "tests/platform_win32/process_list.h"
+#include "tests/support_win32/snapshot_records.h"
 
 namespace kelvaron::clients {
 namespace {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/clients_win32/program_run.h"
+#include "tests/support_win32/program_run.h"
 
 namespace kelvaron::clients {
 

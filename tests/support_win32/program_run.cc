@@ -1,6 +1,6 @@
-#include "tests/clients_win32/program_run.h"
+#include "tests/support_win32/program_run.h"
 
-#include "tests/platform_win32/windows_handle.h"
+#include "tests/support_win32/windows_handle.h"
 
 namespace kelvaron::clients {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/platform_win32/process_list.h"
+#include "tests/support_win32/snapshot_records.h"
 
 #include <windows.h>
 // The Toolhelp header needs the types that windows.h declares.
