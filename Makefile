@@ -60,7 +60,7 @@ asan:
 
 # The frame's tests, whose threads race the first class object and type
 # information, under ThreadSanitizer (clang's).
-TSAN_TESTS := server_tests server_posix_tests
+TSAN_TESTS := server_tests
 tsan:
 	@CC=clang CXX=clang++ $(CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DKELVARON_BENCHMARKS=OFF \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
@@ -90,7 +90,7 @@ test-asan:
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -LE faults
 
 test-tsan:
-	cd $(TSAN) && ctest --output-on-failure -j $(JOBS) -R '^(server|server_posix)_tests$$'
+	cd $(TSAN) && ctest --output-on-failure -j $(JOBS) -R '^server_tests$$'
 
 test-win32:
 	cd $(WIN32) && ctest --output-on-failure -j $(JOBS)

@@ -1,5 +1,5 @@
-// The module's class table: Programs, whose class object is a ClassFactory
-// and whose objects are plain or aggregated, and the end entry; and the
+// The module's class table: Programs, as the frame serves it, with its
+// registry entries from the module's script, and the end entry; and the
 // process's holder of the type information that its objects answer
 // late-bound calls with.
 #include "component_registration/programs_class.h"
@@ -12,28 +12,21 @@
 #include "platform/constants.h"
 #include "platform/question_box.h"
 #include "platform/services.h"
-#include "server/aggregated_instance.h"
-#include "server/class_factory.h"
 #include "server/class_table.h"
-#include "server/plain_instance.h"
+#include "server/programs_class_entry.h"
 #include "server/shared_type_info.h"
 
 namespace kelvaron::component_registration {
 
 using namespace platform;
-using server::AggregatedInstance;
 using server::CategoryMapEntry;
 using server::ClassFactory;
 using server::ClassTableEntry;
-using server::PlainInstance;
+using server::EndOfClassTable;
+using server::ProgramsClassEntry;
 using server::SharedTypeInfo;
 
 namespace {
-
-HRESULT MakeProgramsObject(IUnknown* outer, const IID& riid, void** out) {
-  if (outer == nullptr) return PlainInstance::Make(riid, out);
-  return AggregatedInstance::Make(outer, riid, out);
-}
 
 // The class's registry entries come from the module's script, resource
 // REGISTRY 101, with the module's path put in.
@@ -44,25 +37,10 @@ HRESULT UpdateProgramsRegistry(BOOL doRegister) {
                                                      : registration::ScriptMode::kUnregister);
 }
 
-const char* NoDescription() { return nullptr; }
-
-const CategoryMapEntry* NoCategoryMap() { return nullptr; }
-
-void NoStartStop(bool) {}
-
-ClassTableEntry classTable[] = {
-    // Its two categories are recorded by the registration exports
-    // themselves, so its own list is empty.
-    {&contract::CLSID_Programs,
-     &UpdateProgramsRegistry,
-     &ClassFactory::Make,
-     &MakeProgramsObject,
-     {nullptr},
-     &NoDescription,
-     &NoCategoryMap,
-     &NoStartStop},
-    {nullptr, nullptr, nullptr, nullptr, {nullptr}, nullptr, nullptr, nullptr},
-};
+// Its two categories are recorded by the registration exports themselves,
+// so its own list is empty.
+constinit ClassTableEntry classTable[] = {ProgramsClassEntry(&UpdateProgramsRegistry),
+                                          EndOfClassTable()};
 
 HRESULT LoadRegisteredLibrary(const GUID& library, platform::WORD major, platform::WORD minor,
                               platform::LCID lcid, platform::ITypeLib** out) {

@@ -5,14 +5,9 @@
 #include "module/module_attach.h"
 #include "platform/automation/calling_convention.h"
 #include "platform/automation/guid.h"
+#include "platform/module_export.h"
 #include "server/class_table.h"
 #include "server/server_module.h"
-
-#if defined(_WIN32)
-#define KELVARON_EXPORT
-#else
-#define KELVARON_EXPORT __attribute__((visibility("default")))
-#endif
 
 namespace kelvaron::module {
 

@@ -6,20 +6,13 @@
 #include "kelvaron/product.h"
 #include "platform/constants.h"
 #include "platform/services.h"
+#include "platform/system_kind.h"
 
 namespace kelvaron::tools {
 
 using namespace platform;
 
 namespace {
-
-#if defined(_WIN32)
-constexpr char kModuleName[] = "Kelvaron.DLL";
-constexpr char kSeparators[] = "\\/";
-#else
-constexpr char kModuleName[] = "Kelvaron.so";
-constexpr char kSeparators[] = "/";
-#endif
 
 // The full path of a loaded module; empty when it cannot be had whole.
 std::string PathOf(HMODULE module) {
@@ -33,7 +26,7 @@ std::string PathOf(HMODULE module) {
 // The command's own folder with its separator; empty when it cannot be had.
 std::string CommandFolder() {
   const std::string command = PathOf(nullptr);
-  const std::size_t slash = command.find_last_of(kSeparators);
+  const std::size_t slash = command.find_last_of(kPathSeparators);
   if (slash == std::string::npos) return {};
   return command.substr(0, slash + 1);
 }
@@ -45,7 +38,7 @@ bool FileIsThere(const std::string& path) {
 
 }  // namespace
 
-std::string ModuleBesideCommand() { return CommandFolder() + kModuleName; }
+std::string ModuleBesideCommand() { return CommandFolder() + kComponentModuleName; }
 
 std::string InstalledModule() {
   const std::string folder = CommandFolder();

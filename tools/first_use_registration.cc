@@ -12,8 +12,8 @@
 #include "platform/unique_resource.h"
 #include "tools/component_module.h"
 #include "tools/registration_check.h"
-#include "tools/result_names.h"
-#include "tools/shown_text.h"
+#include "tools/console/result_names.h"
+#include "tools/text/shown_text.h"
 
 namespace kelvaron::tools {
 

@@ -6,11 +6,11 @@
 #include <new>
 #include <string>
 
-#include "tools/commands.h"
+#include "tools/console/commands.h"
+#include "tools/console/standard_output.h"
+#include "tools/registry/store_check.h"
+#include "tools/text/shown_text.h"
 #include "tools/first_use_registration.h"
-#include "tools/shown_text.h"
-#include "tools/standard_output.h"
-#include "tools/store_check.h"
 #include "tools/version_option.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include "platform/constants.h"
 #include "platform/services.h"
 #include "survey/pass_phrase.h"
-#include "tools/commands.h"
-#include "tools/pass_phrase_input.h"
-#include "tools/result_names.h"
-#include "tools/whole_batch.h"
+#include "tools/console/commands.h"
+#include "tools/console/pass_phrase_input.h"
+#include "tools/console/result_names.h"
+#include "tools/registry/whole_batch.h"
 
 namespace kelvaron::tools {
 

@@ -10,12 +10,13 @@
 #include "platform/automation/class_factory.h"
 #include "platform/constants.h"
 #include "platform/services.h"
-#include "tools/commands.h"
+#include "tools/console/commands.h"
 #include "tools/component_module.h"
+#include "tools/console/commands.h"
+#include "tools/console/result_names.h"
 #include "tools/registration_check.h"
-#include "tools/result_names.h"
-#include "tools/shown_text.h"
-#include "tools/store_check.h"
+#include "tools/registry/store_check.h"
+#include "tools/text/shown_text.h"
 
 namespace kelvaron::tools {
 

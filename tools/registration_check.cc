@@ -11,7 +11,7 @@
 #include "platform/constants.h"
 #include "platform/scoped_key.h"
 #include "platform/services.h"
-#include "tools/result_names.h"
+#include "tools/console/result_names.h"
 
 namespace kelvaron::tools {
 

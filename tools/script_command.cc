@@ -9,12 +9,12 @@
 #include "platform/services.h"
 #include "registration/replacement_table.h"
 #include "registration/script_parser.h"
-#include "tools/commands.h"
-#include "tools/file_argument.h"
-#include "tools/result_names.h"
-#include "tools/shown_text.h"
-#include "tools/text_bridge.h"
-#include "tools/whole_batch.h"
+#include "tools/console/commands.h"
+#include "tools/console/file_argument.h"
+#include "tools/console/result_names.h"
+#include "tools/registry/whole_batch.h"
+#include "tools/text/shown_text.h"
+#include "tools/text/text_bridge.h"
 
 namespace kelvaron::tools {
 

@@ -4,7 +4,7 @@
 
 #include "platform/constants.h"
 #include "platform/services.h"
-#include "tools/text_bridge.h"
+#include "tools/text/text_bridge.h"
 
 namespace kelvaron::tools {
 

@@ -5,10 +5,10 @@
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
 #include "platform/type_library_services.h"
-#include "tools/commands.h"
-#include "tools/file_argument.h"
-#include "tools/result_names.h"
-#include "tools/shown_text.h"
+#include "tools/console/commands.h"
+#include "tools/console/file_argument.h"
+#include "tools/console/result_names.h"
+#include "tools/text/shown_text.h"
 #include "tools/type_library_printer.h"
 
 namespace kelvaron::tools {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "tests/clients_win32/program_run.h"
+#include "tests/support_win32/program_run.h"
 
 namespace kelvaron::clients {
 namespace {

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "tests/clients_win32/class_registration.h"
-#include "tests/clients_win32/idle_programs.h"
-#include "tests/clients_win32/program_listing.h"
-#include "tests/clients_win32/program_run.h"
-#include "tests/clients_win32/script_folder.h"
+#include "tests/support_win32/idle_programs.h"
+#include "tests/support_win32/program_listing.h"
+#include "tests/support_win32/program_run.h"
+#include "tests/support_win32/script_folder.h"
 
 namespace kelvaron::clients {
 namespace {

@@ -10,9 +10,9 @@
 #include <sstream>
 #include <string>
 
-#include "tests/clients_win32/idle_programs.h"
-#include "tests/clients_win32/program_run.h"
-#include "tests/clients_win32/script_folder.h"
+#include "tests/support_win32/idle_programs.h"
+#include "tests/support_win32/script_folder.h"
+#include "tests/support_win32/program_run.h"
 
 namespace kelvaron::clients {
 namespace {

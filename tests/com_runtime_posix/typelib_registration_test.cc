@@ -8,10 +8,10 @@
 
 #include "platform/automation/component_runtime.h"
 #include "platform/type_library_services.h"
+#include "tests/cases/typelib_registration_layout.h"
 #include "tests/com_runtime_posix/com_test_support.h"
 #include "tests/fakes/small_stack_thread.h"
-#include "tests/fakes/typelib_registration_layout.h"
-#include "tests/support/test_ids.h"
+#include "tests/cases/test_ids.h"
 
 namespace kelvaron::com_test {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/constants.h"
 #include "platform/services.h"
 #include "platform/type_library_services.h"
-#include "tests/fakes/typelib_registration_layout.h"
-#include "tests/support/test_ids.h"
+#include "tests/cases/typelib_registration_layout.h"
+#include "tests/cases/test_ids.h"
 
 namespace kelvaron::platform {
 namespace {

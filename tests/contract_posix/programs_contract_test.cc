@@ -9,7 +9,7 @@
 #include <string>
 
 #include "contract/programs_contract.h"
-#include "tests/support/test_ids.h"
+#include "tests/cases/test_ids.h"
 
 namespace kelvaron::contract {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "tests/contract_win32/module_path.h"
 #include "tests/fakes/programs_methods.h"
-#include "tests/support/test_ids.h"
+#include "tests/cases/test_ids.h"
 
 namespace kelvaron::contract {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/automation/runtime_services.h"
 #include "platform/posix/runtime/type_objects/type_library_loader.h"
 #include "tests/invoke_posix/programs_double.h"
-#include "tests/support/test_ids.h"
+#include "tests/cases/test_ids.h"
 #include "tests/support_posix/compiled_type_libraries.h"
 
 namespace kelvaron::invoke_test {

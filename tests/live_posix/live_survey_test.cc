@@ -9,8 +9,8 @@
 #include "platform/constants.h"
 #include "platform/scoped_handles.h"
 #include "survey/programs.h"
-#include "tests/live_posix/copied_program.h"
-#include "tools/text_bridge.h"
+#include "tests/support_posix/copied_program.h"
+#include "tools/text/text_bridge.h"
 
 namespace kelvaron::live {
 namespace {

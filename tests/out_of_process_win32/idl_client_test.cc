@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/clients_win32/program_listing.h"
 #include "tests/fakes/programs_methods.h"
 #include "tests/out_of_process_win32/idl_client.h"
 #include "tests/out_of_process_win32/surrogates.h"
+#include "tests/support_win32/program_listing.h"
 
 namespace kelvaron::clients {
 namespace {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "contract/programs_contract.h"
-#include "tests/clients_win32/program_listing.h"
 #include "tests/out_of_process_win32/surrogates.h"
+#include "tests/support_win32/program_listing.h"
 
 namespace kelvaron::clients {
 namespace {

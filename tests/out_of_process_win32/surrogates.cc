@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tests/platform_win32/windows_handle.h"
+#include "tests/support_win32/windows_handle.h"
 
 namespace kelvaron::clients {
 namespace {

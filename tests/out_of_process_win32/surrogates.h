@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "tests/clients_win32/program_listing.h"
+#include "tests/support_win32/program_listing.h"
 
 namespace kelvaron::clients {
 

@@ -10,7 +10,7 @@
 #include "survey/pass_phrase.h"
 #include "survey/programs.h"
 #include "tests/platform_win32/sleeper_process.h"
-#include "tools/text_bridge.h"
+#include "tools/text/text_bridge.h"
 
 namespace kelvaron::platform::testing {
 namespace {

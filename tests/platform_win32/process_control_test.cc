@@ -7,9 +7,9 @@
 
 #include "platform/ansi_text.h"
 #include "platform/services.h"
-#include "tests/platform_win32/process_list.h"
 #include "tests/platform_win32/sleeper_process.h"
-#include "tests/platform_win32/windows_handle.h"
+#include "tests/support_win32/snapshot_records.h"
+#include "tests/support_win32/windows_handle.h"
 
 namespace kelvaron::platform {
 namespace {

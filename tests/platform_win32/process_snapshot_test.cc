@@ -13,7 +13,7 @@
 #include "platform/ansi_text.h"
 #include "platform/scoped_handles.h"
 #include "platform/services.h"
-#include "tests/platform_win32/process_list.h"
+#include "tests/support_win32/snapshot_records.h"
 
 namespace kelvaron::platform {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/automation/automation_results.h"
 #include "platform/constants.h"
 #include "registration/script_limits.h"
-#include "tests/registration/script_scratch.h"
+#include "tests/registration_support/script_scratch.h"
 
 namespace kelvaron::fakes {
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/constants.h"
 #include "platform/services.h"
 #include "tests/registration/guarded_registry.h"
-#include "tests/registration/script_scratch.h"
+#include "tests/registration_support/script_scratch.h"
 
 namespace kelvaron::fakes {
 namespace {

@@ -13,7 +13,7 @@
 #include "tests/fakes/failing_task_memory.h"
 #include "tests/fakes/small_stack_thread.h"
 #include "tests/registration/guarded_registry.h"
-#include "tests/registration/script_scratch.h"
+#include "tests/registration_support/script_scratch.h"
 
 namespace kelvaron::fakes {
 namespace {

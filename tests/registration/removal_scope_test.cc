@@ -8,7 +8,7 @@
 
 #include "platform/constants.h"
 #include "registration/removal_scope.h"
-#include "tests/registration/script_scratch.h"
+#include "tests/registration_support/script_scratch.h"
 
 namespace kelvaron::fakes {
 namespace {

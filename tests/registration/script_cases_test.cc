@@ -11,7 +11,7 @@
 #include "platform/services.h"
 #include "registration/script_parser.h"
 #include "tests/fakes/failing_task_memory.h"
-#include "tests/registration/script_scratch.h"
+#include "tests/registration_support/script_scratch.h"
 
 namespace kelvaron::fakes {
 namespace {

@@ -11,7 +11,7 @@
 #include "registration/script_resource.h"
 #include "tests/fakes/failing_allocator.h"
 #include "tests/registration/fake_script_module.h"
-#include "tests/registration/script_scratch.h"
+#include "tests/registration_support/script_scratch.h"
 
 namespace kelvaron::fakes {
 namespace {

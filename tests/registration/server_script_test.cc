@@ -12,7 +12,7 @@
 #include "registration/script_resource.h"
 #include "tests/fakes/registry_rows.h"
 #include "tests/fakes/server_script_rows.h"
-#include "tests/registration/script_scratch.h"
+#include "tests/registration_support/script_scratch.h"
 
 namespace kelvaron::fakes {
 namespace {

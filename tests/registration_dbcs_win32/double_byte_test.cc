@@ -11,8 +11,8 @@
 #include "platform/services.h"
 #include "registration/script_limits.h"
 #include "registration/script_parser.h"
-#include "tests/registration/script_scratch.h"
 #include "tests/registration_dbcs_win32/code_page.h"
+#include "tests/registration_support/script_scratch.h"
 
 namespace kelvaron::fakes {
 namespace {

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/posix/registry/sqlite_registry_services.h"
+#include "tests/cases/command/registry_file_cases.h"
+#include "tests/cases/registry_behaviour_cases.h"
 #include "tests/fakes/forwarding_registry.h"
-#include "tests/fakes/registry_behaviour_cases.h"
-#include "tests/fakes/registry_file_cases.h"
 
 namespace kelvaron::fakes {
 

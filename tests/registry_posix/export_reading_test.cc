@@ -10,9 +10,9 @@
 
 #include "platform/constants.h"
 #include "platform/posix/registry/sqlite_registry_services.h"
+#include "tests/cases/command/registry_export_race.h"
 #include "tests/fakes/forwarding_registry.h"
-#include "tests/fakes/registry_export_race.h"
-#include "tests/registry_posix/scratch_folder.h"
+#include "tests/support_posix/scratch_folder.h"
 
 namespace kelvaron::fakes {
 namespace {

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/registry_posix/scratch_folder.h"
 #include "tests/support_posix/command_run.h"
+#include "tests/support_posix/scratch_folder.h"
 
 namespace {
 

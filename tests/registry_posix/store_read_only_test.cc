@@ -16,7 +16,7 @@
 #include "platform/constants.h"
 #include "platform/posix/registry/sqlite_registry_services.h"
 #include "platform/scoped_key.h"
-#include "tests/registry_posix/scratch_folder.h"
+#include "tests/support_posix/scratch_folder.h"
 
 namespace kelvaron::platform::posix::registry {
 namespace {

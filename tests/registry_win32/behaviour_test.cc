@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/win32/windows_registry_services.h"
-#include "tests/fakes/registry_behaviour_cases.h"
-#include "tests/fakes/registry_file_cases.h"
+#include "tests/cases/command/registry_file_cases.h"
+#include "tests/cases/registry_behaviour_cases.h"
 #include "tests/registry_win32/environment.h"
 
 namespace kelvaron::fakes {

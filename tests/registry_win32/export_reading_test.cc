@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/win32/windows_registry_services.h"
+#include "tests/cases/command/registry_export_race.h"
 #include "tests/fakes/forwarding_registry.h"
-#include "tests/fakes/registry_export_race.h"
-#include "tools/registry_import.h"
+#include "tools/registry/registry_import.h"
 
 namespace kelvaron::fakes {
 namespace {

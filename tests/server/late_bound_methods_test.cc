@@ -57,7 +57,7 @@ class LateBoundMethodsTest : public ServerTest {
   void SetUp() override {
     module_ = platform::Modules().LoadLibraryA(KELVARON_MODULE_PATH);
     ASSERT_NE(module_, nullptr) << KELVARON_MODULE_PATH;
-    Module().Initialize(ProgramsClassTable(), module_);
+    Module().Initialize(FrameClassTable(), module_);
     // The list holds the last process of the snapshot first.
     world_.processes.processes = {
         {77, "beta.exe", {}},

@@ -67,7 +67,7 @@ TEST_F(ServerTest, RefusedInterfaceLeavesTheClassObjectCached) {
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(world_.memory.allocations, 1);
   EXPECT_EQ(Module().CanUnloadNow(), S_OK);
-  IUnknown* cached = ProgramsClassTable()[0].CachedClassObject.load();
+  IUnknown* cached = FrameClassTable()[0].CachedClassObject.load();
   ASSERT_NE(cached, nullptr);
   // Only the table holds it: one more reference gives 2, its release 1.
   EXPECT_EQ(cached->AddRef(), 2u);
@@ -87,7 +87,7 @@ TEST_F(ServerTest, RequestsThatMakeNothing) {
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(Module().GetClassObject(CLSID_Programs, IID_IClassFactory, nullptr), E_POINTER);
   EXPECT_EQ(world_.memory.allocations, 0);
-  EXPECT_EQ(ProgramsClassTable()[0].CachedClassObject.load(), nullptr);
+  EXPECT_EQ(FrameClassTable()[0].CachedClassObject.load(), nullptr);
 }
 
 TEST_F(ServerTest, TerminateWhileAClientHoldsTheClassObject) {
@@ -97,9 +97,9 @@ TEST_F(ServerTest, TerminateWhileAClientHoldsTheClassObject) {
   Module().Terminate();
   // Only the table's reference went: the count fell to exactly 1.
   EXPECT_EQ(Module().Locks(), 0);
-  EXPECT_EQ(ProgramsClassTable()[0].CachedClassObject.load(), nullptr);
+  EXPECT_EQ(FrameClassTable()[0].CachedClassObject.load(), nullptr);
   EXPECT_EQ(world_.memory.Outstanding(), 1);
-  Module().Initialize(ProgramsClassTable(), nullptr);
+  Module().Initialize(FrameClassTable(), nullptr);
   EXPECT_EQ(factory->Release(), 0u);
   EXPECT_EQ(world_.memory.Outstanding(), 0);
 }

@@ -157,7 +157,7 @@ TEST_F(NameCacheTest, DiscardGivesBackWhatTheLoadTookAndMayRunAgain) {
   EXPECT_EQ(holder_.CachedNames(), 0);
   EXPECT_EQ(info_.references, 1);
   EXPECT_EQ(world_.memory.Outstanding(), 0);
-  Module().Initialize(ProgramsClassTable(), nullptr);
+  Module().Initialize(FrameClassTable(), nullptr);
 }
 
 }  // namespace

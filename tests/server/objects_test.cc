@@ -128,7 +128,7 @@ TEST_P(AllocationFailureTest, GivesOutOfMemoryAndMakesNothing) {
   if (GetParam().failAt == 1) {
     EXPECT_EQ(result, E_OUTOFMEMORY);
     EXPECT_EQ(out, nullptr);
-    EXPECT_EQ(ProgramsClassTable()[0].CachedClassObject.load(), nullptr);
+    EXPECT_EQ(FrameClassTable()[0].CachedClassObject.load(), nullptr);
     EXPECT_EQ(Module().Locks(), 0);
     return;
   }
@@ -162,7 +162,7 @@ std::vector<ULONG_PTR>* ranCallbacks = nullptr;
 
 void RecordCallback(ULONG_PTR value) {
   // The class objects are gone before any callback runs.
-  EXPECT_EQ(ProgramsClassTable()[0].CachedClassObject.load(), nullptr);
+  EXPECT_EQ(FrameClassTable()[0].CachedClassObject.load(), nullptr);
   ranCallbacks->push_back(value);
 }
 
@@ -177,7 +177,7 @@ TEST_F(ServerTest, TermCallbacksRunNewestFirstAfterTheClassObjects) {
   Module().Terminate();
   EXPECT_EQ(ran, (std::vector<ULONG_PTR>{2, 1}));
   EXPECT_EQ(world_.memory.Outstanding(), 0);
-  Module().Initialize(ProgramsClassTable(), nullptr);
+  Module().Initialize(FrameClassTable(), nullptr);
   ranCallbacks = nullptr;
 }
 

@@ -6,7 +6,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
-#include "tools/text_bridge.h"
+#include "tools/text/text_bridge.h"
 
 namespace {
 

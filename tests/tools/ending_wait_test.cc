@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/ending_wait.h"
+#include "tools/list/ending_wait.h"
 
 namespace kelvaron::tools {
 namespace {

@@ -1,8 +1,8 @@
-#include "tools/list_table.h"
+#include "tools/list/list_table.h"
 
 #include <gtest/gtest.h>
 
-#include "tools/figure_format.h"
+#include "tools/text/figure_format.h"
 
 namespace kelvaron::tools {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
-#include "tools/figure_format.h"
-#include "tools/shown_text.h"
+#include "tools/text/figure_format.h"
+#include "tools/text/shown_text.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/automation/automation.h"
 #include "platform/constants.h"
-#include "tests/support/test_ids.h"
+#include "tests/cases/test_ids.h"
 #include "tests/typelib_posix/kelvaron_methods.h"
 #include "tests/typelib_posix/typelib_test_support.h"
 

@@ -5,10 +5,10 @@
 // Linux-only tables.
 #include <limits>
 
+#include "tests/cases/guid_text_cases.h"
+#include "tests/cases/number_text_cases.h"
+#include "tests/cases/variant_conversion_cases.h"
 #include "tests/fakes/counted_object.h"
-#include "tests/fakes/guid_text_cases.h"
-#include "tests/fakes/number_text_cases.h"
-#include "tests/fakes/variant_conversion_cases.h"
 
 namespace kelvaron::fakes {
 namespace {

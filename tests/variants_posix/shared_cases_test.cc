@@ -1,10 +1,10 @@
 // The shared tables of variants, numbers in text and GUIDs in text, and the
 // tests of task memory and automation strings, on our runtime.
-#include "tests/fakes/guid_text_tests.h"
-#include "tests/fakes/number_text_tests.h"
-#include "tests/fakes/task_memory_tests.h"
-#include "tests/fakes/variant_conversion_tests.h"
-#include "tests/fakes/variant_lifetime_tests.h"
+#include "tests/cases/guid_text_tests.h"
+#include "tests/cases/number_text_tests.h"
+#include "tests/cases/task_memory_tests.h"
+#include "tests/cases/variant_conversion_tests.h"
+#include "tests/cases/variant_lifetime_tests.h"
 
 namespace kelvaron::fakes {
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/services.h"
-#include "tests/fakes/guid_text_tests.h"
-#include "tests/fakes/number_text_tests.h"
-#include "tests/fakes/task_memory_tests.h"
-#include "tests/fakes/variant_conversion_tests.h"
-#include "tests/fakes/variant_lifetime_tests.h"
+#include "tests/cases/guid_text_tests.h"
+#include "tests/cases/number_text_tests.h"
+#include "tests/cases/task_memory_tests.h"
+#include "tests/cases/variant_conversion_tests.h"
+#include "tests/cases/variant_lifetime_tests.h"
 
 namespace kelvaron::fakes {
 namespace {

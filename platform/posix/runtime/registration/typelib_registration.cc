@@ -5,11 +5,11 @@
 
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
+#include "platform/posix/runtime/common/owned_type_attributes.h"
 #include "platform/posix/runtime/registration/component_utf8.h"
 #include "platform/posix/runtime/registration/registry_strings.h"
 #include "platform/posix/runtime/registration/typelib_interface_keys.h"
 #include "platform/posix/runtime/registration/typelib_registry_names.h"
-#include "platform/posix/runtime/type_objects/owned_type_attributes.h"
 
 namespace kelvaron::runtime {
 

@@ -1,0 +1,171 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/constants.h"
+#include "tools/console/commands.h"
+#include "tools/console/result_names.h"
+#include "tools/list/list_table.h"
+#include "tools/list/programs_session.h"
+#include "tools/list/running_programs.h"
+#include "tools/text/figure_format.h"
+#include "tools/text/registry_text.h"
+#include "tools/text/shown_text.h"
+
+namespace kelvaron::tools {
+
+using namespace platform;
+
+namespace {
+
+struct ListOptions {
+  Units units = Units::kHuman;
+  bool json = false;
+  SortKey sort = SortKey::kNone;
+  // 0: every row.
+  std::size_t top = 0;
+};
+
+// A count of rows for --top: decimal digits only, 1 and above. A count past
+// what a list can hold keeps every row.
+bool ParseTop(const std::string& text, std::size_t& top) {
+  if (text.empty()) return false;
+  constexpr std::size_t kMost = static_cast<std::size_t>(-1);
+  std::size_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    const auto digit = static_cast<std::size_t>(c - '0');
+    value = value > (kMost - digit) / 10 ? kMost : value * 10 + digit;
+  }
+  top = value;
+  return value > 0;
+}
+
+bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::string& error) {
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--json") {
+      options.json = true;
+    } else if (argument == "--units" && i + 1 < arguments.size()) {
+      const std::string& unit = arguments[++i];
+      if (unit == "bytes") {
+        options.units = Units::kBytes;
+      } else if (unit == "kb") {
+        options.units = Units::kKilobytes;
+      } else if (unit == "mb") {
+        options.units = Units::kMegabytes;
+      } else {
+        error = "unknown unit '" + ShownText(unit, TextForm::kAnsi) + "' (bytes, kb or mb)";
+        return false;
+      }
+    } else if (argument == "--sort" && i + 1 < arguments.size()) {
+      const std::string& key = arguments[++i];
+      if (!ParseSortKey(key, options.sort)) {
+        error =
+            "unknown sort key '" + ShownText(key, TextForm::kAnsi) + "' (pid, name, used or total)";
+        return false;
+      }
+    } else if (argument == "--top" && i + 1 < arguments.size()) {
+      const std::string& count = arguments[++i];
+      if (!ParseTop(count, options.top)) {
+        error = "--top needs a count of 1 or more, not '" + ShownText(count, TextForm::kAnsi) + "'";
+        return false;
+      }
+    } else {
+      error = "unexpected argument '" + ShownText(argument, TextForm::kAnsi) + "'";
+      return false;
+    }
+  }
+  return true;
+}
+
+// A figure that the component gave as a double: a whole count of bytes.
+std::uint64_t WholeBytes(double bytes) { return bytes > 0 ? static_cast<std::uint64_t>(bytes) : 0; }
+
+// One program as the component answers for it.
+HRESULT ReadRow(LateBoundPrograms& programs, LONG index, UINT codePage, ListRow& row) {
+  row.index = index;
+  double used = 0;
+  double total = 0;
+  HRESULT hr = programs.GetItemProcessId(index, row.pid);
+  if (SUCCEEDED(hr)) hr = programs.GetItemUsedBytes(index, used);
+  if (SUCCEEDED(hr)) hr = programs.GetItemTotalBytes(index, total);
+  if (SUCCEEDED(hr)) hr = programs.GetName(index, codePage, row.name);
+  row.usedBytes = WholeBytes(used);
+  row.totalBytes = WholeBytes(total);
+  return hr;
+}
+
+}  // namespace
+
+int ListCommand(const Arguments& arguments) {
+  ListOptions options;
+  std::string error;
+  if (!ParseListOptions(arguments, options, error)) return UsageError(error);
+
+  ProgramsSession session;
+  if (!session.Open(error)) {
+    std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
+    return 2;
+  }
+  LateBoundPrograms& programs = session.Programs();
+  LONG count = 0;
+  if (!SurveyPrograms(programs, count, error)) {
+    std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
+    return 2;
+  }
+
+  // A process we survey ends or reuses its slot at will; the list shows what
+  // the component holds, in its own order unless --sort asks for another.
+  // Names arrive as UTF-8 for both forms, so that the table can escape
+  // what a terminal would act on before it turns to the ANSI code page.
+  const UINT codePage = CP_UTF8;
+  std::vector<ListRow> rows;
+  for (LONG index = 0; index < count; ++index) {
+    ListRow row;
+    const HRESULT hr = ReadRow(programs, index, codePage, row);
+    if (FAILED(hr)) {
+      std::fprintf(stderr, "kelvaron: program %ld: %s\n", static_cast<long>(index),
+                   DescribeCallFailure(hr).c_str());
+      return ExitStatusFor(hr);
+    }
+    rows.push_back(std::move(row));
+  }
+  SortRows(rows, options.sort);
+  if (options.top != 0 && rows.size() > options.top) rows.resize(options.top);
+
+  const char* unitName = options.units == Units::kKilobytes   ? " (KB)"
+                         : options.units == Units::kMegabytes ? " (MB)"
+                         : options.units == Units::kBytes     ? " (bytes)"
+                                                              : "";
+  if (options.json) {
+    std::fputs("[", stdout);
+  } else {
+    std::printf("%5s %7s  %s %14s %14s\n", "INDEX", "PID", FitToColumn("NAME", kNameColumn).c_str(),
+                (std::string("IN USE") + unitName).c_str(),
+                (std::string("ALL BLOCKS") + unitName).c_str());
+  }
+  bool first = true;
+  for (const ListRow& row : rows) {
+    const auto pid = static_cast<unsigned long>(static_cast<DWORD>(row.pid));
+    if (options.json) {
+      std::printf(
+          "%s\n  {\"index\": %ld, \"pid\": %lu, \"name\": %s, \"used_bytes\": %llu, "
+          "\"total_bytes\": %llu}",
+          first ? "" : ",", static_cast<long>(row.index), pid, JsonString(row.name).c_str(),
+          static_cast<unsigned long long>(row.usedBytes),
+          static_cast<unsigned long long>(row.totalBytes));
+    } else {
+      // Fitted while still UTF-8, so that the cut falls between characters.
+      std::printf("%5ld %7lu  %s %14s %14s\n", static_cast<long>(row.index), pid,
+                  Utf8ToAnsi(FitToColumn(TerminalText(row.name), kNameColumn)).c_str(),
+                  FormatFigure(row.usedBytes, options.units).c_str(),
+                  FormatFigure(row.totalBytes, options.units).c_str());
+    }
+    first = false;
+  }
+  if (options.json) std::fputs(first ? "]\n" : "\n]\n", stdout);
+  return 0;
+}
+
+}  // namespace kelvaron::tools
