@@ -7,6 +7,7 @@
 #include "platform/constants.h"
 #include "tools/commands.h"
 #include "tools/ending_wait.h"
+#include "tools/option_reader.h"
 #include "tools/pass_phrase_input.h"
 #include "tools/programs_session.h"
 #include "tools/result_names.h"
@@ -48,18 +49,18 @@ bool CountLeft(const std::string& name, LONG before, LONG& left, std::string& fa
 
 int CloseCommand(const Arguments& arguments) {
   std::string error;
-  std::string name;
-  bool passPhraseFromInput = false;
-  for (const std::string& argument : arguments) {
-    if (argument == "--pass-phrase-stdin") {
-      passPhraseFromInput = true;
-    } else if (name.empty() && !argument.empty() && argument[0] != '-') {
-      name = argument;
-    } else {
-      return UsageError("unexpected argument '" + ShownText(argument, TextForm::kAnsi) + "'");
-    }
+  constexpr OptionRule kCloseOptions[] = {{"--pass-phrase-stdin", nullptr}};
+  GivenArguments given;
+  if (!ReadArguments(arguments, kCloseOptions, given, error)) return UsageError("close", error);
+  if (given.operands.empty() || given.operands[0].empty()) {
+    return UsageError("close", "close needs the name of a program");
   }
-  if (name.empty()) return UsageError("close needs the name of a program");
+  if (given.operands.size() > 1) {
+    return UsageError(
+        "close", "unexpected argument '" + ShownText(given.operands[1], TextForm::kAnsi) + "'");
+  }
+  const std::string& name = given.operands[0];
+  const bool passPhraseFromInput = !given.options.empty();
   std::string phrase;
   if (passPhraseFromInput && !ReadPassPhraseForSilentMode(phrase)) return 2;
 

@@ -6,6 +6,7 @@
 #include "tools/commands.h"
 #include "tools/figure_format.h"
 #include "tools/list_table.h"
+#include "tools/option_reader.h"
 #include "tools/programs_session.h"
 #include "tools/registry_text.h"
 #include "tools/result_names.h"
@@ -41,39 +42,46 @@ bool ParseTop(const std::string& text, std::size_t& top) {
   return value > 0;
 }
 
+constexpr OptionRule kListOptions[] = {
+    {"--json", nullptr},
+    {"--units", "a unit (bytes, kb or mb)"},
+    {"--sort", "a sort key (pid, name, used or total)"},
+    {"--top", "a count of rows"},
+};
+
 bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::string& error) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--json") {
+  GivenArguments given;
+  if (!ReadArguments(arguments, kListOptions, given, error)) return false;
+  if (!given.operands.empty()) {
+    error = "unexpected argument '" + ShownText(given.operands[0], TextForm::kAnsi) + "'";
+    return false;
+  }
+  for (const GivenOption& option : given.options) {
+    const std::string& value = option.value;
+    if (option.name == "--json") {
       options.json = true;
-    } else if (argument == "--units" && i + 1 < arguments.size()) {
-      const std::string& unit = arguments[++i];
-      if (unit == "bytes") {
+    } else if (option.name == "--units") {
+      if (value == "bytes") {
         options.units = Units::kBytes;
-      } else if (unit == "kb") {
+      } else if (value == "kb") {
         options.units = Units::kKilobytes;
-      } else if (unit == "mb") {
+      } else if (value == "mb") {
         options.units = Units::kMegabytes;
       } else {
-        error = "unknown unit '" + ShownText(unit, TextForm::kAnsi) + "' (bytes, kb or mb)";
+        error = "unknown unit '" + ShownText(value, TextForm::kAnsi) + "' (bytes, kb or mb)";
         return false;
       }
-    } else if (argument == "--sort" && i + 1 < arguments.size()) {
-      const std::string& key = arguments[++i];
-      if (!ParseSortKey(key, options.sort)) {
-        error =
-            "unknown sort key '" + ShownText(key, TextForm::kAnsi) + "' (pid, name, used or total)";
+    } else if (option.name == "--sort") {
+      if (!ParseSortKey(value, options.sort)) {
+        error = "unknown sort key '" + ShownText(value, TextForm::kAnsi) +
+                "' (pid, name, used or total)";
         return false;
       }
-    } else if (argument == "--top" && i + 1 < arguments.size()) {
-      const std::string& count = arguments[++i];
-      if (!ParseTop(count, options.top)) {
-        error = "--top needs a count of 1 or more, not '" + ShownText(count, TextForm::kAnsi) + "'";
+    } else if (option.name == "--top") {
+      if (!ParseTop(value, options.top)) {
+        error = "--top needs a count of 1 or more, not '" + ShownText(value, TextForm::kAnsi) + "'";
         return false;
       }
-    } else {
-      error = "unexpected argument '" + ShownText(argument, TextForm::kAnsi) + "'";
-      return false;
     }
   }
   return true;
@@ -101,7 +109,7 @@ HRESULT ReadRow(LateBoundPrograms& programs, LONG index, UINT codePage, ListRow&
 int ListCommand(const Arguments& arguments) {
   ListOptions options;
   std::string error;
-  if (!ParseListOptions(arguments, options, error)) return UsageError(error);
+  if (!ParseListOptions(arguments, options, error)) return UsageError("list", error);
 
   ProgramsSession session;
   if (!session.Open(error)) {

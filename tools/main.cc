@@ -6,15 +6,32 @@
 #include <new>
 #include <string>
 
+#include "tools/command_help.h"
 #include "tools/commands.h"
+#include "tools/option_reader.h"
 #include "tools/shown_text.h"
 #include "tools/standard_output.h"
 #include "tools/store_check.h"
 
 namespace {
 
+// kelvaron help [COMMAND], kelvaron --help.
+int HelpCommand(const kelvaron::tools::Arguments& arguments) {
+  using namespace kelvaron::tools;
+  if (arguments.empty()) return PrintHelp("");
+  if (arguments.size() > 1) return UsageError("help", "help takes at most the name of a command");
+  if (!HasHelp(arguments[0])) {
+    return UsageError("", "no command '" + ShownText(arguments[0], TextForm::kAnsi) + "'");
+  }
+  return PrintHelp(arguments[0]);
+}
+
 int RunCommand(const std::string& command, const kelvaron::tools::Arguments& arguments) {
   using namespace kelvaron::tools;
+  if (command == "help") return HelpCommand(arguments);
+  if (command == "--help" || command == "-h") return PrintHelp("");
+  // Help needs neither the store nor valid arguments.
+  if (HasHelp(command) && AsksForHelp(arguments)) return PrintHelp(command);
   // A store that cannot be opened, or cannot take the changes of a command
   // that writes, is named before the command does anything.
   if (UsesRegistryStore(command) && !StoreOpensOrSaysWhy(WritesRegistryStore(command, arguments))) {
@@ -28,18 +45,14 @@ int RunCommand(const std::string& command, const kelvaron::tools::Arguments& arg
   if (command == "script") return ScriptCommand(arguments);
   if (command == "register") return RegisterCommand(arguments);
   if (command == "unregister") return UnregisterCommand(arguments);
-  if (command == "help" || command == "--help" || command == "-h") {
-    UsageError("");
-    return 0;
-  }
-  return UsageError("unknown command '" + ShownText(command, TextForm::kAnsi) + "'");
+  return UsageError("", "unknown command '" + ShownText(command, TextForm::kAnsi) + "'");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace kelvaron::tools;
-  if (argc < 2) return UsageError("");
+  if (argc < 2) return UsageError("", "no command given");
   // The last guard: whatever a command lets escape ends it with a message
   // and status 2, never with an abort.
   int status = 2;

@@ -93,7 +93,7 @@ int ResetPassPhrase() {
 int PassPhraseCommand(const Arguments& arguments) {
   if (arguments.size() == 1 && arguments[0] == "set") return SetPassPhrase();
   if (arguments.size() == 1 && arguments[0] == "reset") return ResetPassPhrase();
-  return UsageError("pass-phrase takes 'set' or 'reset'");
+  return UsageError("pass-phrase", "pass-phrase takes 'set' or 'reset'");
 }
 
 }  // namespace kelvaron::tools

@@ -62,7 +62,8 @@ bool IsUnregistration(const char* exportName) {
 
 int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
   if (arguments.size() > 1 || (!arguments.empty() && arguments[0].rfind('-', 0) == 0)) {
-    return UsageError("register and unregister take at most the path of a module");
+    return UsageError(IsUnregistration(exportName) ? "unregister" : "register",
+                      "register and unregister take at most the path of a module");
   }
   const std::string path = arguments.empty() ? ModuleBesideCommand() : arguments[0];
   const std::string shownPath = ShownText(path, TextForm::kAnsi);

@@ -8,6 +8,7 @@
 #include "platform/services.h"
 #include "tools/commands.h"
 #include "tools/file_argument.h"
+#include "tools/option_reader.h"
 #include "tools/reg_file_encoding.h"
 #include "tools/reg_file_parser.h"
 #include "tools/registry_export.h"
@@ -129,21 +130,31 @@ bool CodePageArgument(const std::string& text, unsigned& codePage) {
 }  // namespace
 
 int RegistryCommand(const Arguments& arguments) {
-  if (!arguments.empty() && arguments[0] == "export" && arguments.size() <= 2) {
-    return Export(arguments.size() == 2 ? arguments[1] : "");
+  constexpr OptionRule kRegistryOptions[] = {{"--code-page", "a code page (1252, 28591 or 65001)"}};
+  GivenArguments given;
+  std::string error;
+  if (!ReadArguments(arguments, kRegistryOptions, given, error)) {
+    return UsageError("registry", error);
   }
-  if (!arguments.empty() && arguments[0] == "import") {
+  const Arguments& operands = given.operands;
+  const std::string action = operands.empty() ? std::string() : operands[0];
+  if (action == "export" && operands.size() <= 2 && given.options.empty()) {
+    return Export(operands.size() == 2 ? operands[1] : "");
+  }
+  if (action == "import" && operands.size() == 2) {
     unsigned codePage = kDefaultRegeditCodePage;
-    if (arguments.size() == 4 && arguments[1] == "--code-page") {
-      if (!CodePageArgument(arguments[2], codePage)) {
-        return UsageError("--code-page takes 1252, 28591 or 65001, not '" +
-                          ShownText(arguments[2], TextForm::kAnsi) + "'");
+    for (const GivenOption& option : given.options) {
+      if (!CodePageArgument(option.value, codePage)) {
+        return UsageError("registry", "--code-page takes 1252, 28591 or 65001, not '" +
+                                          ShownText(option.value, TextForm::kAnsi) + "'");
       }
-      return Import(arguments[3], codePage);
     }
-    if (arguments.size() == 2) return Import(arguments[1], codePage);
+    return Import(operands[1], codePage);
   }
-  return UsageError("registry takes 'export [KEY]' or 'import [--code-page N] FILE'");
+  if (action == "export" && !given.options.empty()) {
+    return UsageError("registry", "--code-page is for import alone");
+  }
+  return UsageError("registry", "registry takes 'export [KEY]' or 'import [--code-page N] FILE'");
 }
 
 }  // namespace kelvaron::tools

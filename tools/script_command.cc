@@ -11,6 +11,7 @@
 #include "registration/script_parser.h"
 #include "tools/commands.h"
 #include "tools/file_argument.h"
+#include "tools/option_reader.h"
 #include "tools/result_names.h"
 #include "tools/shown_text.h"
 #include "tools/text_bridge.h"
@@ -56,21 +57,23 @@ void WarnOfRefusedValue(void* /*context*/, LPCSTR valueName, LPCSTR text, HRESUL
 }  // namespace
 
 int ScriptCommand(const Arguments& arguments) {
-  if (arguments.size() < 2 || (arguments[0] != "register" && arguments[0] != "unregister")) {
-    return UsageError("script takes 'register FILE' or 'unregister FILE', then --set NAME=TEXT");
+  constexpr OptionRule kScriptOptions[] = {{"--set", "NAME=TEXT"}};
+  GivenArguments given;
+  std::string error;
+  if (!ReadArguments(arguments, kScriptOptions, given, error)) return UsageError("script", error);
+  const Arguments& operands = given.operands;
+  if (operands.size() != 2 || (operands[0] != "register" && operands[0] != "unregister")) {
+    return UsageError("script",
+                      "script takes 'register FILE' or 'unregister FILE', then --set NAME=TEXT");
   }
-  const bool registering = arguments[0] == "register";
-  const std::string& file = arguments[1];
+  const bool registering = operands[0] == "register";
+  const std::string& file = operands[1];
   ReplacementTable replacements;
-  for (std::size_t i = 2; i < arguments.size(); ++i) {
-    if (arguments[i] != "--set" || i + 1 == arguments.size()) {
-      return UsageError("unknown argument '" + ShownText(arguments[i], TextForm::kAnsi) +
-                        "' of script");
-    }
+  for (const GivenOption& option : given.options) {
     std::string name, text;
-    if (!SplitSetting(arguments[++i], name, text)) {
-      return UsageError("--set takes NAME=TEXT, not '" + ShownText(arguments[i], TextForm::kAnsi) +
-                        "'");
+    if (!SplitSetting(option.value, name, text)) {
+      return UsageError("script", "--set takes NAME=TEXT, not '" +
+                                      ShownText(option.value, TextForm::kAnsi) + "'");
     }
     // Bytes that are not text would be written as U+FFFD, unseen.
     std::string unused;
@@ -78,7 +81,7 @@ int ScriptCommand(const Arguments& arguments) {
       std::fprintf(stderr,
                    "kelvaron: --set %s is not valid text in %s, the registry's code page; "
                    "nothing was run\n",
-                   ShownText(arguments[i], TextForm::kAnsi).c_str(), AnsiCodePageName().c_str());
+                   ShownText(option.value, TextForm::kAnsi).c_str(), AnsiCodePageName().c_str());
       return 2;
     }
     const HRESULT hr = AddReplacement(replacements, name, text);
@@ -89,7 +92,7 @@ int ScriptCommand(const Arguments& arguments) {
     }
   }
 
-  std::string script, error;
+  std::string script;
   if (!ReadFileArgument(file, script, error)) {
     std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
     return 2;

@@ -1,6 +1,7 @@
 #include "tools/store_check.h"
 #include "tools/shown_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/constants.h"
@@ -52,8 +53,12 @@ bool WritesRegistryStore(const std::string& command, const std::vector<std::stri
   const std::string first = arguments.empty() ? std::string() : arguments[0];
   if (command == "register" || command == "unregister") return true;
   if (command == "pass-phrase") return first == "set" || first == "reset";
-  if (command == "registry") return first == "import";
-  if (command == "script") return first == "register" || first == "unregister";
+  // Options may stand before the action (registry --code-page N import FILE).
+  if (command == "registry") {
+    return std::find(arguments.begin(), arguments.end(), "import") != arguments.end();
+  }
+  // Both of its actions write; any other is a usage error.
+  if (command == "script") return true;
   return false;
 }
 
