@@ -17,7 +17,12 @@ constexpr char kListHelp[] =
     "blocks, as the registered component answers late-bound, in its order.\n"
     "  --units UNIT     bytes, kb or mb (by default a unit that suits each figure)\n"
     "  --sort KEY       pid, name, used or total (the figures largest first)\n"
-    "  --top N          the first N rows only (after sorting)\n"
+    "  --reverse        the other way round\n"
+    "  --top N          the first N rows only (after sorting and --reverse)\n"
+    "  --name PATTERN   programs whose name matches a shell pattern (*, ?, [...]),\n"
+    "                   case aside as the component compares names\n"
+    "  --pid N          the program of process id N\n"
+    "  --no-header      no heading line\n"
     "  --json           a JSON array of objects instead of the table\n";
 
 constexpr char kCloseHelp[] =

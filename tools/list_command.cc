@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,6 +8,7 @@
 #include "tools/commands.h"
 #include "tools/figure_format.h"
 #include "tools/list_table.h"
+#include "tools/name_pattern.h"
 #include "tools/option_reader.h"
 #include "tools/programs_session.h"
 #include "tools/registry_text.h"
@@ -25,6 +28,12 @@ struct ListOptions {
   SortKey sort = SortKey::kNone;
   // 0: every row.
   std::size_t top = 0;
+  bool reverse = false;
+  bool header = true;
+  // The programs listed: those whose names match every --name pattern and
+  // whose process id is the --pid; every one when none is given.
+  std::vector<std::string> namePatterns;
+  std::optional<DWORD> pid;
 };
 
 // A count of rows for --top: decimal digits only, 1 and above. A count past
@@ -42,11 +51,28 @@ bool ParseTop(const std::string& text, std::size_t& top) {
   return value > 0;
 }
 
+// A process id for --pid: decimal digits only, at most the largest 32-bit
+// id.
+bool ParseProcessId(const std::string& text, DWORD& pid) {
+  if (text.empty() || text.size() > 10 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const unsigned long long value = std::stoull(text);
+  if (value > 0xFFFFFFFFull) return false;
+  pid = static_cast<DWORD>(value);
+  return true;
+}
+
 constexpr OptionRule kListOptions[] = {
     {"--json", nullptr},
     {"--units", "a unit (bytes, kb or mb)"},
     {"--sort", "a sort key (pid, name, used or total)"},
     {"--top", "a count of rows"},
+    {"--name", "a pattern"},
+    {"--pid", "a process id"},
+    {"--reverse", nullptr},
+    {"--no-header", nullptr},
 };
 
 bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::string& error) {
@@ -60,6 +86,23 @@ bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::str
     const std::string& value = option.value;
     if (option.name == "--json") {
       options.json = true;
+    } else if (option.name == "--reverse") {
+      options.reverse = true;
+    } else if (option.name == "--no-header") {
+      options.header = false;
+    } else if (option.name == "--name") {
+      options.namePatterns.push_back(value);
+    } else if (option.name == "--pid") {
+      DWORD pid = 0;
+      if (!ParseProcessId(value, pid)) {
+        error = "--pid needs a process id, not '" + ShownText(value, TextForm::kAnsi) + "'";
+        return false;
+      }
+      if (options.pid && *options.pid != pid) {
+        error = "--pid given twice with different ids";
+        return false;
+      }
+      options.pid = pid;
     } else if (option.name == "--units") {
       if (value == "bytes") {
         options.units = Units::kBytes;
@@ -104,6 +147,16 @@ HRESULT ReadRow(LateBoundPrograms& programs, LONG index, UINT codePage, ListRow&
   return hr;
 }
 
+// Whether row is one that the options select.
+bool Selected(const ListRow& row, const ListOptions& options) {
+  if (options.pid && static_cast<DWORD>(row.pid) != *options.pid) return false;
+  // Matched in the ANSI code page, which the component compares names in.
+  const std::string name = Utf8ToAnsi(row.name);
+  return std::all_of(
+      options.namePatterns.begin(), options.namePatterns.end(),
+      [&name](const std::string& pattern) { return MatchesNamePattern(pattern, name); });
+}
+
 }  // namespace
 
 int ListCommand(const Arguments& arguments) {
@@ -139,19 +192,27 @@ int ListCommand(const Arguments& arguments) {
     }
     rows.push_back(std::move(row));
   }
+  std::erase_if(rows, [&options](const ListRow& row) { return !Selected(row, options); });
   SortRows(rows, options.sort);
+  if (options.reverse) std::reverse(rows.begin(), rows.end());
   if (options.top != 0 && rows.size() > options.top) rows.resize(options.top);
 
   const char* unitName = options.units == Units::kKilobytes   ? " (KB)"
                          : options.units == Units::kMegabytes ? " (MB)"
                          : options.units == Units::kBytes     ? " (bytes)"
                                                               : "";
+  // Each figure's column is as wide as its heading, or as the widest figure
+  // of any unit.
+  const std::string usedHeading = std::string("IN USE") + unitName;
+  const std::string totalHeading = std::string("ALL BLOCKS") + unitName;
+  const int usedWidth = static_cast<int>(std::max<std::size_t>(kFigureColumn, usedHeading.size()));
+  const int totalWidth =
+      static_cast<int>(std::max<std::size_t>(kFigureColumn, totalHeading.size()));
   if (options.json) {
     std::fputs("[", stdout);
-  } else {
-    std::printf("%5s %7s  %s %14s %14s\n", "INDEX", "PID", FitToColumn("NAME", kNameColumn).c_str(),
-                (std::string("IN USE") + unitName).c_str(),
-                (std::string("ALL BLOCKS") + unitName).c_str());
+  } else if (options.header) {
+    std::printf("%5s %7s  %s %*s %*s\n", "INDEX", "PID", FitToColumn("NAME", kNameColumn).c_str(),
+                usedWidth, usedHeading.c_str(), totalWidth, totalHeading.c_str());
   }
   bool first = true;
   for (const ListRow& row : rows) {
@@ -165,9 +226,9 @@ int ListCommand(const Arguments& arguments) {
           static_cast<unsigned long long>(row.totalBytes));
     } else {
       // Fitted while still UTF-8, so that the cut falls between characters.
-      std::printf("%5ld %7lu  %s %14s %14s\n", static_cast<long>(row.index), pid,
-                  Utf8ToAnsi(FitToColumn(TerminalText(row.name), kNameColumn)).c_str(),
-                  FormatFigure(row.usedBytes, options.units).c_str(),
+      std::printf("%5ld %7lu  %s %*s %*s\n", static_cast<long>(row.index), pid,
+                  Utf8ToAnsi(FitToColumn(TerminalText(row.name), kNameColumn)).c_str(), usedWidth,
+                  FormatFigure(row.usedBytes, options.units).c_str(), totalWidth,
                   FormatFigure(row.totalBytes, options.units).c_str());
     }
     first = false;

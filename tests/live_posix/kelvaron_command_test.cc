@@ -106,6 +106,80 @@ TEST(KelvaronCommand, ListShowsTheProcessIdOfAProgramItStartedAndSortsAndCuts) {
   }
 }
 
+// The lines of text, each without its line end.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// Characters, not bytes: a name may hold some of more than one byte.
+std::size_t Width(const std::string& line) {
+  return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+TEST(KelvaronCommand, ListsTheProgramsOfANamePatternOrAProcessIdInEitherOrder) {
+  const std::string name = kelvaron::live::UniqueName("kvsel");
+  kelvaron::live::CopiedSleeper program(name);
+  kelvaron::live::ChildProcess first = program.Start();
+  kelvaron::live::ChildProcess second = program.Start();
+  ASSERT_GT(first.Pid(), 0);
+  ASSERT_GT(second.Pid(), 0);
+  std::string upper = name;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string pattern = "'" + upper.substr(0, 3) + "*" + upper.substr(4) + "'";
+  const Outcome named = RunKelvaron("list --no-header --name=" + pattern);
+  ASSERT_EQ(named.status, 0) << named.output;
+  const std::vector<std::string> rows = Lines(named.output);
+  ASSERT_EQ(rows.size(), 2u) << named.output;
+  for (const std::string& row : rows) EXPECT_NE(row.find(" " + name + " "), std::string::npos);
+  // Indexes and figures change from one survey to the next; the ids stay.
+  const auto pids = [](const std::string& table) {
+    std::vector<long> ids;
+    for (const std::string& row : Lines(table)) ids.push_back(std::stol(row.substr(5, 9)));
+    return ids;
+  };
+  const std::vector<long> order = pids(named.output);
+  const Outcome reversed = RunKelvaron("list --reverse --no-header --name " + pattern);
+  EXPECT_EQ(pids(reversed.output), (std::vector<long>{order[1], order[0]})) << reversed.output;
+
+  const Outcome byPid = RunKelvaron("list --json --pid " + std::to_string(second.Pid()));
+  ASSERT_EQ(byPid.status, 0) << byPid.output;
+  EXPECT_EQ(std::count(byPid.output.begin(), byPid.output.end(), '{'), 1) << byPid.output;
+  EXPECT_NE(byPid.output.find("\"pid\": " + std::to_string(second.Pid()) + ", \"name\": \"" + name +
+                              "\""),
+            std::string::npos)
+      << byPid.output;
+  // Both filters at once; and a pattern that matches none gives only the header.
+  EXPECT_EQ(
+      Lines(RunKelvaron("list --no-header --name " + name + " --pid " + std::to_string(first.Pid()))
+                .output)
+          .size(),
+      1u);
+  EXPECT_EQ(Lines(RunKelvaron("list --name " + name + "x").output).size(), 1u);
+  for (const char* bad : {"list --pid x", "list --pid -1", "list --pid 4294967296", "list --pid"}) {
+    EXPECT_EQ(RunKelvaron(bad).status, 64) << bad;
+  }
+}
+
+TEST(KelvaronCommand, TheHeaderIsAsWideAsTheRowsInEveryUnit) {
+  for (const char* units : {"", " --units bytes", " --units kb", " --units mb"}) {
+    const Outcome table = RunKelvaron(std::string("list --name kelvaron") + units);
+    ASSERT_EQ(table.status, 0) << table.output;
+    const std::vector<std::string> lines = Lines(table.output);
+    ASSERT_GE(lines.size(), 2u) << table.output;
+    for (const std::string& line : lines) {
+      EXPECT_EQ(Width(line), Width(lines[0])) << units << "\n" << table.output;
+    }
+  }
+}
+
 TEST(KelvaronCommand, RegisterAndUnregisterWorkAsRegsvr32AndListSaysHowToRegister) {
   const Outcome unregistered = RunKelvaron("unregister");
   EXPECT_EQ(unregistered.status, 0) << unregistered.output;
