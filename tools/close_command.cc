@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "platform/constants.h"
+#include "survey/pass_phrase.h"
+#include "tools/close_preview.h"
 #include "tools/commands.h"
 #include "tools/ending_wait.h"
 #include "tools/option_reader.h"
@@ -49,7 +51,7 @@ bool CountLeft(const std::string& name, LONG before, LONG& left, std::string& fa
 
 int CloseCommand(const Arguments& arguments) {
   std::string error;
-  constexpr OptionRule kCloseOptions[] = {{"--pass-phrase-stdin", nullptr}};
+  constexpr OptionRule kCloseOptions[] = {{"--pass-phrase-stdin", nullptr}, {"--dry-run", nullptr}};
   GivenArguments given;
   if (!ReadArguments(arguments, kCloseOptions, given, error)) return UsageError("close", error);
   if (given.operands.empty() || given.operands[0].empty()) {
@@ -60,7 +62,11 @@ int CloseCommand(const Arguments& arguments) {
         "close", "unexpected argument '" + ShownText(given.operands[1], TextForm::kAnsi) + "'");
   }
   const std::string& name = given.operands[0];
-  const bool passPhraseFromInput = !given.options.empty();
+  bool passPhraseFromInput = false;
+  bool dryRun = false;
+  for (const GivenOption& option : given.options) {
+    (option.name == "--dry-run" ? dryRun : passPhraseFromInput) = true;
+  }
   std::string phrase;
   if (passPhraseFromInput && !ReadPassPhraseForSilentMode(phrase)) return 2;
 
@@ -76,6 +82,19 @@ int CloseCommand(const Arguments& arguments) {
       std::fprintf(stderr, "kelvaron: SetInteraction: %s\n", DescribeCallFailure(hr).c_str());
       return ExitStatusFor(hr);
     }
+  }
+
+  // The component decides by the same setting; the phrase itself is never
+  // shown.
+  const bool silent = passPhraseFromInput && survey::IsSilentModePassPhrase(phrase.c_str());
+  if (dryRun) {
+    if (passPhraseFromInput && !silent) {
+      std::fputs(
+          "kelvaron: the pass phrase does not match the setting: each program would be asked "
+          "about\n",
+          stderr);
+    }
+    return PreviewClose(programs, name, silent);
   }
 
   LONG before = 0;
@@ -100,6 +119,11 @@ int CloseCommand(const Arguments& arguments) {
                  "kelvaron: no program called '%s' was closed (none running, none that may be "
                  "opened, or every close failed): %s\n",
                  shownName.c_str(), DescribeCallFailure(hr).c_str());
+  }
+  if (passPhraseFromInput && !silent && before > 0) {
+    std::fputs(
+        "kelvaron: the pass phrase does not match the setting: each program was asked about\n",
+        stderr);
   }
   std::fprintf(left == 0 ? stdout : stderr, "kelvaron: %s: %ld running before, %ld left\n",
                shownName.c_str(), static_cast<long>(before), static_cast<long>(left));

@@ -29,9 +29,11 @@ constexpr char kCloseHelp[] =
     "usage: kelvaron close [OPTION]... NAME\n"
     "Closes every listed program called NAME (case aside), asking first for each\n"
     "one; says how many ran before and are left, and exits 3 when some are left.\n"
-    "  --pass-phrase-stdin  reads the pass phrase from standard input and\n"
-    "                       switches to silent mode with it, where no question\n"
-    "                       is asked\n";
+    "  --pass-phrase-stdin  reads the pass phrase from standard input (on a\n"
+    "                       terminal: asks for it, the echo off) and switches to\n"
+    "                       silent mode with it, where no question is asked\n"
+    "  --dry-run            lists the programs that a close would ask about (or\n"
+    "                       end, in silent mode), in that order, and ends none\n";
 
 constexpr char kPassPhraseHelp[] =
     "usage: kelvaron pass-phrase set\n"
