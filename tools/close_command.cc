@@ -15,6 +15,7 @@
 #include "tools/result_names.h"
 #include "tools/running_programs.h"
 #include "tools/shown_text.h"
+#include "tools/store_check.h"
 
 namespace kelvaron::tools {
 
@@ -67,6 +68,7 @@ int CloseCommand(const Arguments& arguments) {
   for (const GivenOption& option : given.options) {
     (option.name == "--dry-run" ? dryRun : passPhraseFromInput) = true;
   }
+  if (!StoreReadyFor("close", arguments)) return 2;
   std::string phrase;
   if (passPhraseFromInput && !ReadPassPhraseForSilentMode(phrase)) return 2;
 

@@ -15,6 +15,7 @@
 #include "tools/result_names.h"
 #include "tools/running_programs.h"
 #include "tools/shown_text.h"
+#include "tools/store_check.h"
 
 namespace kelvaron::tools {
 
@@ -163,6 +164,7 @@ int ListCommand(const Arguments& arguments) {
   ListOptions options;
   std::string error;
   if (!ParseListOptions(arguments, options, error)) return UsageError("list", error);
+  if (!StoreReadyFor("list", arguments)) return 2;
 
   ProgramsSession session;
   if (!session.Open(error)) {

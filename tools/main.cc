@@ -11,7 +11,6 @@
 #include "tools/option_reader.h"
 #include "tools/shown_text.h"
 #include "tools/standard_output.h"
-#include "tools/store_check.h"
 
 namespace {
 
@@ -32,11 +31,6 @@ int RunCommand(const std::string& command, const kelvaron::tools::Arguments& arg
   if (command == "--help" || command == "-h") return PrintHelp("");
   // Help needs neither the store nor valid arguments.
   if (HasHelp(command) && AsksForHelp(arguments)) return PrintHelp(command);
-  // A store that cannot be opened, or cannot take the changes of a command
-  // that writes, is named before the command does anything.
-  if (UsesRegistryStore(command) && !StoreOpensOrSaysWhy(WritesRegistryStore(command, arguments))) {
-    return 2;
-  }
   if (command == "list") return ListCommand(arguments);
   if (command == "close") return CloseCommand(arguments);
   if (command == "pass-phrase") return PassPhraseCommand(arguments);

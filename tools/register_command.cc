@@ -65,6 +65,7 @@ int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
     return UsageError(IsUnregistration(exportName) ? "unregister" : "register",
                       "register and unregister take at most the path of a module");
   }
+  if (!StoreReadyFor(IsUnregistration(exportName) ? "unregister" : "register", arguments)) return 2;
   const std::string path = arguments.empty() ? ModuleBesideCommand() : arguments[0];
   const std::string shownPath = ShownText(path, TextForm::kAnsi);
   HMODULE module = Modules().LoadLibraryA(path.c_str());

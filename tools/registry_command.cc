@@ -1,5 +1,6 @@
 // kelvaron registry export [KEY] and kelvaron registry import FILE: the
 // registry (the system's on Windows, our store on Linux) as .reg text.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -13,7 +14,9 @@
 #include "tools/reg_file_parser.h"
 #include "tools/registry_export.h"
 #include "tools/registry_import.h"
+#include "tools/result_names.h"
 #include "tools/shown_text.h"
+#include "tools/store_check.h"
 
 namespace kelvaron::tools {
 
@@ -54,6 +57,24 @@ class StandardOutput final : public ExportOutput {
   bool unwritable_ = false;
 };
 
+// ", in the registry store PATH" where the registry keeps a store of ours.
+std::string InStore() {
+  const std::string store = StoreInUse();
+  return store.empty() ? store : ", in " + store;
+}
+
+// For a key named with slashes where its root key should end: how to name
+// it. A name below the root key may hold a slash, so that only the root
+// key's part is looked at.
+std::string SlashHint(const std::string& keyName) {
+  const std::string root = keyName.substr(0, keyName.find('\\'));
+  if (root.find('/') == std::string::npos) return {};
+  std::string backslashed = keyName;
+  std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+  return "; a key's names are joined by backslashes, not slashes: " +
+         ShownKeyName(backslashed, TextForm::kAnsi);
+}
+
 int Export(const std::string& keyName) {
   std::string error;
   StandardOutput output;
@@ -62,8 +83,8 @@ int Export(const std::string& keyName) {
   // command is over.
   if (result == ERROR_CANTWRITE) return 2;
   if (result != ERROR_SUCCESS) {
-    std::fprintf(stderr, "kelvaron: %s failed with registry error %ld%s\n", error.c_str(),
-                 static_cast<long>(result),
+    std::fprintf(stderr, "kelvaron: %s failed: %s%s%s%s\n", error.c_str(),
+                 DescribeError(result).c_str(), InStore().c_str(), SlashHint(keyName).c_str(),
                  output.Wrote() ? "; what was written is not the whole export" : "");
     return 2;
   }
@@ -109,8 +130,8 @@ int Import(const std::string& file, unsigned codePage) {
       break;
     case RegFileRead::kStopped:
     case RegFileRead::kWhole:
-      std::fprintf(stderr, "kelvaron: %s failed with registry error %ld; %s\n",
-                   report.error.c_str(), static_cast<long>(result), outcome);
+      std::fprintf(stderr, "kelvaron: %s failed: %s%s; %s\n", report.error.c_str(),
+                   DescribeError(result).c_str(), InStore().c_str(), outcome);
       break;
   }
   return 2;
@@ -139,6 +160,7 @@ int RegistryCommand(const Arguments& arguments) {
   const Arguments& operands = given.operands;
   const std::string action = operands.empty() ? std::string() : operands[0];
   if (action == "export" && operands.size() <= 2 && given.options.empty()) {
+    if (!StoreReadyFor("registry", arguments)) return 2;
     return Export(operands.size() == 2 ? operands[1] : "");
   }
   if (action == "import" && operands.size() == 2) {
@@ -149,6 +171,7 @@ int RegistryCommand(const Arguments& arguments) {
                                           ShownText(option.value, TextForm::kAnsi) + "'");
       }
     }
+    if (!StoreReadyFor("registry", arguments)) return 2;
     return Import(operands[1], codePage);
   }
   if (action == "export" && !given.options.empty()) {

@@ -14,6 +14,7 @@
 #include "tools/option_reader.h"
 #include "tools/result_names.h"
 #include "tools/shown_text.h"
+#include "tools/store_check.h"
 #include "tools/text_bridge.h"
 #include "tools/whole_batch.h"
 
@@ -92,6 +93,7 @@ int ScriptCommand(const Arguments& arguments) {
     }
   }
 
+  if (!StoreReadyFor("script", arguments)) return 2;
   std::string script;
   if (!ReadFileArgument(file, script, error)) {
     std::fprintf(stderr, "kelvaron: %s\n", error.c_str());

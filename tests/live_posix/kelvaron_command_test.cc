@@ -518,10 +518,14 @@ TEST(KelvaronStoreMessages, EveryCommandNamesAStoreThatCannotBeOpened) {
           "KELVARON_REGISTRY='" + store.path + "' " KELVARON_TOOL_PATH " " + command + " 2>&1",
           "phrase\n");
       EXPECT_EQ(named.status, 2) << named.output;
-      EXPECT_NE(named.output.find("the registry store " + store.path +
-                                  " cannot be opened: " + store.reason),
-                std::string::npos)
-          << named.output;
+      // A store that is not there, for a command that makes none.
+      const bool reads = command == "list" || command == "close someone" ||
+                         command == "registry export" || command == "pass-phrase reset";
+      const std::string told =
+          reads && store.path != notAStore
+              ? "there is no registry store " + store.path + ": "
+              : "the registry store " + store.path + " cannot be opened: " + store.reason;
+      EXPECT_NE(named.output.find(told), std::string::npos) << named.output;
       EXPECT_EQ(named.output.find("not registered"), std::string::npos) << named.output;
     }
   }

@@ -80,6 +80,7 @@ class SqliteRegistryServices final : public RegistryServices {
   // The path of the store's file (or ":memory:"); empty when there is no
   // home folder to find it by.
   LONG CheckStore(const char** place, bool* writable) override;
+  void LeaveMissingStoreUnmade() override;
 
   // Keys open now, for tests that check that every handle was closed.
   std::size_t OpenKeyCount() const { return handles_.Size(); }
@@ -111,6 +112,8 @@ class SqliteRegistryServices final : public RegistryServices {
   std::unique_ptr<Database> database_;
   int batchDepth_ = 0;
   bool flushAfterBatch_ = false;
+  // Whether a store that is not there is made when it is opened.
+  bool makeMissing_ = true;
   pid_t openedBy_ = 0;
   RegistryHandles handles_;
   ListingCursors cursors_;  // under mutex_
