@@ -3,6 +3,7 @@
 // on Linux), each NAME=TEXT replacing the script's %NAME% markers.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/constants.h"
 #include "platform/scoped_handles.h"
@@ -13,6 +14,7 @@
 #include "tools/file_argument.h"
 #include "tools/option_reader.h"
 #include "tools/result_names.h"
+#include "tools/script_markers.h"
 #include "tools/shown_text.h"
 #include "tools/store_check.h"
 #include "tools/text_bridge.h"
@@ -53,6 +55,19 @@ void WarnOfRefusedValue(void* /*context*/, LPCSTR valueName, LPCSTR text, HRESUL
   std::fprintf(stderr, "kelvaron: warning: %s not written: '%s' is refused: %s\n", name.c_str(),
                ShownText(text != nullptr ? text : "", TextForm::kAnsi).c_str(),
                DescribeResult(reason).c_str());
+}
+
+// ": line L, column C: expected WHAT" for a run that met text the language
+// does not allow; empty for any other failure.
+std::string FaultPlace(const ScriptParser& parser, const std::string& script,
+                       const ReplacementTable& replacements) {
+  const ScriptParser::SyntaxFault& fault = parser.Fault();
+  ScriptPlace place;
+  if (fault.expected == nullptr || !PlaceInScript(script, replacements, fault.offset, place)) {
+    return {};
+  }
+  return ": line " + std::to_string(place.line) + ", column " + std::to_string(place.column) +
+         ": expected " + fault.expected;
 }
 
 }  // namespace
@@ -108,6 +123,22 @@ int ScriptCommand(const Arguments& arguments) {
     return 2;
   }
   const char* what = registering ? "registering" : "unregistering";
+  // Each marker needs its text, an unregistration too: the keys that it
+  // removes are named by them.
+  if (const std::vector<std::string> missing = MissingMarkers(script, replacements);
+      !missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing) {
+      names += (names.empty() ? "%" : ", %") + ShownText(name, TextForm::kAnsi) + "%";
+    }
+    std::fprintf(stderr,
+                 "kelvaron: %s %s: the script's %s %s no text: give each with --set "
+                 "NAME=TEXT%s; nothing was changed\n",
+                 what, shownFile.c_str(), missing.size() == 1 ? "marker" : "markers",
+                 (names + (missing.size() == 1 ? " has" : " have")).c_str(),
+                 registering ? "" : " (the texts that its registration was given)");
+    return 2;
+  }
   // The run is one change of the store or none: where another process holds
   // the store past the wait, it is refused before any of it is made.
   WholeBatch batch(Registry());
@@ -132,8 +163,8 @@ int ScriptCommand(const Arguments& arguments) {
   if (hr == S_OK) {
     std::printf("kelvaron: %s %s: %s\n", what, shownFile.c_str(), DescribeResult(hr).c_str());
   } else {
-    std::fprintf(stderr, "kelvaron: %s %s failed: %s\n", what, shownFile.c_str(),
-                 DescribeResult(hr).c_str());
+    std::fprintf(stderr, "kelvaron: %s %s failed: %s%s\n", what, shownFile.c_str(),
+                 DescribeResult(hr).c_str(), FaultPlace(parser, script, replacements).c_str());
   }
   return ExitStatusFor(hr);
 }
