@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ansi_text.h"
+#include "platform/constants.h"
+
 namespace kelvaron::tools {
 namespace {
 
@@ -39,11 +42,28 @@ TEST(NamePattern, MatchesAsAShellPatternCaseAside) {
       {"\\*x", "ax", false},
       {"a\\?", "a?", true},
       {"a\\", "a\\", true},
-      // Whole characters: "?" takes one of two bytes; letters beyond ASCII
-      // fold as the component folds them.
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MatchesNamePattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;
+  }
+}
+
+TEST(NamePattern, TakesWholeCharactersOfUtf8AndFoldsLettersBeyondAscii) {
+  if (platform::GetACP() != platform::CP_UTF8) {
+    GTEST_SKIP() << "the ANSI code page is not UTF-8 here: its characters are single bytes";
+  }
+  const struct {
+    const char* pattern;
+    const char* name;
+    bool matches;
+  } cases[] = {
+      // "?" takes one character of two bytes; letters fold as the component
+      // folds them, the ends of a range too.
       {"?", "\xC3\xA9", true},
+      {"??", "\xC3\xA9", false},
       {"caf\xC3\x89", "caf\xC3\xA9", true},
       {"[\xC3\x80-\xC3\x9E]", "\xC3\xA9", true},
+      {"[\xC3\x80-\xC3\x9E]", "z", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(MatchesNamePattern(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ansi_text.h"
 #include "platform/constants.h"
 
 namespace kelvaron::tools {
@@ -11,8 +12,9 @@ class ScriptMarkers : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(table_.Insert(u"Module", u"/opt/kelvaron/Kelvaron.so"), platform::S_OK);
-    // Two bytes in UTF-8, one character.
-    ASSERT_EQ(table_.Insert(u"E", u"\u00e9"), platform::S_OK);
+    // Two bytes in the ANSI code page: one character where it is UTF-8.
+    const bool utf8 = platform::GetACP() == platform::CP_UTF8;
+    ASSERT_EQ(table_.Insert(u"E", utf8 ? u"\u00e9" : u"ab"), platform::S_OK);
   }
   registration::ReplacementTable table_;
 };
@@ -32,7 +34,8 @@ TEST_F(ScriptMarkers, NamesEachMarkerWithoutATextOnceCaseAside) {
 }
 
 TEST_F(ScriptMarkers, TellsTheLineAndColumnAsWrittenOfAPlaceInTheReplacedText) {
-  // Replaced: "a\n%/opt/kelvaron/Kelvaron.so\xC3\xA9 x" (one "%" for "%%").
+  // Replaced: "a\n%/opt/kelvaron/Kelvaron.so\xC3\xA9 x" (one "%" for "%%";
+  // "ab" for the last marker where the code page is not UTF-8).
   const std::string script = "a\n%%%Module%%E% x";
   const struct {
     std::size_t offset;
@@ -41,7 +44,7 @@ TEST_F(ScriptMarkers, TellsTheLineAndColumnAsWrittenOfAPlaceInTheReplacedText) {
       {0, 1, 1},   {1, 1, 2},    // the line end
       {2, 2, 1},                 // "%%"
       {3, 2, 3},   {20, 2, 3},   // in the module's path: its marker
-      {28, 2, 11}, {29, 2, 11},  // in "\xC3\xA9": %E%
+      {28, 2, 11}, {29, 2, 11},  // in the two bytes of %E%
       {31, 2, 15}, {32, 2, 16},  // "x", and the end of the text
   };
   for (const auto& c : cases) {
