@@ -125,6 +125,13 @@ class RegistryServices {
   }
   virtual void EndReading() {}
 
+  // Not the platform's: from now on a store of our own that is not there is
+  // not made. Every call then fails with ERROR_FILE_NOT_FOUND, and
+  // CheckStore gives that error with the path where the store would be: a
+  // command that only reads tells that there is no store, instead of making
+  // an empty one. Where the registry has no such store it does nothing.
+  virtual void LeaveMissingStoreUnmade() {}
+
   // Not the platform's either: for messages, the store that a registry of
   // our own keeps its keys in. Opens it when it is not open yet and gives
   // ERROR_SUCCESS or why it cannot be opened; *place (where not nullptr)

@@ -45,7 +45,7 @@ class BlockLevel {
 HRESULT ScriptParser::ProcessKeyBlock(LPSTR token, HKEY parent, ScriptMode mode,
                                       bool parentAbsent) {
   const BlockLevel level(depth_);
-  if (level.TooDeep()) return DISP_E_EXCEPTION;
+  if (level.TooDeep()) return Expected(tokenStart_, "fewer blocks inside one another");
   const bool registering = mode == ScriptMode::kRegister;
   KeyHolder current;
   HRESULT hr = ReadToken(token, kTokenCapacity);
@@ -60,7 +60,8 @@ HRESULT ScriptParser::ProcessKeyBlock(LPSTR token, HKEY parent, ScriptMode mode,
       hr = ReadToken(token, kTokenCapacity);
       if (FAILED(hr)) return hr;
       if (registering) {
-        if (!IsKeyName(token)) return DISP_E_EXCEPTION;
+        if (!IsKeyName(token))
+          return Expected(tokenStart_, "a key's name after Delete or ForceRemove");
         // A key that is not there is no error.
         if (!IsNeverDeleted(token)) static_cast<void>(DeleteKeyTree(parent, token));
         if (isDelete) {
@@ -83,7 +84,7 @@ HRESULT ScriptParser::ProcessKeyBlock(LPSTR token, HKEY parent, ScriptMode mode,
       hr = ReadToken(valueName, kNameCapacity);
       if (SUCCEEDED(hr)) hr = ReadToken(token, kTokenCapacity);
       if (FAILED(hr)) return hr;
-      if (token[0] != '=') return DISP_E_EXCEPTION;
+      if (token[0] != '=') return Expected(tokenStart_, "'=' after the value's name");
       if (registering) {
         hr = WriteValueClause(parent, valueName, token);
       } else {
@@ -98,7 +99,7 @@ HRESULT ScriptParser::ProcessKeyBlock(LPSTR token, HKEY parent, ScriptMode mode,
       continue;
     }
 
-    if (!IsKeyName(token)) return DISP_E_EXCEPTION;
+    if (!IsKeyName(token)) return Expected(tokenStart_, "a key's name, 'val' or '}'");
     hr = registering ? RegisterKeyEntry(token, parent, current)
                      : UnregisterKeyEntry(token, parent, current, entryAbsent, removalAllowed);
     if (FAILED(hr)) return hr;

@@ -13,6 +13,7 @@ namespace kelvaron::registration {
 using namespace platform;
 
 HRESULT ScriptParser::RunScript(LPCSTR script, ScriptMode mode) {
+  fault_ = SyntaxFault{0, nullptr};
   LPSTR expandedText = nullptr;
   HRESULT hr = ExpandReplacements(script, &expandedText);
   if (FAILED(hr)) return hr;
@@ -21,6 +22,7 @@ HRESULT ScriptParser::RunScript(LPCSTR script, ScriptMode mode) {
   // each of them alone; where that change is lost, so is the run.
   ScopedRegistryBatch batch(Registry());
   cursor_ = expanded.Get();
+  text_ = expanded.Get();
   depth_ = 0;
 
   char token[kTokenCapacity];
@@ -31,13 +33,13 @@ HRESULT ScriptParser::RunScript(LPCSTR script, ScriptMode mode) {
     if (FAILED(hr)) break;
     const HKEY root = RootKeyNamed(token);
     if (root == nullptr) {
-      hr = DISP_E_EXCEPTION;
+      hr = Expected(tokenStart_, "a root key (HKCR, HKCU, HKLM, HKU or HKCC, or its long name)");
       break;
     }
     hr = ReadToken(token, kTokenCapacity);
     if (FAILED(hr)) break;
     if (token[0] != '{') {
-      hr = DISP_E_EXCEPTION;
+      hr = Expected(tokenStart_, "'{' after the root key");
       break;
     }
     if (mode == ScriptMode::kRegister) {
@@ -64,6 +66,8 @@ HRESULT ScriptParser::RunScript(LPCSTR script, ScriptMode mode) {
     SkipBlanks();
   }
   cursor_ = nullptr;
+  text_ = nullptr;
+  tokenStart_ = nullptr;
   scopeRest_ = nullptr;
   const LONG ended = batch.End();
   if (SUCCEEDED(hr) && ended != ERROR_SUCCESS) hr = HRESULT_FROM_WIN32(ended);

@@ -65,6 +65,17 @@ class ScriptParser {
   // wrote.
   HRESULT RunScript(LPCSTR script, ScriptMode mode);
 
+  // Where the last run found text that the language does not allow (its
+  // DISP_E_EXCEPTION), for the messages of a caller that shows the script:
+  // the offset into the script with its markers replaced, and what was
+  // expected there. expected is nullptr after a run without such a fault
+  // (also one that failed for another reason).
+  struct SyntaxFault {
+    platform::SIZE_T offset;
+    const char* expected;
+  };
+  const SyntaxFault& Fault() const { return fault_; }
+
   // The entries of one block, the cursor just after its opening token,
   // under parent. token is the run's token buffer (kTokenCapacity bytes);
   // on S_OK it holds the block's closing token. parentAbsent (unregistration
@@ -91,6 +102,14 @@ class ScriptParser {
   RefusedValueHook refusedValueHook_ = nullptr;
   void* refusedValueContext_ = nullptr;
   const RemovalScope* scope_ = nullptr;
+  // Records the run's first syntax fault at at (what was expected there)
+  // and gives DISP_E_EXCEPTION; a later one, as when a failed block is read
+  // again to take it back, is the same fault.
+  HRESULT Expected(LPCSTR at, const char* what);
+  // The expanded text of the run, and where the last token read began.
+  LPCSTR text_ = nullptr;
+  LPCSTR tokenStart_ = nullptr;
+  SyntaxFault fault_{0, nullptr};
   // In unregistration, the part of the scope's path still below the key
   // whose block is being read; nullptr where that key lies within the scope.
   LPCSTR scopeRest_ = nullptr;

@@ -26,6 +26,13 @@ bool Store(LPSTR buffer, int capacity, int& length, LPCSTR from, LPCSTR to) {
 
 }  // namespace
 
+HRESULT ScriptParser::Expected(LPCSTR at, const char* what) {
+  if (fault_.expected == nullptr && text_ != nullptr && at != nullptr && at >= text_) {
+    fault_ = SyntaxFault{static_cast<SIZE_T>(at - text_), what};
+  }
+  return DISP_E_EXCEPTION;
+}
+
 void ScriptParser::SkipBlanks() {
   while (IsBlank(*cursor_)) cursor_ = NextCharacter(cursor_);
 }
@@ -34,14 +41,15 @@ HRESULT ScriptParser::ReadToken(LPSTR buffer, int capacity) {
   if (buffer == nullptr || capacity < 1) return DISP_E_EXCEPTION;
   buffer[0] = '\0';
   SkipBlanks();
-  if (*cursor_ == '\0') return DISP_E_EXCEPTION;
+  tokenStart_ = cursor_;
+  if (*cursor_ == '\0') return Expected(cursor_, "more text: the script ends inside a block");
   int length = 0;
   if (*cursor_ != '\'') {
     while (*cursor_ != '\0' && !IsBlank(*cursor_)) {
       LPCSTR next = NextCharacter(cursor_);
       if (!Store(buffer, capacity, length, cursor_, next)) {
         buffer[0] = '\0';
-        return DISP_E_EXCEPTION;
+        return Expected(tokenStart_, "a shorter word");
       }
       cursor_ = next;
     }
@@ -50,7 +58,7 @@ HRESULT ScriptParser::ReadToken(LPSTR buffer, int capacity) {
     for (;;) {
       if (*cursor_ == '\0') {
         buffer[0] = '\0';
-        return DISP_E_EXCEPTION;
+        return Expected(tokenStart_, "an apostrophe to close the quoted name that begins here");
       }
       if (*cursor_ == '\'') {
         LPCSTR after = NextCharacter(cursor_);
@@ -64,7 +72,7 @@ HRESULT ScriptParser::ReadToken(LPSTR buffer, int capacity) {
       LPCSTR next = NextCharacter(cursor_);
       if (!Store(buffer, capacity, length, cursor_, next)) {
         buffer[0] = '\0';
-        return DISP_E_EXCEPTION;
+        return Expected(tokenStart_, "a shorter word");
       }
       cursor_ = next;
     }

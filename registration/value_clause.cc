@@ -60,7 +60,7 @@ HRESULT ScriptParser::WriteValueClause(HKEY key, LPCSTR valueName, LPSTR token) 
   HRESULT hr = ReadToken(kind, kTokenCapacity);
   if (FAILED(hr)) return hr;
   const VARTYPE type = ValueKindNamed(kind);
-  if (type == VT_EMPTY) return DISP_E_EXCEPTION;
+  if (type == VT_EMPTY) return Expected(tokenStart_, "a value's kind (s, d or b) after '='");
   SkipBlanks();
   char text[kTokenCapacity];
   hr = ReadToken(text, kTokenCapacity);

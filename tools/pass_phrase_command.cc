@@ -7,6 +7,7 @@
 #include "tools/console/commands.h"
 #include "tools/console/pass_phrase_input.h"
 #include "tools/console/result_names.h"
+#include "tools/registry/store_check.h"
 #include "tools/registry/whole_batch.h"
 
 namespace kelvaron::tools {
@@ -91,9 +92,11 @@ int ResetPassPhrase() {
 }  // namespace
 
 int PassPhraseCommand(const Arguments& arguments) {
-  if (arguments.size() == 1 && arguments[0] == "set") return SetPassPhrase();
-  if (arguments.size() == 1 && arguments[0] == "reset") return ResetPassPhrase();
-  return UsageError("pass-phrase takes 'set' or 'reset'");
+  const bool set = arguments.size() == 1 && arguments[0] == "set";
+  const bool reset = arguments.size() == 1 && arguments[0] == "reset";
+  if (!set && !reset) return UsageError("pass-phrase", "pass-phrase takes 'set' or 'reset'");
+  if (!StoreReadyFor("pass-phrase", arguments)) return 2;
+  return set ? SetPassPhrase() : ResetPassPhrase();
 }
 
 }  // namespace kelvaron::tools

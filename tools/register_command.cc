@@ -10,7 +10,6 @@
 #include "platform/automation/class_factory.h"
 #include "platform/constants.h"
 #include "platform/services.h"
-#include "tools/console/commands.h"
 #include "tools/component_module.h"
 #include "tools/console/commands.h"
 #include "tools/console/result_names.h"
@@ -65,8 +64,10 @@ bool IsUnregistration(const char* exportName) {
 
 int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
   if (arguments.size() > 1 || (!arguments.empty() && arguments[0].rfind('-', 0) == 0)) {
-    return UsageError("register and unregister take at most the path of a module");
+    return UsageError(IsUnregistration(exportName) ? "unregister" : "register",
+                      "register and unregister take at most the path of a module");
   }
+  if (!StoreReadyFor(IsUnregistration(exportName) ? "unregister" : "register", arguments)) return 2;
   const std::string path = arguments.empty() ? DefaultModule() : arguments[0];
   const std::string shownPath = ShownText(path, TextForm::kAnsi);
   HMODULE module = Modules().LoadLibraryA(path.c_str());

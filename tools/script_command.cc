@@ -3,6 +3,7 @@
 // on Linux), each NAME=TEXT replacing the script's %NAME% markers.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/constants.h"
 #include "platform/scoped_handles.h"
@@ -11,8 +12,11 @@
 #include "registration/script_parser.h"
 #include "tools/console/commands.h"
 #include "tools/console/file_argument.h"
+#include "tools/console/option_reader.h"
 #include "tools/console/result_names.h"
+#include "tools/registry/store_check.h"
 #include "tools/registry/whole_batch.h"
+#include "tools/script_markers.h"
 #include "tools/text/shown_text.h"
 #include "tools/text/text_bridge.h"
 
@@ -53,24 +57,39 @@ void WarnOfRefusedValue(void* /*context*/, LPCSTR valueName, LPCSTR text, HRESUL
                DescribeResult(reason).c_str());
 }
 
+// ": line L, column C: expected WHAT" for a run that met text the language
+// does not allow; empty for any other failure.
+std::string FaultPlace(const ScriptParser& parser, const std::string& script,
+                       const ReplacementTable& replacements) {
+  const ScriptParser::SyntaxFault& fault = parser.Fault();
+  ScriptPlace place;
+  if (fault.expected == nullptr || !PlaceInScript(script, replacements, fault.offset, place)) {
+    return {};
+  }
+  return ": line " + std::to_string(place.line) + ", column " + std::to_string(place.column) +
+         ": expected " + fault.expected;
+}
+
 }  // namespace
 
 int ScriptCommand(const Arguments& arguments) {
-  if (arguments.size() < 2 || (arguments[0] != "register" && arguments[0] != "unregister")) {
-    return UsageError("script takes 'register FILE' or 'unregister FILE', then --set NAME=TEXT");
+  constexpr OptionRule kScriptOptions[] = {{"--set", "NAME=TEXT"}};
+  GivenArguments given;
+  std::string error;
+  if (!ReadArguments(arguments, kScriptOptions, given, error)) return UsageError("script", error);
+  const Arguments& operands = given.operands;
+  if (operands.size() != 2 || (operands[0] != "register" && operands[0] != "unregister")) {
+    return UsageError("script",
+                      "script takes 'register FILE' or 'unregister FILE', then --set NAME=TEXT");
   }
-  const bool registering = arguments[0] == "register";
-  const std::string& file = arguments[1];
+  const bool registering = operands[0] == "register";
+  const std::string& file = operands[1];
   ReplacementTable replacements;
-  for (std::size_t i = 2; i < arguments.size(); ++i) {
-    if (arguments[i] != "--set" || i + 1 == arguments.size()) {
-      return UsageError("unknown argument '" + ShownText(arguments[i], TextForm::kAnsi) +
-                        "' of script");
-    }
+  for (const GivenOption& option : given.options) {
     std::string name, text;
-    if (!SplitSetting(arguments[++i], name, text)) {
-      return UsageError("--set takes NAME=TEXT, not '" + ShownText(arguments[i], TextForm::kAnsi) +
-                        "'");
+    if (!SplitSetting(option.value, name, text)) {
+      return UsageError("script", "--set takes NAME=TEXT, not '" +
+                                      ShownText(option.value, TextForm::kAnsi) + "'");
     }
     // Bytes that are not text would be written as U+FFFD, unseen.
     std::string unused;
@@ -78,7 +97,7 @@ int ScriptCommand(const Arguments& arguments) {
       std::fprintf(stderr,
                    "kelvaron: --set %s is not valid text in %s, the registry's code page; "
                    "nothing was run\n",
-                   ShownText(arguments[i], TextForm::kAnsi).c_str(), AnsiCodePageName().c_str());
+                   ShownText(option.value, TextForm::kAnsi).c_str(), AnsiCodePageName().c_str());
       return 2;
     }
     const HRESULT hr = AddReplacement(replacements, name, text);
@@ -89,7 +108,8 @@ int ScriptCommand(const Arguments& arguments) {
     }
   }
 
-  std::string script, error;
+  if (!StoreReadyFor("script", arguments)) return 2;
+  std::string script;
   if (!ReadFileArgument(file, script, error)) {
     std::fprintf(stderr, "kelvaron: %s\n", error.c_str());
     return 2;
@@ -103,6 +123,22 @@ int ScriptCommand(const Arguments& arguments) {
     return 2;
   }
   const char* what = registering ? "registering" : "unregistering";
+  // Each marker needs its text, an unregistration too: the keys that it
+  // removes are named by them.
+  if (const std::vector<std::string> missing = MissingMarkers(script, replacements);
+      !missing.empty()) {
+    std::string names;
+    for (const std::string& name : missing) {
+      names += (names.empty() ? "%" : ", %") + ShownText(name, TextForm::kAnsi) + "%";
+    }
+    std::fprintf(stderr,
+                 "kelvaron: %s %s: the script's %s %s no text: give each with --set "
+                 "NAME=TEXT%s; nothing was changed\n",
+                 what, shownFile.c_str(), missing.size() == 1 ? "marker" : "markers",
+                 (names + (missing.size() == 1 ? " has" : " have")).c_str(),
+                 registering ? "" : " (the texts that its registration was given)");
+    return 2;
+  }
   // The run is one change of the store or none: where another process holds
   // the store past the wait, it is refused before any of it is made.
   WholeBatch batch(Registry());
@@ -127,8 +163,8 @@ int ScriptCommand(const Arguments& arguments) {
   if (hr == S_OK) {
     std::printf("kelvaron: %s %s: %s\n", what, shownFile.c_str(), DescribeResult(hr).c_str());
   } else {
-    std::fprintf(stderr, "kelvaron: %s %s failed: %s\n", what, shownFile.c_str(),
-                 DescribeResult(hr).c_str());
+    std::fprintf(stderr, "kelvaron: %s %s failed: %s%s\n", what, shownFile.c_str(),
+                 DescribeResult(hr).c_str(), FaultPlace(parser, script, replacements).c_str());
   }
   return ExitStatusFor(hr);
 }

@@ -16,7 +16,8 @@ namespace kelvaron::tools {
 using namespace platform;
 
 int TypelibCommand(const Arguments& arguments) {
-  if (arguments.size() != 1) return UsageError("typelib takes the path of a module or .tlb file");
+  if (arguments.size() != 1)
+    return UsageError("typelib", "typelib takes the path of a module or .tlb file");
   const std::string& path = arguments[0];
   // The platform's loader tells only that no library came; the reason a file
   // cannot be read at all is the system's.

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,169 @@ TEST(KelvaronCommand, ListShowsTheProcessIdOfAProgramItStartedAndSortsAndCuts) {
   for (const char* bad : {"list --top 0", "list --top 000", "list --top -1", "list --top x",
                           "list --sort rss", "list --top"}) {
     EXPECT_EQ(RunKelvaron(bad).status, 64) << bad;
+  }
+}
+
+// The lines of text, each without its line end.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+// Characters, not bytes: a name may hold some of more than one byte.
+std::size_t Width(const std::string& line) {
+  return static_cast<std::size_t>(std::count_if(line.begin(), line.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
+
+// Whether the process runs: there, and not ended awaiting its parent.
+bool Runs(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The process ids of a table's rows, in order; each row "INDEX PID NAME...".
+std::vector<long> RowPids(const std::vector<std::string>& rows) {
+  std::vector<long> ids;
+  for (const std::string& row : rows) ids.push_back(std::stol(row.substr(5, 9)));
+  return ids;
+}
+
+// Two copies of a program of a name of their own, running for a minute.
+struct Namesakes {
+  explicit Namesakes(const char* stem)
+      : name(kelvaron::live::UniqueName(stem)),
+        program(name),
+        first(program.Start()),
+        second(program.Start()) {}
+  // The name in capitals, which the component matches case aside.
+  std::string Upper() const {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+  }
+
+  const std::string name;
+  kelvaron::live::CopiedSleeper program;
+  kelvaron::live::ChildProcess first;
+  kelvaron::live::ChildProcess second;
+};
+
+TEST(KelvaronCommand, ListsTheProgramsOfANamePatternOrAProcessIdInEitherOrder) {
+  Namesakes programs("kvsel");
+  ASSERT_GT(programs.first.Pid(), 0);
+  ASSERT_GT(programs.second.Pid(), 0);
+  const std::string& name = programs.name;
+  const std::string upper = programs.Upper();
+  const std::string pattern = "'" + upper.substr(0, 3) + "*" + upper.substr(4) + "'";
+  const Outcome named = RunKelvaron("list --no-header --name=" + pattern);
+  ASSERT_EQ(named.status, 0) << named.output;
+  const std::vector<std::string> rows = Lines(named.output);
+  ASSERT_EQ(rows.size(), 2u) << named.output;
+  for (const std::string& row : rows) EXPECT_NE(row.find(" " + name + " "), std::string::npos);
+  // Indexes and figures change from one survey to the next; the ids stay.
+  const std::vector<long> order = RowPids(rows);
+  const Outcome reversed = RunKelvaron("list --reverse --no-header --name " + pattern);
+  EXPECT_EQ(RowPids(Lines(reversed.output)), (std::vector<long>{order[1], order[0]}))
+      << reversed.output;
+
+  const Outcome byPid = RunKelvaron("list --json --pid " + std::to_string(programs.second.Pid()));
+  ASSERT_EQ(byPid.status, 0) << byPid.output;
+  EXPECT_EQ(std::count(byPid.output.begin(), byPid.output.end(), '{'), 1) << byPid.output;
+  EXPECT_NE(byPid.output.find("\"pid\": " + std::to_string(programs.second.Pid()) +
+                              ", \"name\": \"" + name + "\""),
+            std::string::npos)
+      << byPid.output;
+  // Both filters at once; and a pattern that matches none gives only the header.
+  EXPECT_EQ(Lines(RunKelvaron("list --no-header --name " + name + " --pid " +
+                              std::to_string(programs.first.Pid()))
+                      .output)
+                .size(),
+            1u);
+  EXPECT_EQ(Lines(RunKelvaron("list --name " + name + "x").output).size(), 1u);
+  for (const char* bad : {"list --pid x", "list --pid -1", "list --pid 4294967296", "list --pid"}) {
+    EXPECT_EQ(RunKelvaron(bad).status, 64) << bad;
+  }
+}
+
+TEST(KelvaronCommand, ADryRunListsWhatACloseWouldAskAboutInItsOrderAndEndsNothing) {
+  Namesakes programs("kvdry");
+  ASSERT_GT(programs.first.Pid(), 0);
+  ASSERT_GT(programs.second.Pid(), 0);
+  const std::string& name = programs.name;
+  const std::string upper = programs.Upper();
+
+  const Outcome listed = RunKelvaron("list --no-header --name " + name);
+  const Outcome dry = RunKelvaron("close --dry-run " + upper);
+  ASSERT_EQ(dry.status, 0) << dry.output;
+  std::vector<std::string> lines = Lines(dry.output);
+  ASSERT_EQ(lines.size(), 4u) << dry.output;
+  EXPECT_EQ(lines[0], "INDEX     PID  NAME");
+  EXPECT_NE(
+      lines[3].find("a close would ask about 2 programs called '" + upper + "', in this order"),
+      std::string::npos)
+      << dry.output;
+  // The component's order, index 0 first, which the list shows too.
+  const std::vector<long> asked = RowPids({lines[1], lines[2]});
+  EXPECT_EQ(asked, RowPids(Lines(listed.output))) << dry.output << listed.output;
+  EXPECT_LT(std::stol(lines[1].substr(0, 5)), std::stol(lines[2].substr(0, 5))) << dry.output;
+  EXPECT_EQ(std::set<long>(asked.begin(), asked.end()),
+            (std::set<long>{programs.first.Pid(), programs.second.Pid()}));
+
+  // With the pass phrase the close would end them without asking; still
+  // nothing is ended.
+  const Outcome silent =
+      RunKelvaron("close --dry-run --pass-phrase-stdin " + name, "Quiet mode for batch jobs\n");
+  EXPECT_EQ(silent.status, 0) << silent.output;
+  EXPECT_NE(silent.output.find("would end, without asking, 2 programs"), std::string::npos)
+      << silent.output;
+  EXPECT_TRUE(Runs(programs.first.Pid()));
+  EXPECT_TRUE(Runs(programs.second.Pid()));
+
+  const Outcome none = RunKelvaron("close --dry-run " + name + "x");
+  EXPECT_EQ(none.status, 1) << none.output;
+  EXPECT_NE(none.output.find("no program called '" + name + "x' is listed"), std::string::npos);
+}
+
+TEST(KelvaronCommand, AClosesWrongPassPhraseIsToldAndEachProgramWasAsked) {
+  const std::string name = kelvaron::live::UniqueName("kvwrong");
+  kelvaron::live::CopiedSleeper program(name);
+  kelvaron::live::ChildProcess child = program.Start();
+  ASSERT_GT(child.Pid(), 0);
+  // Without a terminal to answer it, each question counts as No.
+  const Outcome wrong = kelvaron::test_support::RunCommand(
+      "echo 'quiet mode for batch jobs' | setsid " KELVARON_TOOL_PATH
+      " close --pass-phrase-stdin " +
+      name + " 2>&1");
+  EXPECT_EQ(wrong.status, 3) << wrong.output;
+  EXPECT_NE(wrong.output.find("kelvaron: the pass phrase does not match the setting: each program "
+                              "was asked about\n"),
+            std::string::npos)
+      << wrong.output;
+  EXPECT_NE(wrong.output.find(name + ": 1 running before, 1 left"), std::string::npos)
+      << wrong.output;
+  EXPECT_EQ(wrong.output.find("quiet mode"), std::string::npos) << "the phrase was shown";
+  EXPECT_TRUE(Runs(child.Pid()));
+}
+
+TEST(KelvaronCommand, TheHeaderIsAsWideAsTheRowsInEveryUnit) {
+  for (const char* units : {"", " --units bytes", " --units kb", " --units mb"}) {
+    const Outcome table = RunKelvaron(std::string("list --name kelvaron") + units);
+    ASSERT_EQ(table.status, 0) << table.output;
+    const std::vector<std::string> lines = Lines(table.output);
+    ASSERT_GE(lines.size(), 2u) << table.output;
+    for (const std::string& line : lines) {
+      EXPECT_EQ(Width(line), Width(lines[0])) << units << "\n" << table.output;
+    }
   }
 }
 
@@ -354,10 +518,14 @@ TEST(KelvaronStoreMessages, EveryCommandNamesAStoreThatCannotBeOpened) {
           "KELVARON_REGISTRY='" + store.path + "' " KELVARON_TOOL_PATH " " + command + " 2>&1",
           "phrase\n");
       EXPECT_EQ(named.status, 2) << named.output;
-      EXPECT_NE(named.output.find("the registry store " + store.path +
-                                  " cannot be opened: " + store.reason),
-                std::string::npos)
-          << named.output;
+      // A store that is not there, for a command that makes none.
+      const bool reads = command == "list" || command == "close someone" ||
+                         command == "registry export" || command == "pass-phrase reset";
+      const std::string told =
+          reads && store.path != notAStore
+              ? "there is no registry store " + store.path + ": "
+              : "the registry store " + store.path + " cannot be opened: " + store.reason;
+      EXPECT_NE(named.output.find(told), std::string::npos) << named.output;
       EXPECT_EQ(named.output.find("not registered"), std::string::npos) << named.output;
     }
   }

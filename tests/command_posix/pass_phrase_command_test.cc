@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/both_views_settings_store.h"
 #include "platform/constants.h"
@@ -328,7 +329,11 @@ TEST_F(PassPhraseSet, BothCommandsRefuseAPhraseThatIsNotText) {
 // in a terminal window: standard input, output and error are the terminal.
 class TerminalRun {
  public:
-  explicit TerminalRun(const std::string& store) {
+  explicit TerminalRun(const std::string& store,
+                       std::vector<std::string> arguments = {"pass-phrase", "set"}) {
+    std::vector<char*> argv{const_cast<char*>(KELVARON_TOOL_PATH)};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) return;
     const std::string name = ::ptsname(master_);
@@ -341,8 +346,7 @@ class TerminalRun {
       if (own < 0) ::_exit(126);
       for (int fd = 0; fd <= 2; ++fd) ::dup2(own, fd);
       ::setenv("KELVARON_REGISTRY", store.c_str(), 1);
-      ::execl(KELVARON_TOOL_PATH, KELVARON_TOOL_PATH, "pass-phrase", "set",
-              static_cast<char*>(nullptr));
+      ::execv(KELVARON_TOOL_PATH, argv.data());
       ::_exit(127);
     }
   }
@@ -457,6 +461,22 @@ TEST_F(PassPhraseSet, AtATerminalCtrlCEndsItWithTheEchoBackOn) {
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
   EXPECT_TRUE(run.EchoIsOn());
   EXPECT_TRUE(StoredIs("before"));
+}
+
+// close --pass-phrase-stdin at a terminal asks for the phrase on standard
+// error with the echo off, and puts the echo back whatever follows (here:
+// a store in which the component is not registered).
+TEST_F(PassPhraseSet, CloseAtATerminalAsksForThePhraseWithTheEchoOff) {
+  ASSERT_EQ(SetFrom("night shift\\n").status, 0);
+  TerminalRun run(store_, {"close", "--pass-phrase-stdin", "no-such-program-anywhere"});
+  ASSERT_TRUE(run.WaitFor("kelvaron: pass phrase: ")) << run.shown;
+  EXPECT_FALSE(run.EchoIsOn());
+  run.Type("night shift\n");
+  ASSERT_TRUE(run.WaitFor("is not registered")) << run.shown;
+  const int status = run.Reap();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_TRUE(run.EchoIsOn()) << "the echo is back on";
+  EXPECT_EQ(run.shown.find("night shift"), std::string::npos) << "the phrase was shown";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
 #include <string>
 
 #include "tests/support_posix/command_run.h"
@@ -57,7 +58,11 @@ TEST(RefusedChange, RegisterAndUnregisterSayWhatWasLeftUndone) {
     SCOPED_TRACE(std::string(c.command) + ", " + c.kind + " of " + c.name + " refused");
     kelvaron::testing_support::ScratchFolder folder;
     const std::string store = folder.File("registry.db");
-    ASSERT_EQ(RunOn(store, c.registeredBefore ? "register" : "registry export").status, 0);
+    const std::string none = folder.File("none.reg");
+    std::ofstream(none) << "Windows Registry Editor Version 5.00\n";
+    // Either makes the store.
+    ASSERT_EQ(
+        RunOn(store, c.registeredBefore ? "register" : "registry import '" + none + "'").status, 0);
     ASSERT_TRUE(Refuse(store, c.kind, c.name));
     const CommandOutcome outcome = RunOn(store, c.command);
     EXPECT_EQ(outcome.status, 2) << outcome.output;

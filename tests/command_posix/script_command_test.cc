@@ -60,7 +60,7 @@ TEST_F(ScriptCommand, ExitsWithOneForEFailAndTwoForAnyOtherFailure) {
   } cases[] = {
       {"HKCU { Software { Demo = b ABC } }", 1, "E_FAIL (0x80004005)"},
       {"HKCU { Software { Demo\\Sub } }", 2, "DISP_E_EXCEPTION (0x80020009)"},
-      {"HKCU { Software { Demo = s '%Missing%' } }", 2, "DISP_E_EXCEPTION (0x80020009)"},
+      {"HKCU { Software { Demo = s '%Missing%' } }", 2, "marker %Missing% has no text"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.script);
@@ -69,6 +69,53 @@ TEST_F(ScriptCommand, ExitsWithOneForEFailAndTwoForAnyOtherFailure) {
     EXPECT_NE(outcome.output.find(c.result), std::string::npos) << outcome.output;
     EXPECT_EQ(Export(), "");
   }
+}
+
+TEST_F(ScriptCommand, SaysWhereAScriptIsWrongAndWhatWasExpected) {
+  const struct {
+    const char* script;
+    const char* told;
+  } cases[] = {
+      {"HKCU\n{\n  Software\n  {\n    Demo { val X s 1 }\n  }\n}\n",
+       "line 5, column 18: expected '=' after the value's name"},
+      // A missing "}" and a line that the language has no comments for are
+      // told apart.
+      {"HKCU\n{\n  Software\n  {\n    Demo\n  }\n", "line 7, column 1: expected more text"},
+      {"; a note\nHKCU { Software { Demo } }", "line 1, column 1: expected a root key"},
+      // Columns as written, whatever the replacement's length.
+      {"HKCU { %LONG% { Demo { val 'X = s 1 } } }",
+       "line 1, column 28: expected an apostrophe to close"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const Outcome outcome = Run("script register '" + Write("bad.rgs", c.script) +
+                                "' --set LONG=Software --set UNUSED=x");
+    EXPECT_EQ(outcome.status, 2) << outcome.output;
+    EXPECT_NE(outcome.output.find("DISP_E_EXCEPTION (0x80020009): " + std::string(c.told)),
+              std::string::npos)
+        << outcome.output;
+    EXPECT_EQ(Export(), "");
+  }
+}
+
+TEST_F(ScriptCommand, NamesTheMarkersThatAnUnregistrationNeeds) {
+  const std::string script = Write(
+      "own.rgs", "HKCU { NoRemove Software { Demo { %Who% = s '%Where%' val X = s '%who%' } } }");
+  ASSERT_EQ(Run("script register '" + script + "' --set Who=me --set Where=here").status, 0);
+  const std::string registered = Export();
+  const Outcome refused = Run("script unregister '" + script + "'");
+  EXPECT_EQ(refused.status, 2) << refused.output;
+  EXPECT_NE(refused.output.find("the script's markers %Who%, %Where% have no text: give each with "
+                                "--set NAME=TEXT (the texts that its registration was given); "
+                                "nothing was changed"),
+            std::string::npos)
+      << refused.output;
+  EXPECT_EQ(Export(), registered);
+  const Outcome half = Run("script unregister '" + script + "' --set WHO=me");
+  EXPECT_NE(half.output.find("the script's marker %Where% has no text"), std::string::npos)
+      << half.output;
+  EXPECT_EQ(Run("script unregister '" + script + "' --set WHO=me --set where=here").status, 0);
+  EXPECT_EQ(Export(), "");
 }
 
 TEST_F(ScriptCommand, WarnsOfANumberItCannotReadAndWritesTheRest) {

@@ -75,6 +75,7 @@ class ForwardingRegistry : public platform::RegistryServices {
   void EndReading() override {
     if (batches_) inner_.EndReading();
   }
+  void LeaveMissingStoreUnmade() override { inner_.LeaveMissingStoreUnmade(); }
   LONG CheckStore(const char** place, bool* writable) override {
     return inner_.CheckStore(place, writable);
   }

@@ -112,7 +112,10 @@ fault_make_stores() {
   local dir=$1 kelvaron=$FAULT_BIN/kelvaron
   mkdir -p "$dir" || return 1
   rm -f "$dir"/*.db "$dir"/*.db-wal "$dir"/*.db-shm
-  KELVARON_REGISTRY=$dir/empty.db "$kelvaron" registry export >/dev/null || return 1
+  # A command that only reads makes no store; an import of no keys does.
+  printf 'Windows Registry Editor Version 5.00\r\n' >"$dir/no_keys.reg" || return 1
+  KELVARON_REGISTRY=$dir/empty.db "$kelvaron" registry import "$dir/no_keys.reg" >/dev/null ||
+    return 1
   cp "$dir/empty.db" "$dir/registered.db" || return 1
   KELVARON_REGISTRY=$dir/registered.db "$kelvaron" register >/dev/null || return 1
   fold_store_log "$dir/registered.db" || return 1

@@ -169,7 +169,9 @@ TEST_F(InjectedFaults, AFailureWhileOpeningIsNoStoreOpenForReading) {
   const std::string removal = folder.File("remove.reg");
   std::ofstream(removal) << "Windows Registry Editor Version 5.00\n\n"
                             "[-HKEY_CURRENT_USER\\Software\\Imported]\n";
-  ASSERT_EQ(Run(store, "registry export").status, 0);
+  const std::string none = folder.File("none.reg");
+  std::ofstream(none) << "Windows Registry Editor Version 5.00\n";
+  ASSERT_EQ(Run(store, "registry import '" + none + "'").status, 0);  // makes the store
   std::vector<std::string> injections;
   for (int call = 1; call <= 8; ++call) {
     injections.push_back("-e trace=fcntl -e inject=fcntl:error=EIO:when=" + std::to_string(call));

@@ -17,7 +17,12 @@ int ScriptCommand(const Arguments& arguments);
 int RegisterCommand(const Arguments& arguments);
 int UnregisterCommand(const Arguments& arguments);
 
-// Prints the usage to standard error and gives the status for a usage error.
-int UsageError(const std::string& message);
+// The exit status of a usage error.
+inline constexpr int kUsageStatus = 64;
+
+// Says on standard error, in one line, what is wrong with the arguments of
+// command (empty: with the command itself) and where its help is; gives
+// kUsageStatus.
+int UsageError(const std::string& command, const std::string& message);
 
 }  // namespace kelvaron::tools

@@ -75,16 +75,25 @@ const char* LockReason(survey::PassPhraseRule rule) {
   return "the pass-phrase setting is not understood";
 }
 
-// One entry typed at the terminal, after its prompt; the line end that the
-// echo did not show is written after it.
-bool Ask(const char* prompt, std::string& phrase) {
+// One entry typed at the terminal, after its prompt on standard error; the
+// line end that the echo did not show is written after it. A refused one is
+// told with outcome, what the command then leaves undone.
+bool Ask(const char* prompt, const char* outcome, std::string& phrase) {
   std::fprintf(stderr, "kelvaron: %s: ", prompt);
   std::fflush(stderr);
   std::string refusal;
   const bool read = ReadPhrase(phrase, refusal);
   std::fputc('\n', stderr);
   if (read) return true;
-  std::fprintf(stderr, "kelvaron: %s; nothing was changed\n", refusal.c_str());
+  std::fprintf(stderr, "kelvaron: %s; %s\n", refusal.c_str(), outcome);
+  return false;
+}
+
+// Turns the terminal's echo off for echoOff's life; false, having said so
+// with outcome, where it cannot.
+bool EchoIsOff(const platform::StandardInputEchoOff& echoOff, const char* outcome) {
+  if (echoOff.Active()) return true;
+  std::fprintf(stderr, "kelvaron: the terminal's echo could not be turned off; %s\n", outcome);
   return false;
 }
 
@@ -119,21 +128,27 @@ void SayIfSilentModeIsLocked() {
 }
 
 bool ReadPassPhraseForSilentMode(std::string& phrase) {
-  if (!ReadOrSay(phrase)) return false;
+  if (platform::StandardInputIsTerminal()) {
+    constexpr char kOutcome[] = "nothing was closed";
+    const platform::StandardInputEchoOff echoOff;
+    if (!EchoIsOff(echoOff, kOutcome) || !Ask("pass phrase", kOutcome, phrase)) return false;
+  } else if (!ReadOrSay(phrase)) {
+    return false;
+  }
   SayIfSilentModeIsLocked();
   return true;
 }
 
 bool ReadNewPassPhrase(std::string& phrase) {
   if (!platform::StandardInputIsTerminal()) return ReadOrSay(phrase);
+  constexpr char kOutcome[] = "nothing was changed";
   const platform::StandardInputEchoOff echoOff;
-  if (!echoOff.Active()) {
-    std::fputs("kelvaron: the terminal's echo could not be turned off; nothing was changed\n",
-               stderr);
+  if (!EchoIsOff(echoOff, kOutcome)) return false;
+  std::string again;
+  if (!Ask("new pass phrase", kOutcome, phrase) ||
+      !Ask("the same pass phrase again", kOutcome, again)) {
     return false;
   }
-  std::string again;
-  if (!Ask("new pass phrase", phrase) || !Ask("the same pass phrase again", again)) return false;
   if (phrase != again) {
     std::fputs("kelvaron: the two entries differ; nothing was changed\n", stderr);
     phrase.clear();

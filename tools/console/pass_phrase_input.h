@@ -25,7 +25,8 @@ enum class PhraseLine {
 // NUL. phrase is empty unless the line was read.
 PhraseLine ReadPhraseLine(std::FILE* input, std::string& phrase);
 
-// For close --pass-phrase-stdin: the phrase from standard input. Says on
+// For close --pass-phrase-stdin: the phrase from standard input, asked for
+// on standard error with the echo off where it is a terminal. Says on
 // standard error why a line is refused (false), and also when the setting
 // in force locks silent mode, so that the phrase cannot switch it on.
 bool ReadPassPhraseForSilentMode(std::string& phrase);

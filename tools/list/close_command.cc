@@ -5,12 +5,16 @@
 #include <thread>
 
 #include "platform/constants.h"
+#include "survey/pass_phrase.h"
 #include "tools/console/commands.h"
+#include "tools/console/option_reader.h"
 #include "tools/console/pass_phrase_input.h"
 #include "tools/console/result_names.h"
+#include "tools/list/close_preview.h"
 #include "tools/list/ending_wait.h"
 #include "tools/list/programs_session.h"
 #include "tools/list/running_programs.h"
+#include "tools/registry/store_check.h"
 #include "tools/text/shown_text.h"
 
 namespace kelvaron::tools {
@@ -48,18 +52,23 @@ bool CountLeft(const std::string& name, LONG before, LONG& left, std::string& fa
 
 int CloseCommand(const Arguments& arguments) {
   std::string error;
-  std::string name;
-  bool passPhraseFromInput = false;
-  for (const std::string& argument : arguments) {
-    if (argument == "--pass-phrase-stdin") {
-      passPhraseFromInput = true;
-    } else if (name.empty() && !argument.empty() && argument[0] != '-') {
-      name = argument;
-    } else {
-      return UsageError("unexpected argument '" + ShownText(argument, TextForm::kAnsi) + "'");
-    }
+  constexpr OptionRule kCloseOptions[] = {{"--pass-phrase-stdin", nullptr}, {"--dry-run", nullptr}};
+  GivenArguments given;
+  if (!ReadArguments(arguments, kCloseOptions, given, error)) return UsageError("close", error);
+  if (given.operands.empty() || given.operands[0].empty()) {
+    return UsageError("close", "close needs the name of a program");
   }
-  if (name.empty()) return UsageError("close needs the name of a program");
+  if (given.operands.size() > 1) {
+    return UsageError(
+        "close", "unexpected argument '" + ShownText(given.operands[1], TextForm::kAnsi) + "'");
+  }
+  const std::string& name = given.operands[0];
+  bool passPhraseFromInput = false;
+  bool dryRun = false;
+  for (const GivenOption& option : given.options) {
+    (option.name == "--dry-run" ? dryRun : passPhraseFromInput) = true;
+  }
+  if (!StoreReadyFor("close", arguments)) return 2;
   std::string phrase;
   if (passPhraseFromInput && !ReadPassPhraseForSilentMode(phrase)) return 2;
 
@@ -75,6 +84,19 @@ int CloseCommand(const Arguments& arguments) {
       std::fprintf(stderr, "kelvaron: SetInteraction: %s\n", DescribeCallFailure(hr).c_str());
       return ExitStatusFor(hr);
     }
+  }
+
+  // The component decides by the same setting; the phrase itself is never
+  // shown.
+  const bool silent = passPhraseFromInput && survey::IsSilentModePassPhrase(phrase.c_str());
+  if (dryRun) {
+    if (passPhraseFromInput && !silent) {
+      std::fputs(
+          "kelvaron: the pass phrase does not match the setting: each program would be asked "
+          "about\n",
+          stderr);
+    }
+    return PreviewClose(programs, name, silent);
   }
 
   LONG before = 0;
@@ -99,6 +121,11 @@ int CloseCommand(const Arguments& arguments) {
                  "kelvaron: no program called '%s' was closed (none running, none that may be "
                  "opened, or every close failed): %s\n",
                  shownName.c_str(), DescribeCallFailure(hr).c_str());
+  }
+  if (passPhraseFromInput && !silent && before > 0) {
+    std::fputs(
+        "kelvaron: the pass phrase does not match the setting: each program was asked about\n",
+        stderr);
   }
   std::fprintf(left == 0 ? stdout : stderr, "kelvaron: %s: %ld running before, %ld left\n",
                shownName.c_str(), static_cast<long>(before), static_cast<long>(left));

@@ -1,13 +1,18 @@
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/constants.h"
 #include "tools/console/commands.h"
+#include "tools/console/option_reader.h"
 #include "tools/console/result_names.h"
 #include "tools/list/list_table.h"
+#include "tools/list/name_pattern.h"
 #include "tools/list/programs_session.h"
 #include "tools/list/running_programs.h"
+#include "tools/registry/store_check.h"
 #include "tools/text/figure_format.h"
 #include "tools/text/registry_text.h"
 #include "tools/text/shown_text.h"
@@ -24,6 +29,12 @@ struct ListOptions {
   SortKey sort = SortKey::kNone;
   // 0: every row.
   std::size_t top = 0;
+  bool reverse = false;
+  bool header = true;
+  // The programs listed: those whose names match every --name pattern and
+  // whose process id is the --pid; every one when none is given.
+  std::vector<std::string> namePatterns;
+  std::optional<DWORD> pid;
 };
 
 // A count of rows for --top: decimal digits only, 1 and above. A count past
@@ -41,39 +52,80 @@ bool ParseTop(const std::string& text, std::size_t& top) {
   return value > 0;
 }
 
+// A process id for --pid: decimal digits only, at most the largest 32-bit
+// id.
+bool ParseProcessId(const std::string& text, DWORD& pid) {
+  if (text.empty() || text.size() > 10 ||
+      text.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const unsigned long long value = std::stoull(text);
+  if (value > 0xFFFFFFFFull) return false;
+  pid = static_cast<DWORD>(value);
+  return true;
+}
+
+constexpr OptionRule kListOptions[] = {
+    {"--json", nullptr},
+    {"--units", "a unit (bytes, kb or mb)"},
+    {"--sort", "a sort key (pid, name, used or total)"},
+    {"--top", "a count of rows"},
+    {"--name", "a pattern"},
+    {"--pid", "a process id"},
+    {"--reverse", nullptr},
+    {"--no-header", nullptr},
+};
+
 bool ParseListOptions(const Arguments& arguments, ListOptions& options, std::string& error) {
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--json") {
+  GivenArguments given;
+  if (!ReadArguments(arguments, kListOptions, given, error)) return false;
+  if (!given.operands.empty()) {
+    error = "unexpected argument '" + ShownText(given.operands[0], TextForm::kAnsi) + "'";
+    return false;
+  }
+  for (const GivenOption& option : given.options) {
+    const std::string& value = option.value;
+    if (option.name == "--json") {
       options.json = true;
-    } else if (argument == "--units" && i + 1 < arguments.size()) {
-      const std::string& unit = arguments[++i];
-      if (unit == "bytes") {
+    } else if (option.name == "--reverse") {
+      options.reverse = true;
+    } else if (option.name == "--no-header") {
+      options.header = false;
+    } else if (option.name == "--name") {
+      options.namePatterns.push_back(value);
+    } else if (option.name == "--pid") {
+      DWORD pid = 0;
+      if (!ParseProcessId(value, pid)) {
+        error = "--pid needs a process id, not '" + ShownText(value, TextForm::kAnsi) + "'";
+        return false;
+      }
+      if (options.pid && *options.pid != pid) {
+        error = "--pid given twice with different ids";
+        return false;
+      }
+      options.pid = pid;
+    } else if (option.name == "--units") {
+      if (value == "bytes") {
         options.units = Units::kBytes;
-      } else if (unit == "kb") {
+      } else if (value == "kb") {
         options.units = Units::kKilobytes;
-      } else if (unit == "mb") {
+      } else if (value == "mb") {
         options.units = Units::kMegabytes;
       } else {
-        error = "unknown unit '" + ShownText(unit, TextForm::kAnsi) + "' (bytes, kb or mb)";
+        error = "unknown unit '" + ShownText(value, TextForm::kAnsi) + "' (bytes, kb or mb)";
         return false;
       }
-    } else if (argument == "--sort" && i + 1 < arguments.size()) {
-      const std::string& key = arguments[++i];
-      if (!ParseSortKey(key, options.sort)) {
-        error =
-            "unknown sort key '" + ShownText(key, TextForm::kAnsi) + "' (pid, name, used or total)";
+    } else if (option.name == "--sort") {
+      if (!ParseSortKey(value, options.sort)) {
+        error = "unknown sort key '" + ShownText(value, TextForm::kAnsi) +
+                "' (pid, name, used or total)";
         return false;
       }
-    } else if (argument == "--top" && i + 1 < arguments.size()) {
-      const std::string& count = arguments[++i];
-      if (!ParseTop(count, options.top)) {
-        error = "--top needs a count of 1 or more, not '" + ShownText(count, TextForm::kAnsi) + "'";
+    } else if (option.name == "--top") {
+      if (!ParseTop(value, options.top)) {
+        error = "--top needs a count of 1 or more, not '" + ShownText(value, TextForm::kAnsi) + "'";
         return false;
       }
-    } else {
-      error = "unexpected argument '" + ShownText(argument, TextForm::kAnsi) + "'";
-      return false;
     }
   }
   return true;
@@ -96,12 +148,23 @@ HRESULT ReadRow(LateBoundPrograms& programs, LONG index, UINT codePage, ListRow&
   return hr;
 }
 
+// Whether row is one that the options select.
+bool Selected(const ListRow& row, const ListOptions& options) {
+  if (options.pid && static_cast<DWORD>(row.pid) != *options.pid) return false;
+  // Matched in the ANSI code page, which the component compares names in.
+  const std::string name = Utf8ToAnsi(row.name);
+  return std::all_of(
+      options.namePatterns.begin(), options.namePatterns.end(),
+      [&name](const std::string& pattern) { return MatchesNamePattern(pattern, name); });
+}
+
 }  // namespace
 
 int ListCommand(const Arguments& arguments) {
   ListOptions options;
   std::string error;
-  if (!ParseListOptions(arguments, options, error)) return UsageError(error);
+  if (!ParseListOptions(arguments, options, error)) return UsageError("list", error);
+  if (!StoreReadyFor("list", arguments)) return 2;
 
   ProgramsSession session;
   if (!session.Open(error)) {
@@ -131,19 +194,27 @@ int ListCommand(const Arguments& arguments) {
     }
     rows.push_back(std::move(row));
   }
+  std::erase_if(rows, [&options](const ListRow& row) { return !Selected(row, options); });
   SortRows(rows, options.sort);
+  if (options.reverse) std::reverse(rows.begin(), rows.end());
   if (options.top != 0 && rows.size() > options.top) rows.resize(options.top);
 
   const char* unitName = options.units == Units::kKilobytes   ? " (KB)"
                          : options.units == Units::kMegabytes ? " (MB)"
                          : options.units == Units::kBytes     ? " (bytes)"
                                                               : "";
+  // Each figure's column is as wide as its heading, or as the widest figure
+  // of any unit.
+  const std::string usedHeading = std::string("IN USE") + unitName;
+  const std::string totalHeading = std::string("ALL BLOCKS") + unitName;
+  const int usedWidth = static_cast<int>(std::max<std::size_t>(kFigureColumn, usedHeading.size()));
+  const int totalWidth =
+      static_cast<int>(std::max<std::size_t>(kFigureColumn, totalHeading.size()));
   if (options.json) {
     std::fputs("[", stdout);
-  } else {
-    std::printf("%5s %7s  %s %14s %14s\n", "INDEX", "PID", FitToColumn("NAME", kNameColumn).c_str(),
-                (std::string("IN USE") + unitName).c_str(),
-                (std::string("ALL BLOCKS") + unitName).c_str());
+  } else if (options.header) {
+    std::printf("%5s %7s  %s %*s %*s\n", "INDEX", "PID", FitToColumn("NAME", kNameColumn).c_str(),
+                usedWidth, usedHeading.c_str(), totalWidth, totalHeading.c_str());
   }
   bool first = true;
   for (const ListRow& row : rows) {
@@ -157,9 +228,9 @@ int ListCommand(const Arguments& arguments) {
           static_cast<unsigned long long>(row.totalBytes));
     } else {
       // Fitted while still UTF-8, so that the cut falls between characters.
-      std::printf("%5ld %7lu  %s %14s %14s\n", static_cast<long>(row.index), pid,
-                  Utf8ToAnsi(FitToColumn(TerminalText(row.name), kNameColumn)).c_str(),
-                  FormatFigure(row.usedBytes, options.units).c_str(),
+      std::printf("%5ld %7lu  %s %*s %*s\n", static_cast<long>(row.index), pid,
+                  Utf8ToAnsi(FitToColumn(TerminalText(row.name), kNameColumn)).c_str(), usedWidth,
+                  FormatFigure(row.usedBytes, options.units).c_str(), totalWidth,
                   FormatFigure(row.totalBytes, options.units).c_str());
     }
     first = false;

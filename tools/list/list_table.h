@@ -32,6 +32,9 @@ void SortRows(std::vector<ListRow>& rows, SortKey key);
 
 // The width of the name column, in characters.
 inline constexpr std::size_t kNameColumn = 32;
+// The least width of a figure's column, wider than any figure of any unit
+// that the component's 32-bit counts give.
+inline constexpr std::size_t kFigureColumn = 14;
 
 // Text that a terminal shows (TerminalText's) fitted to width characters:
 // a longer one is cut, whole UTF-8 characters at a time, with "…" as its

@@ -1,13 +1,17 @@
 #include "tools/list/programs_session.h"
 
+#include "component_registration/module_paths.h"
+#include "component_registration/other_view.h"
 #include "contract/programs_contract.h"
 #include "platform/automation/automation_results.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/automation/dispatch.h"
 #include "platform/constants.h"
 #include "platform/system_kind.h"
+#include "tools/console/file_argument.h"
 #include "tools/console/result_names.h"
 #include "tools/registry/store_check.h"
+#include "tools/text/shown_text.h"
 
 namespace kelvaron::tools {
 
@@ -22,6 +26,21 @@ constexpr const char* kHowToRegister =
         ? "register it with: regsvr32 Kelvaron.DLL"
         : "register it with: kelvaron register (the module beside the command) or kelvaron "
           "register MODULE; the registry is the store that KELVARON_REGISTRY or the default names";
+
+// For a class whose module cannot be found: "; the module file that it is
+// registered to, PATH, cannot be opened: reason", or what else the
+// registration says; empty when it names none.
+std::string MissingModule(const CLSID& classId) {
+  char server[component_registration::kPathCapacity];
+  component_registration::InprocServerIn(0, classId, server, component_registration::kPathCapacity);
+  if (server[0] == '\0') return "; its registration names no module file";
+  std::string reason;
+  if (FileArgumentReadable(server, reason)) {
+    return "; the module file that it is registered to, " + ShownText(server, TextForm::kAnsi) +
+           ", is there but cannot be loaded";
+  }
+  return "; the module file that it is registered to cannot be opened: " + reason;
+}
 
 }  // namespace
 
@@ -52,8 +71,9 @@ bool ProgramsSession::Open(std::string& failure) {
       failure = "the registry cannot be read: " + DescribeResult(hr);
     }
     if (failure.empty()) {
-      failure =
-          "\"Kelvaron.Programs\" is not registered (" + DescribeResult(hr) + "); " + kHowToRegister;
+      const std::string store = StoreInUse();
+      failure = "\"Kelvaron.Programs\" is not registered" + (store.empty() ? "" : " in " + store) +
+                " (" + DescribeResult(hr) + "); " + kHowToRegister;
     }
     return false;
   }
@@ -61,6 +81,7 @@ bool ProgramsSession::Open(std::string& failure) {
   hr = CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, &object);
   if (FAILED(hr) || object == nullptr) {
     failure = "cannot make \"Kelvaron.Programs\": " + DescribeResult(FAILED(hr) ? hr : E_POINTER);
+    if (hr == CO_E_DLLNOTFOUND) failure += MissingModule(classId);
     if (hr == REGDB_E_CLASSNOTREG || hr == CO_E_DLLNOTFOUND)
       failure += "; " + std::string(kHowToRegister);
     return false;

@@ -1,5 +1,6 @@
 // kelvaron registry export [KEY] and kelvaron registry import FILE: the
 // registry (the system's on Windows, our store on Linux) as .reg text.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -8,9 +9,12 @@
 #include "platform/services.h"
 #include "tools/console/commands.h"
 #include "tools/console/file_argument.h"
+#include "tools/console/option_reader.h"
+#include "tools/console/result_names.h"
 #include "tools/reg_files/reg_file_parser.h"
 #include "tools/registry/registry_export.h"
 #include "tools/registry/registry_import.h"
+#include "tools/registry/store_check.h"
 #include "tools/text/reg_file_encoding.h"
 #include "tools/text/shown_text.h"
 
@@ -53,6 +57,24 @@ class StandardOutput final : public ExportOutput {
   bool unwritable_ = false;
 };
 
+// ", in the registry store PATH" where the registry keeps a store of ours.
+std::string InStore() {
+  const std::string store = StoreInUse();
+  return store.empty() ? store : ", in " + store;
+}
+
+// For a key named with slashes where its root key should end: how to name
+// it. A name below the root key may hold a slash, so that only the root
+// key's part is looked at.
+std::string SlashHint(const std::string& keyName) {
+  const std::string root = keyName.substr(0, keyName.find('\\'));
+  if (root.find('/') == std::string::npos) return {};
+  std::string backslashed = keyName;
+  std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+  return "; a key's names are joined by backslashes, not slashes: " +
+         ShownKeyName(backslashed, TextForm::kAnsi);
+}
+
 int Export(const std::string& keyName) {
   std::string error;
   StandardOutput output;
@@ -61,8 +83,8 @@ int Export(const std::string& keyName) {
   // command is over.
   if (result == ERROR_CANTWRITE) return 2;
   if (result != ERROR_SUCCESS) {
-    std::fprintf(stderr, "kelvaron: %s failed with registry error %ld%s\n", error.c_str(),
-                 static_cast<long>(result),
+    std::fprintf(stderr, "kelvaron: %s failed: %s%s%s%s\n", error.c_str(),
+                 DescribeError(result).c_str(), InStore().c_str(), SlashHint(keyName).c_str(),
                  output.Wrote() ? "; what was written is not the whole export" : "");
     return 2;
   }
@@ -108,8 +130,8 @@ int Import(const std::string& file, unsigned codePage) {
       break;
     case RegFileRead::kStopped:
     case RegFileRead::kWhole:
-      std::fprintf(stderr, "kelvaron: %s failed with registry error %ld; %s\n",
-                   report.error.c_str(), static_cast<long>(result), outcome);
+      std::fprintf(stderr, "kelvaron: %s failed: %s%s; %s\n", report.error.c_str(),
+                   DescribeError(result).c_str(), InStore().c_str(), outcome);
       break;
   }
   return 2;
@@ -129,21 +151,33 @@ bool CodePageArgument(const std::string& text, unsigned& codePage) {
 }  // namespace
 
 int RegistryCommand(const Arguments& arguments) {
-  if (!arguments.empty() && arguments[0] == "export" && arguments.size() <= 2) {
-    return Export(arguments.size() == 2 ? arguments[1] : "");
+  constexpr OptionRule kRegistryOptions[] = {{"--code-page", "a code page (1252, 28591 or 65001)"}};
+  GivenArguments given;
+  std::string error;
+  if (!ReadArguments(arguments, kRegistryOptions, given, error)) {
+    return UsageError("registry", error);
   }
-  if (!arguments.empty() && arguments[0] == "import") {
+  const Arguments& operands = given.operands;
+  const std::string action = operands.empty() ? std::string() : operands[0];
+  if (action == "export" && operands.size() <= 2 && given.options.empty()) {
+    if (!StoreReadyFor("registry", arguments)) return 2;
+    return Export(operands.size() == 2 ? operands[1] : "");
+  }
+  if (action == "import" && operands.size() == 2) {
     unsigned codePage = kDefaultRegeditCodePage;
-    if (arguments.size() == 4 && arguments[1] == "--code-page") {
-      if (!CodePageArgument(arguments[2], codePage)) {
-        return UsageError("--code-page takes 1252, 28591 or 65001, not '" +
-                          ShownText(arguments[2], TextForm::kAnsi) + "'");
+    for (const GivenOption& option : given.options) {
+      if (!CodePageArgument(option.value, codePage)) {
+        return UsageError("registry", "--code-page takes 1252, 28591 or 65001, not '" +
+                                          ShownText(option.value, TextForm::kAnsi) + "'");
       }
-      return Import(arguments[3], codePage);
     }
-    if (arguments.size() == 2) return Import(arguments[1], codePage);
+    if (!StoreReadyFor("registry", arguments)) return 2;
+    return Import(operands[1], codePage);
   }
-  return UsageError("registry takes 'export [KEY]' or 'import [--code-page N] FILE'");
+  if (action == "export" && !given.options.empty()) {
+    return UsageError("registry", "--code-page is for import alone");
+  }
+  return UsageError("registry", "registry takes 'export [KEY]' or 'import [--code-page N] FILE'");
 }
 
 }  // namespace kelvaron::tools

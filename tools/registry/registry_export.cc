@@ -292,7 +292,7 @@ LONG ExportKeys(RegistryServices& registry, const std::string& keyName, Exporter
   std::string path;
   const RootKey* root = SplitKeyName(keyName, path);
   if (root == nullptr) {
-    error = "no such root key in " + ShownKeyName(keyName);
+    error = "finding the root key of " + ShownKeyName(keyName);
     return ERROR_BAD_PATHNAME;
   }
   const std::string ansiPath = Utf8ToAnsi(path);

@@ -1,6 +1,7 @@
 #include "tools/registry/store_check.h"
 #include "tools/text/shown_text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/constants.h"
@@ -26,6 +27,11 @@ std::string DescribeStore(bool writing, std::string* readOnly) {
       : opened == ERROR_BAD_PATHNAME ? "the registry store (KELVARON_REGISTRY is set but empty: "
                                        "name a file, or unset it for the default store)"
                                      : "the registry store (there is no home folder)";
+  if (opened == ERROR_FILE_NOT_FOUND && *place != '\0') {
+    return "there is no registry store " + ShownText(place, TextForm::kAnsi) +
+           ": this command makes none, and nothing was read or changed (KELVARON_REGISTRY names "
+           "the store's file; a command that writes, such as kelvaron register, makes it)";
+  }
   if (opened != ERROR_SUCCESS) return store + " cannot be opened: " + DescribeError(opened);
   if (writable) return {};
   std::string unwritable =
@@ -38,6 +44,22 @@ std::string DescribeStore(bool writing, std::string* readOnly) {
 }  // namespace
 
 std::string DescribeStoreProblem(bool writing) { return DescribeStore(writing, nullptr); }
+
+std::string StoreInUse() {
+  const char* place = nullptr;
+  (void)Registry().CheckStore(&place, nullptr);  // its failure is told elsewhere
+  if (place == nullptr || *place == '\0') return {};
+  return "the registry store " + ShownText(place, TextForm::kAnsi);
+}
+
+bool LeavesMissingStoreUnmade(const std::string& command,
+                              const std::vector<std::string>& arguments) {
+  if (command == "list" || command == "close") return true;
+  if (command == "pass-phrase") {
+    return std::find(arguments.begin(), arguments.end(), "reset") != arguments.end();
+  }
+  return command == "registry" && !WritesRegistryStore(command, arguments);
+}
 
 bool UsesRegistryStore(const std::string& command) {
   // typelib reads a file alone; the usage touches nothing.
@@ -52,8 +74,12 @@ bool WritesRegistryStore(const std::string& command, const std::vector<std::stri
   const std::string first = arguments.empty() ? std::string() : arguments[0];
   if (command == "register" || command == "unregister") return true;
   if (command == "pass-phrase") return first == "set" || first == "reset";
-  if (command == "registry") return first == "import";
-  if (command == "script") return first == "register" || first == "unregister";
+  // Options may stand before the action (registry --code-page N import FILE).
+  if (command == "registry") {
+    return std::find(arguments.begin(), arguments.end(), "import") != arguments.end();
+  }
+  // Both of its actions write; any other is a usage error.
+  if (command == "script") return true;
   return false;
 }
 
@@ -64,6 +90,12 @@ bool StoreOpensOrSaysWhy(bool writing) {
   if (problem.empty()) return true;
   std::fprintf(stderr, "kelvaron: %s\n", problem.c_str());
   return false;
+}
+
+bool StoreReadyFor(const std::string& command, const std::vector<std::string>& arguments) {
+  if (!UsesRegistryStore(command)) return true;
+  if (LeavesMissingStoreUnmade(command, arguments)) Registry().LeaveMissingStoreUnmade();
+  return StoreOpensOrSaysWhy(WritesRegistryStore(command, arguments));
 }
 
 }  // namespace kelvaron::tools

@@ -17,7 +17,7 @@
 
 namespace kelvaron::platform::posix::registry {
 
-LONG Database::Open(const std::string& path, std::unique_ptr<Database>& database) {
+LONG Database::Open(const std::string& path, std::unique_ptr<Database>& database, bool make) {
   database.reset();
   // While another process makes the store or switches it to its log, some
   // of the first statements give up at once instead of waiting as every
@@ -26,7 +26,7 @@ LONG Database::Open(const std::string& path, std::unique_ptr<Database>& database
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMilliseconds);
   for (;;) {
-    const LONG opened = OpenOnce(path, database);
+    const LONG opened = OpenOnce(path, database, make);
     if (opened != ERROR_BUSY || std::chrono::steady_clock::now() >= deadline) return opened;
     std::this_thread::sleep_for(kPause);
   }
@@ -84,8 +84,8 @@ bool MayNotWrite(const std::string& path) {
 
 }  // namespace
 
-LONG Database::OpenOnce(const std::string& path, std::unique_ptr<Database>& database) {
-  const LONG opened = OpenAs(path, Access::kReadWrite, database);
+LONG Database::OpenOnce(const std::string& path, std::unique_ptr<Database>& database, bool make) {
+  const LONG opened = OpenAs(path, Access::kReadWrite, database, make);
   // A store that this user may read but not write, or whose folder cannot
   // take the log's files, is opened for reading: first with the log, which
   // holds what a writer has not yet put into the file; where the log's
@@ -102,11 +102,12 @@ LONG Database::OpenOnce(const std::string& path, std::unique_ptr<Database>& data
   return opened;
 }
 
-LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Database>& database) {
+LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Database>& database,
+                      bool make) {
   sqlite3* connection = nullptr;
   int flags = SQLITE_OPEN_NOMUTEX;
   if (access == Access::kReadWrite) {
-    flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    flags |= SQLITE_OPEN_READWRITE | (make ? SQLITE_OPEN_CREATE : 0);
   } else {
     flags |= SQLITE_OPEN_READONLY;
   }
@@ -119,6 +120,11 @@ LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Da
     if ((opened & 0xFF) == SQLITE_CANTOPEN && connection != nullptr &&
         sqlite3_system_errno(connection) == EACCES) {
       return ERROR_ACCESS_DENIED;
+    }
+    // A file that is not there, and was not to be made.
+    if (!make && (opened & 0xFF) == SQLITE_CANTOPEN && connection != nullptr &&
+        sqlite3_system_errno(connection) == ENOENT) {
+      return ERROR_FILE_NOT_FOUND;
     }
     return OpenErrorWithItsCause(connection, RegistryErrorFromSqlite(opened));
   }

@@ -32,10 +32,11 @@ class Database {
   static constexpr int kBusyTimeoutMilliseconds = 5000;
 
   // Opens path (":memory:" for a private store of this connection's own);
-  // the file is made when missing. Gives the registry's error number:
-  // ERROR_ACCESS_DENIED for a file or folder this user may not open, or for
-  // a store without its tables that cannot be written.
-  static LONG Open(const std::string& path, std::unique_ptr<Database>& database);
+  // the file is made when missing and make is set. Gives the registry's
+  // error number: ERROR_FILE_NOT_FOUND for a file that is not there and is
+  // not to be made, ERROR_ACCESS_DENIED for a file or folder this user may
+  // not open, or for a store without its tables that cannot be written.
+  static LONG Open(const std::string& path, std::unique_ptr<Database>& database, bool make = true);
 
   ~Database();
   Database(const Database&) = delete;
@@ -88,11 +89,13 @@ class Database {
 
  private:
   explicit Database(sqlite3* connection) : connection_(connection) {}
-  static LONG OpenOnce(const std::string& path, std::unique_ptr<Database>& database);
+  static LONG OpenOnce(const std::string& path, std::unique_ptr<Database>& database, bool make);
   // ReadOnly opens path for reading with its log; Immutable opens the URI
   // name for reading without it.
   enum class Access { kReadWrite, kReadOnly, kImmutable };
-  static LONG OpenAs(const std::string& name, Access access, std::unique_ptr<Database>& database);
+  // make: the file is made when missing (ReadWrite alone).
+  static LONG OpenAs(const std::string& name, Access access, std::unique_ptr<Database>& database,
+                     bool make = true);
   std::int64_t SchemaVersion();
   // ERROR_UNKNOWN_REVISION for a store of a later schema.
   void CheckSchemaVersion();

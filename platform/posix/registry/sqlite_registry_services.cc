@@ -1,5 +1,7 @@
 #include "platform/posix/registry/sqlite_registry_services.h"
 
+#include <errno.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -23,12 +25,17 @@ LONG SqliteRegistryServices::OpenStore() {
   if (path_) {
     path = *path_;
   } else {
-    const LONG found = FindStorePath(path);
+    const LONG found = FindStorePath(path, makeMissing_);
     place_ = path;
     if (found != ERROR_SUCCESS) return found;
   }
   place_ = path;
-  const LONG opened = Database::Open(path, database_);
+  // Told apart from a file that cannot be opened before SQLite is asked.
+  struct stat status {};
+  if (!makeMissing_ && path != ":memory:" && stat(path.c_str(), &status) != 0 && errno == ENOENT) {
+    return ERROR_FILE_NOT_FOUND;
+  }
+  const LONG opened = Database::Open(path, database_, makeMissing_);
   if (opened != ERROR_SUCCESS) return opened;
   openedBy_ = self;
   // Cursors tell of another connection's view.
@@ -44,6 +51,11 @@ void SqliteRegistryServices::CloseStore() {
   // A connection inherited through fork is the parent's to close.
   if (openedBy_ != getpid()) database_->Abandon();
   database_.reset();
+}
+
+void SqliteRegistryServices::LeaveMissingStoreUnmade() {
+  std::lock_guard lock(mutex_);
+  makeMissing_ = false;
 }
 
 LONG SqliteRegistryServices::CheckStore(const char** place, bool* writable) {

@@ -80,6 +80,7 @@ class SqliteRegistryServices : public RegistryServices {
   // The path of the store's file (or ":memory:"); empty when there is no
   // home folder to find it by.
   LONG CheckStore(const char** place, bool* writable) override;
+  void LeaveMissingStoreUnmade() override;
 
   // Closes this process's connection to the store, so that SQLite folds the
   // store's log into its file and removes it when no other connection is
@@ -119,6 +120,8 @@ class SqliteRegistryServices : public RegistryServices {
   std::unique_ptr<Database> database_;
   int batchDepth_ = 0;
   bool flushAfterBatch_ = false;
+  // Whether a store that is not there is made when it is opened.
+  bool makeMissing_ = true;
   pid_t openedBy_ = 0;
   RegistryHandles handles_;
   ListingCursors cursors_;  // under mutex_

@@ -42,7 +42,7 @@ LONG MakeFolders(const std::string& folder, mode_t mode) {
 
 }  // namespace
 
-LONG FindStorePath(std::string& path) {
+LONG FindStorePath(std::string& path, bool makeFolder) {
   if (const char* named = std::getenv(kStoreVariable); named != nullptr) {
     path = named;
     // Set but empty names no store; the default one is not taken for it.
@@ -61,7 +61,7 @@ LONG FindStorePath(std::string& path) {
   }
   const std::string folder = data + "/kelvaron";
   path = folder + "/registry.db";
-  return MakeFolders(folder, 0700);
+  return makeFolder ? MakeFolders(folder, 0700) : ERROR_SUCCESS;
 }
 
 }  // namespace kelvaron::platform::posix::registry
