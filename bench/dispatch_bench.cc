@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/interface_ref.h"
 #include "bench/programs_object.h"
 #include "component_registration/programs_class.h"
 #include "platform/automation/automation.h"
@@ -44,20 +45,14 @@ constexpr platform::IID kIProgramsId = {
 class ProgramsTypeHolder {
  public:
   ProgramsTypeHolder() {
-    platform::ITypeLib* library = nullptr;
-    if (runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, &library) != S_OK) return;
-    library->GetTypeInfoOfGuid(kIProgramsId, &type_);
-    library->Release();
+    base::InterfaceRef<platform::ITypeLib> library;
+    if (runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, library.Out()) != S_OK) return;
+    library->GetTypeInfoOfGuid(kIProgramsId, type_.Out());
   }
-  ProgramsTypeHolder(const ProgramsTypeHolder&) = delete;
-  ProgramsTypeHolder& operator=(const ProgramsTypeHolder&) = delete;
-  ~ProgramsTypeHolder() {
-    if (type_ != nullptr) type_->Release();
-  }
-  platform::ITypeInfo* Get() const { return type_; }
+  platform::ITypeInfo* Get() const { return type_.Get(); }
 
  private:
-  platform::ITypeInfo* type_ = nullptr;
+  base::InterfaceRef<platform::ITypeInfo> type_;
 };
 
 // nullptr when the module's type library cannot be read.
@@ -153,19 +148,20 @@ class Component {
     server::Module().Initialize(server::ProgramsClassTable(), nullptr);
     void* out = nullptr;
     if (server::PlainInstance::Make(server::IID_IPrograms, &out) == S_OK) {
-      object_ = static_cast<server::IPrograms*>(out);
+      object_.Attach(static_cast<server::IPrograms*>(out));
     }
   }
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   ~Component() {
-    if (object_ != nullptr) object_->Release();
+    // The object goes before the module that counts it.
+    object_.Reset();
     server::Module().Terminate();
   }
-  server::IPrograms* Object() const { return object_; }
+  server::IPrograms* Object() const { return object_.Get(); }
 
  private:
-  server::IPrograms* object_ = nullptr;
+  base::InterfaceRef<server::IPrograms> object_;
 };
 
 // nullptr when the component cannot be set up.

@@ -1,5 +1,6 @@
 #include "component_registration/type_library_registration.h"
 
+#include "base/interface_ref.h"
 #include "component_registration/earlier_library_version.h"
 #include "component_registration/module_paths.h"
 #include "component_registration/other_view.h"
@@ -73,21 +74,18 @@ bool ReplaceExtension(char (&path)[kPathCapacity]) {
 // The library and its path, given back on every path.
 class LoadedLibrary {
  public:
-  LoadedLibrary() { result_ = LoadTypeLibraryFile(&path_, &library_); }
-  ~LoadedLibrary() {
-    if (library_ != nullptr) library_->Release();
-    Strings().SysFreeString(path_);
-  }
+  LoadedLibrary() { result_ = LoadTypeLibraryFile(&path_, library_.Out()); }
+  ~LoadedLibrary() { Strings().SysFreeString(path_); }
   LoadedLibrary(const LoadedLibrary&) = delete;
   LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
   HRESULT Result() const { return result_; }
-  ITypeLib* Library() const { return library_; }
+  ITypeLib* Library() const { return library_.Get(); }
   BSTR Path() const { return path_; }
 
  private:
   BSTR path_ = nullptr;
-  ITypeLib* library_ = nullptr;
+  base::InterfaceRef<ITypeLib> library_;
   HRESULT result_ = E_FAIL;
 };
 
