@@ -77,7 +77,7 @@ ClassTableEntry* ProgramsClassTable() { return classTable; }
 
 HRESULT UnregisterProgramsClassKey() {
   char classId[registration::kGuidTextCapacity];
-  if (!registration::GuidText(CLSID_Programs, classId)) return platform::E_OUTOFMEMORY;
+  registration::GuidText(CLSID_Programs, classId);
   char classKey[sizeof "CLSID\\" + registration::kGuidTextCapacity];
   (void)platform::wsprintfA(classKey, "CLSID\\%s", classId);
   const registration::RemovalScope scope{platform::HKEY_CLASSES_ROOT, classKey};

@@ -158,8 +158,9 @@ void UnregisterTypeLibraryEntry() {
   const char* platformName = attributes->syskind == SYS_WIN64   ? "win64"
                              : attributes->syskind == SYS_WIN32 ? "win32"
                                                                 : nullptr;
-  char guid[kGuidTextCapacity];
-  if (platformName != nullptr && GuidText(attributes->guid, guid)) {
+  if (platformName != nullptr) {
+    char guid[kGuidTextCapacity];
+    GuidText(attributes->guid, guid);
     // The locale's key as the platform names it: the lcid in hexadecimal.
     char localeKey[96];
     (void)wsprintfA(localeKey, "TypeLib\\%s\\%x.%x\\%lx", guid,

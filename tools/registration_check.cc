@@ -29,7 +29,8 @@ constexpr char kCategoriesKey[] = "Implemented Categories";
 
 std::string TextOf(const GUID& guid) {
   char text[registration::kGuidTextCapacity];
-  return registration::GuidText(guid, text) ? std::string(text) : std::string();
+  registration::GuidText(guid, text);
+  return text;
 }
 
 // The parts found undone, and the first read that failed (which ends the
