@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/interface_ref.h"
 #include "bench/opaque_programs.h"
 #include "component_registration/programs_class.h"
 #include "contract/programs_contract.h"
@@ -41,20 +42,14 @@ constexpr char kComponentInvoke[] = "ComponentInvokeGetNumberOfItems";
 class ProgramsTypeHolder {
  public:
   ProgramsTypeHolder() {
-    platform::ITypeLib* library = nullptr;
-    if (runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, &library) != S_OK) return;
-    library->GetTypeInfoOfGuid(contract::IID_IPrograms, &type_);
-    library->Release();
+    base::InterfaceRef<platform::ITypeLib> library;
+    if (runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, library.Out()) != S_OK) return;
+    library->GetTypeInfoOfGuid(contract::IID_IPrograms, type_.Out());
   }
-  ProgramsTypeHolder(const ProgramsTypeHolder&) = delete;
-  ProgramsTypeHolder& operator=(const ProgramsTypeHolder&) = delete;
-  ~ProgramsTypeHolder() {
-    if (type_ != nullptr) type_->Release();
-  }
-  platform::ITypeInfo* Get() const { return type_; }
+  platform::ITypeInfo* Get() const { return type_.Get(); }
 
  private:
-  platform::ITypeInfo* type_ = nullptr;
+  base::InterfaceRef<platform::ITypeInfo> type_;
 };
 
 // nullptr when the module's type library cannot be read.
@@ -150,19 +145,20 @@ class Component {
     server::Module().Initialize(component_registration::ProgramsClassTable(), nullptr);
     void* out = nullptr;
     if (server::PlainInstance::Make(contract::IID_IPrograms, &out) == S_OK) {
-      object_ = static_cast<contract::IPrograms*>(out);
+      object_.Attach(static_cast<contract::IPrograms*>(out));
     }
   }
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
   ~Component() {
-    if (object_ != nullptr) object_->Release();
+    // The object goes before the module that counts it.
+    object_.Reset();
     server::Module().Terminate();
   }
-  contract::IPrograms* Object() const { return object_; }
+  contract::IPrograms* Object() const { return object_.Get(); }
 
  private:
-  contract::IPrograms* object_ = nullptr;
+  base::InterfaceRef<contract::IPrograms> object_;
 };
 
 // nullptr when the component cannot be set up.

@@ -1,5 +1,6 @@
 #include "component_registration/component_categories.h"
 
+#include "base/interface_ref.h"
 #include "platform/automation/category_register.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
@@ -18,21 +19,18 @@ class CategoriesManager {
     void* out = nullptr;
     result_ = CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER,
                                IID_ICatRegister, &out);
-    if (SUCCEEDED(result_)) manager_ = static_cast<ICatRegister*>(out);
-    if (manager_ == nullptr && SUCCEEDED(result_)) result_ = E_NOINTERFACE;
-  }
-  ~CategoriesManager() {
-    if (manager_ != nullptr) manager_->Release();
+    if (SUCCEEDED(result_)) manager_.Attach(static_cast<ICatRegister*>(out));
+    if (!manager_ && SUCCEEDED(result_)) result_ = E_NOINTERFACE;
   }
   CategoriesManager(const CategoriesManager&) = delete;
   CategoriesManager& operator=(const CategoriesManager&) = delete;
 
   // The failure to make the manager, or S_OK.
   HRESULT Result() const { return result_; }
-  ICatRegister* operator->() const { return manager_; }
+  ICatRegister* operator->() const { return manager_.Get(); }
 
  private:
-  ICatRegister* manager_ = nullptr;
+  base::InterfaceRef<ICatRegister> manager_;
   HRESULT result_ = E_FAIL;
 };
 

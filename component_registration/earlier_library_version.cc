@@ -41,7 +41,7 @@ bool HoldsOtherKeys(HKEY key, bool versionKey) {
 void RemoveEarlierVersionEntry(SYSKIND syskind) {
   // TypeLib\{library id}\1.0: the earlier release's library had the same id.
   char libraryId[kGuidTextCapacity];
-  if (!GuidText(contract::LIBID_KELVARONLib, libraryId)) return;
+  GuidText(contract::LIBID_KELVARONLib, libraryId);
   char earlierVersionKey[sizeof "TypeLib\\" + kGuidTextCapacity + sizeof "\\1.0"];
   (void)wsprintfA(earlierVersionKey, "TypeLib\\%s\\1.0", libraryId);
   RegistryServices& registry = Registry();

@@ -1,7 +1,7 @@
 #include "component_registration/other_view.h"
 
+#include "base/guid_text.h"
 #include "platform/ansi_text.h"
-#include "platform/automation/runtime_services.h"
 #include "platform/constants.h"
 #include "platform/question_box.h"
 #include "platform/scoped_key.h"
@@ -18,11 +18,9 @@ constexpr char kServerKey[] = "\\InprocServer32";
 
 }  // namespace
 
-bool GuidText(const GUID& guid, char (&text)[kGuidTextCapacity]) {
-  OLECHAR wide[kGuidTextCapacity];
-  text[0] = '\0';
-  if (StringFromGUID2(guid, wide, kGuidTextCapacity) != kGuidTextCapacity) return false;
-  return WideCharToMultiByte(CP_ACP, 0, wide, -1, text, kGuidTextCapacity, nullptr, nullptr) > 0;
+void GuidText(const GUID& guid, char (&text)[kGuidTextCapacity]) {
+  base::WriteGuidText(base::FieldsOfGuid(guid), text);
+  text[base::kGuidTextLength] = '\0';
 }
 
 REGSAM OtherViewFlag() { return sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64_64KEY; }
@@ -30,7 +28,7 @@ REGSAM OtherViewFlag() { return sizeof(void*) == 8 ? KEY_WOW64_32KEY : KEY_WOW64
 void InprocServerIn(REGSAM viewFlag, const CLSID& classId, char* server, DWORD capacity) {
   server[0] = '\0';
   char guid[kGuidTextCapacity];
-  if (!GuidText(classId, guid)) return;
+  GuidText(classId, guid);
   char path[sizeof kClassesKey + kGuidTextCapacity + sizeof kServerKey];
   (void)wsprintfA(path, "%s%s%s", kClassesKey, guid, kServerKey);
   ScopedKey key(Registry());

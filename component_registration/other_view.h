@@ -13,9 +13,9 @@
 namespace kelvaron::component_registration {
 
 // A GUID's text in braces, as the registry's key names write it, with its
-// NUL. False, with text empty, where it cannot be had.
+// NUL.
 inline constexpr int kGuidTextCapacity = 39;
-bool GuidText(const platform::GUID& guid, char (&text)[kGuidTextCapacity]);
+void GuidText(const platform::GUID& guid, char (&text)[kGuidTextCapacity]);
 
 // The access flag that opens the other bitness's view: the 32-bit view from
 // a 64-bit module, the 64-bit view from a 32-bit one.

@@ -62,7 +62,7 @@ ClassTableEntry* ProgramsClassTable() { return classTable; }
 
 HRESULT UnregisterProgramsClassKey() {
   char classId[kGuidTextCapacity];
-  if (!GuidText(contract::CLSID_Programs, classId)) return platform::E_OUTOFMEMORY;
+  GuidText(contract::CLSID_Programs, classId);
   char classKey[sizeof "CLSID\\" + kGuidTextCapacity];
   (void)platform::wsprintfA(classKey, "CLSID\\%s", classId);
   const registration::RemovalScope scope{platform::HKEY_CLASSES_ROOT, classKey};

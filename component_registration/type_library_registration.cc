@@ -1,5 +1,6 @@
 #include "component_registration/type_library_registration.h"
 
+#include "base/interface_ref.h"
 #include "component_registration/earlier_library_version.h"
 #include "component_registration/module_paths.h"
 #include "component_registration/other_view.h"
@@ -75,21 +76,18 @@ bool ReplaceExtension(char (&path)[kPathCapacity]) {
 // The library and its path, given back on every path.
 class LoadedLibrary {
  public:
-  LoadedLibrary() { result_ = LoadTypeLibraryFile(&path_, &library_); }
-  ~LoadedLibrary() {
-    if (library_ != nullptr) library_->Release();
-    Strings().SysFreeString(path_);
-  }
+  LoadedLibrary() { result_ = LoadTypeLibraryFile(&path_, library_.Out()); }
+  ~LoadedLibrary() { Strings().SysFreeString(path_); }
   LoadedLibrary(const LoadedLibrary&) = delete;
   LoadedLibrary& operator=(const LoadedLibrary&) = delete;
 
   HRESULT Result() const { return result_; }
-  ITypeLib* Library() const { return library_; }
+  ITypeLib* Library() const { return library_.Get(); }
   BSTR Path() const { return path_; }
 
  private:
   BSTR path_ = nullptr;
-  ITypeLib* library_ = nullptr;
+  base::InterfaceRef<ITypeLib> library_;
   HRESULT result_ = E_FAIL;
 };
 
@@ -162,8 +160,9 @@ void UnregisterTypeLibraryEntry() {
   const char* platformName = attributes->syskind == SYS_WIN64   ? "win64"
                              : attributes->syskind == SYS_WIN32 ? "win32"
                                                                 : nullptr;
-  char guid[kGuidTextCapacity];
-  if (platformName != nullptr && GuidText(attributes->guid, guid)) {
+  if (platformName != nullptr) {
+    char guid[kGuidTextCapacity];
+    GuidText(attributes->guid, guid);
     // The locale's key as the platform names it: the lcid in hexadecimal.
     char localeKey[96];
     (void)wsprintfA(localeKey, "TypeLib\\%s\\%x.%x\\%lx", guid,

@@ -1,5 +1,8 @@
 #include "server/shared_type_info.h"
 
+#include <utility>
+
+#include "base/interface_ref.h"
 #include "platform/allocator.h"
 #include "platform/ansi_text.h"
 #include "platform/automation/component_runtime.h"
@@ -38,22 +41,20 @@ HRESULT SharedTypeInfo::Load(LCID lcid) {
   {
     CriticalSectionHold hold(Module().SharedDataLock);
     if (TypeInfo.load(std::memory_order_relaxed) == nullptr) {
-      ITypeLib* library = nullptr;
-      result = FindLibrary(lcid, &library);
+      base::InterfaceRef<ITypeLib> library;
+      result = FindLibrary(lcid, library.Out());
       if (result >= 0) {
-        ITypeInfo* info = nullptr;
-        result = library->GetTypeInfoOfGuid(InterfaceId, &info);
+        base::InterfaceRef<ITypeInfo> info;
+        result = library->GetTypeInfoOfGuid(InterfaceId, info.Out());
         if (result >= 0) {
-          ITypeInfo* chosen = info;
-          void* second = nullptr;
-          if (info->QueryInterface(IID_ITypeInfo2, &second) >= 0 && second != nullptr) {
-            chosen = static_cast<ITypeInfo*>(second);
-            info->Release();
+          // The ITypeInfo2 face where there is one, else the one asked for.
+          base::InterfaceRef<ITypeInfo> second;
+          if (info->QueryInterface(IID_ITypeInfo2, second.OutVoid()) >= 0 && second) {
+            info = std::move(second);
           }
-          BuildNameCache(chosen);
-          TypeInfo.store(chosen, std::memory_order_release);
+          BuildNameCache(info.Get());
+          TypeInfo.store(info.Detach(), std::memory_order_release);
         }
-        library->Release();
       }
     }
   }

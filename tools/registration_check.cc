@@ -30,7 +30,8 @@ constexpr char kCategoriesKey[] = "Implemented Categories";
 
 std::string TextOf(const GUID& guid) {
   char text[component_registration::kGuidTextCapacity];
-  return component_registration::GuidText(guid, text) ? std::string(text) : std::string();
+  component_registration::GuidText(guid, text);
+  return text;
 }
 
 // The parts found undone, and the first read that failed (which ends the

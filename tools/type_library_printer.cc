@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/guid_text.h"
+#include "base/interface_ref.h"
 #include "platform/constants.h"
 #include "platform/services.h"
 #include "tools/text/text_bridge.h"
@@ -11,24 +13,6 @@ namespace kelvaron::tools {
 using namespace platform;
 
 namespace {
-
-// Releases what the type-library services handed out.
-template <typename T>
-class Held {
- public:
-  Held() = default;
-  ~Held() {
-    if (p_ != nullptr) p_->Release();
-  }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-  T** Out() { return &p_; }
-  T* operator->() const { return p_; }
-  T* Get() const { return p_; }
-
- private:
-  T* p_ = nullptr;
-};
 
 std::string Take(BSTR text) {
   std::string out = text == nullptr ? "" : FromAutomationString(text, CP_UTF8);
@@ -42,14 +26,7 @@ std::string Hex(unsigned long value) {
   return text;
 }
 
-std::string GuidText(const GUID& guid) {
-  char text[40];
-  std::snprintf(text, sizeof text, "{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                static_cast<unsigned long>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0],
-                guid.Data4[1], guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5],
-                guid.Data4[6], guid.Data4[7]);
-  return text;
-}
+std::string GuidText(const GUID& guid) { return base::GuidText(base::FieldsOfGuid(guid)); }
 
 const char* Named(int value, std::initializer_list<std::pair<int, const char*>> names) {
   for (const auto& [number, name] : names) {
@@ -74,7 +51,7 @@ std::string TypeText(ITypeInfo& owner, const TYPEDESC& type) {
     case VT_PTR:
       return "VT_PTR(" + (type.lptdesc ? TypeText(owner, *type.lptdesc) : std::string("?")) + ")";
     case VT_USERDEFINED: {
-      Held<ITypeInfo> referenced;
+      base::InterfaceRef<ITypeInfo> referenced;
       BSTR name = nullptr;
       if (owner.GetRefTypeInfo(type.hreftype, referenced.Out()) == S_OK &&
           referenced->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr) == S_OK) {
@@ -172,7 +149,7 @@ void DescribeType(ITypeInfo& type, const std::string& heading, std::string& out)
   for (UINT i = 0; i < attributes->cImplTypes; ++i) {
     HREFTYPE reference = 0;
     INT flags = 0;
-    Held<ITypeInfo> implemented;
+    base::InterfaceRef<ITypeInfo> implemented;
     BSTR implementedName = nullptr;
     if (type.GetRefTypeOfImplType(i, &reference) == S_OK &&
         type.GetImplTypeFlags(i, &flags) == S_OK &&
@@ -191,7 +168,7 @@ void DescribeType(ITypeInfo& type, const std::string& heading, std::string& out)
   type.ReleaseTypeAttr(attributes);
   if (dual) {
     HREFTYPE reference = 0;
-    Held<ITypeInfo> view;
+    base::InterfaceRef<ITypeInfo> view;
     if (type.GetRefTypeOfImplType(static_cast<UINT>(-1), &reference) == S_OK &&
         type.GetRefTypeInfo(reference, view.Out()) == S_OK) {
       DescribeType(*view.Get(), "  interface view", out);
@@ -227,7 +204,7 @@ std::string DescribeTypeLibrary(ITypeLib& library, HRESULT& hr) {
   const UINT count = library.GetTypeInfoCount();
   out += "  types " + std::to_string(count) + "\n";
   for (UINT i = 0; i < count; ++i) {
-    Held<ITypeInfo> type;
+    base::InterfaceRef<ITypeInfo> type;
     if (library.GetTypeInfo(i, type.Out()) != S_OK) {
       out += "type " + std::to_string(i) + ": not available\n";
       continue;

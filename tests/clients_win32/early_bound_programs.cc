@@ -35,15 +35,16 @@ EarlyBoundPrograms::EarlyBoundPrograms() {
   void* factory = nullptr;
   made_ = getClassObject(contract::CLSID_Programs, platform::IID_IClassFactory, &factory);
   if (made_ < 0) return;
-  auto* classFactory = static_cast<platform::IClassFactory*>(factory);
+  const base::InterfaceRef<platform::IClassFactory> classFactory(
+      static_cast<platform::IClassFactory*>(factory));
   void* object = nullptr;
   made_ = classFactory->CreateInstance(nullptr, contract::IID_IPrograms, &object);
-  classFactory->Release();
-  if (made_ >= 0) programs_ = static_cast<contract::IPrograms*>(object);
+  if (made_ >= 0) programs_.Attach(static_cast<contract::IPrograms*>(object));
 }
 
 EarlyBoundPrograms::~EarlyBoundPrograms() {
-  if (programs_ != nullptr) programs_->Release();
+  // The object's code is in the module: it goes first.
+  programs_.Reset();
   if (module_ != nullptr) static_cast<void>(::FreeLibrary(module_));
 }
 

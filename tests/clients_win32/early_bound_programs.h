@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "base/interface_ref.h"
 #include "contract/programs_contract.h"
 
 namespace kelvaron::clients {
@@ -21,7 +22,7 @@ class EarlyBoundPrograms {
 
   // S_OK once the object is made, else the failure of the step that failed.
   HRESULT Made() const { return made_; }
-  contract::IPrograms* operator->() const { return programs_; }
+  contract::IPrograms* operator->() const { return programs_.Get(); }
 
   // The two methods that take text, with the automation string made and
   // freed around the call.
@@ -30,7 +31,7 @@ class EarlyBoundPrograms {
 
  private:
   HMODULE module_ = nullptr;
-  contract::IPrograms* programs_ = nullptr;
+  base::InterfaceRef<contract::IPrograms> programs_;
   HRESULT made_ = E_FAIL;
 };
 

@@ -63,7 +63,7 @@ class CategoriesTest : public ClassesRootTest {
     ClassesRootTest::SetUp();
     if (IsSkipped()) return;
     ASSERT_EQ(CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER,
-                               IID_ICatRegister, manager_.Out()),
+                               IID_ICatRegister, manager_.OutVoid()),
               S_OK);
   }
 
@@ -83,7 +83,7 @@ class CategoriesTest : public ClassesRootTest {
     return E_FAIL;
   }
 
-  Ref<ICatRegister> manager_;
+  InterfaceRef<ICatRegister> manager_;
 };
 
 TEST_F(CategoriesTest, ClassCategoryKeysWrittenAndRemoved) {
@@ -178,14 +178,14 @@ TEST_F(CategoriesTest, DescriptionsByLocaleWrittenAndRemoved) {
 }
 
 TEST_F(CategoriesTest, ManagerIsAnICatRegisterAndNoAggregate) {
-  Ref<IUnknown> unknown;
-  EXPECT_EQ(manager_->QueryInterface(IID_IUnknown, unknown.Out()), S_OK);
-  Ref<IClassFactory> factory;
-  EXPECT_EQ(manager_->QueryInterface(IID_IClassFactory, factory.Out()), E_NOINTERFACE);
+  InterfaceRef<IUnknown> unknown;
+  EXPECT_EQ(manager_->QueryInterface(IID_IUnknown, unknown.OutVoid()), S_OK);
+  InterfaceRef<IClassFactory> factory;
+  EXPECT_EQ(manager_->QueryInterface(IID_IClassFactory, factory.OutVoid()), E_NOINTERFACE);
   EXPECT_EQ(factory.Get(), nullptr);
-  Ref<IUnknown> aggregate;
+  InterfaceRef<IUnknown> aggregate;
   EXPECT_EQ(CoCreateInstance(CLSID_StdComponentCategoriesMgr, unknown.Get(), CLSCTX_INPROC_SERVER,
-                             IID_IUnknown, aggregate.Out()),
+                             IID_IUnknown, aggregate.OutVoid()),
             CLASS_E_NOAGGREGATION);
   EXPECT_EQ(aggregate.Get(), nullptr);
 }
@@ -196,9 +196,9 @@ TEST_F(CategoriesTest, UnavailableManager) {
     ~Restore() { runtime::SetCategoriesManagerAvailableForTesting(true); }
   } restore;
   runtime::SetCategoriesManagerAvailableForTesting(false);
-  Ref<ICatRegister> none;
+  InterfaceRef<ICatRegister> none;
   EXPECT_EQ(CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER,
-                             IID_ICatRegister, none.Out()),
+                             IID_ICatRegister, none.OutVoid()),
             REGDB_E_CLASSNOTREG);
   EXPECT_EQ(none.Get(), nullptr);
 }

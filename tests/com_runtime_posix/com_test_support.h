@@ -1,4 +1,4 @@
-// What the component runtime's tests share: a holder of one reference, the
+// What the component runtime's tests share: the owner of a reference (base), the
 // paths of the modules they load as UTF-16, string values written straight
 // into the registry, and a fixture that gives each test an empty
 // HKEY_CLASSES_ROOT in the process's own store.
@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/interface_ref.h"
 #include "platform/constants.h"
 #include "platform/scoped_key.h"
 #include "platform/services.h"
@@ -20,31 +21,7 @@ namespace kelvaron::com_test {
 
 using namespace platform;
 
-template <typename T>
-class Ref {
- public:
-  Ref() = default;
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  ~Ref() { Reset(); }
-  T* Get() const { return p_; }
-  T* operator->() const { return p_; }
-  // For an out parameter of type void**; gives back what was held first.
-  void** Out() {
-    Reset();
-    return reinterpret_cast<void**>(&p_);
-  }
-  T** Typed() {
-    Reset();
-    return &p_;
-  }
-  void Reset() {
-    if (p_ != nullptr) std::exchange(p_, nullptr)->Release();
-  }
-
- private:
-  T* p_ = nullptr;
-};
+using base::InterfaceRef;
 
 // ASCII text (our test paths) as UTF-16.
 inline std::u16string Wide(const std::string& text) {

@@ -88,13 +88,13 @@ TEST_F(FreeUnusedTest, UnloadedOnlyWhenNothingOfItIsInUse) {
       {"a lock held", Hold::kLock},
   };
   for (const Case& c : cases) {
-    Ref<ITestAnswer> object;
-    Ref<IClassFactory> factory;
+    InterfaceRef<ITestAnswer> object;
+    InterfaceRef<IClassFactory> factory;
     ASSERT_EQ(CoGetClassObject(kTestClassId, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                               factory.Out()),
+                               factory.OutVoid()),
               S_OK)
         << c.name;
-    ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestAnswer, object.Out()), S_OK) << c.name;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestAnswer, object.OutVoid()), S_OK) << c.name;
     if (c.hold == Hold::kLock) {
       ASSERT_EQ(factory->LockServer(1), S_OK) << c.name;
     }
@@ -109,9 +109,9 @@ TEST_F(FreeUnusedTest, UnloadedOnlyWhenNothingOfItIsInUse) {
     factory.Reset();
     if (c.hold == Hold::kLock) {
       // The lock is given back through the class object, asked for again.
-      Ref<IClassFactory> again;
+      InterfaceRef<IClassFactory> again;
       ASSERT_EQ(CoGetClassObject(kTestClassId, CLSCTX_INPROC_SERVER, nullptr, IID_IClassFactory,
-                                 again.Out()),
+                                 again.OutVoid()),
                 S_OK);
       EXPECT_EQ(again->LockServer(0), S_OK);
     }
@@ -124,10 +124,10 @@ TEST_F(FreeUnusedTest, LoadedOnceHoweverOftenAskedFor) {
   CountingModules modules;
   const ScopedServices scoped(WithModules(modules));
   {
-    Ref<ITestAnswer> objects[3];
-    for (Ref<ITestAnswer>& object : objects) {
+    InterfaceRef<ITestAnswer> objects[3];
+    for (InterfaceRef<ITestAnswer>& object : objects) {
       ASSERT_EQ(CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAnswer,
-                                 object.Out()),
+                                 object.OutVoid()),
                 S_OK);
     }
     EXPECT_EQ(modules.held, 1);
@@ -144,9 +144,9 @@ TEST_F(FreeUnusedTest, ModuleThatIsNoServerIsNotKept) {
   const ScopedServices scoped(WithModules(modules));
   SetClassesString(std::string(kTestClassKey) + "\\InprocServer32", nullptr,
                    KELVARON_TEST_NO_SERVER_PATH);
-  Ref<IUnknown> object;
+  InterfaceRef<IUnknown> object;
   EXPECT_EQ(
-      CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.Out()),
+      CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.OutVoid()),
       CO_E_ERRORINDLL);
   EXPECT_EQ(modules.held, 0);
   EXPECT_FALSE(IsLoaded(KELVARON_TEST_NO_SERVER_PATH));

@@ -95,23 +95,25 @@ TEST_F(ObjectCreationTest, ObjectMadeByProgId) {
   SetClassesString("KelvaronTest.Answer\\CLSID", nullptr, kTestClassText);
   CLSID classId;
   ASSERT_EQ(CLSIDFromProgID(u"KelvaronTest.Answer", &classId), S_OK);
-  Ref<ITestAnswer> object;
-  ASSERT_EQ(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAnswer, object.Out()),
-            S_OK);
+  InterfaceRef<ITestAnswer> object;
+  ASSERT_EQ(
+      CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, IID_ITestAnswer, object.OutVoid()),
+      S_OK);
   EXPECT_EQ(object->Answer(), test_server::kAnswer);
 }
 
 TEST_F(ObjectCreationTest, ClassObjectMakesObjects) {
-  Ref<IClassFactory> factory;
-  ASSERT_EQ(CoGetClassObject(kTestClassId, CLSCTX_ALL, nullptr, IID_IClassFactory, factory.Out()),
-            S_OK);
-  Ref<ITestAnswer> object;
-  ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestAnswer, object.Out()), S_OK);
+  InterfaceRef<IClassFactory> factory;
+  ASSERT_EQ(
+      CoGetClassObject(kTestClassId, CLSCTX_ALL, nullptr, IID_IClassFactory, factory.OutVoid()),
+      S_OK);
+  InterfaceRef<ITestAnswer> object;
+  ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITestAnswer, object.OutVoid()), S_OK);
   EXPECT_EQ(object->Answer(), test_server::kAnswer);
   // What the server answers passes through as it is.
-  Ref<IUnknown> notAFactory;
+  InterfaceRef<IUnknown> notAFactory;
   EXPECT_EQ(CoGetClassObject(kTestClassId, CLSCTX_INPROC_SERVER, nullptr, IID_ITestAnswer,
-                             notAFactory.Out()),
+                             notAFactory.OutVoid()),
             E_NOINTERFACE);
   EXPECT_EQ(notAFactory.Get(), nullptr);
 }
@@ -148,14 +150,15 @@ TEST_F(ObjectCreationTest, FailuresOnTheWayToAnObject) {
     if (c.server != nullptr) {
       SetClassesString(std::string(kOtherClassKey) + "\\InprocServer32", nullptr, c.server);
     }
-    Ref<IUnknown> object;
-    EXPECT_EQ(CoCreateInstance(kOtherClassId, nullptr, c.context, IID_IUnknown, object.Out()),
+    InterfaceRef<IUnknown> object;
+    EXPECT_EQ(CoCreateInstance(kOtherClassId, nullptr, c.context, IID_IUnknown, object.OutVoid()),
               c.result)
         << c.name;
     EXPECT_EQ(object.Get(), nullptr) << c.name;
-    Ref<IClassFactory> factory;
-    EXPECT_EQ(CoGetClassObject(kOtherClassId, c.context, nullptr, IID_IClassFactory, factory.Out()),
-              c.result)
+    InterfaceRef<IClassFactory> factory;
+    EXPECT_EQ(
+        CoGetClassObject(kOtherClassId, c.context, nullptr, IID_IClassFactory, factory.OutVoid()),
+        c.result)
         << c.name;
     EXPECT_EQ(factory.Get(), nullptr) << c.name;
   }
@@ -168,30 +171,30 @@ TEST_F(ObjectCreationTest, AWantOfDescriptorsIsToldAsSuch) {
   SetClassesString(std::string(kOtherClassKey) + "\\InprocServer32", nullptr,
                    "/nonexistent/kelvaron_server.so");
   HRESULT made = S_OK;
-  Ref<IUnknown> object;
+  InterfaceRef<IUnknown> object;
   {
     kelvaron::test_support::AllDescriptorsTaken taken;
     ASSERT_TRUE(taken.Exhausted());
-    made =
-        CoCreateInstance(kOtherClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, object.Out());
+    made = CoCreateInstance(kOtherClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                            object.OutVoid());
   }
   EXPECT_EQ(made, HRESULT_FROM_WIN32(ERROR_TOO_MANY_OPEN_FILES));
   EXPECT_EQ(object.Get(), nullptr);
 }
 
 TEST_F(ObjectCreationTest, ServersOwnRefusalsPassThrough) {
-  Ref<IUnknown> outer;
+  InterfaceRef<IUnknown> outer;
   ASSERT_EQ(
-      CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, outer.Out()),
+      CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, outer.OutVoid()),
       S_OK);
-  Ref<IUnknown> aggregate;
+  InterfaceRef<IUnknown> aggregate;
   EXPECT_EQ(CoCreateInstance(kTestClassId, outer.Get(), CLSCTX_INPROC_SERVER, IID_IUnknown,
-                             aggregate.Out()),
+                             aggregate.OutVoid()),
             CLASS_E_NOAGGREGATION);
   EXPECT_EQ(aggregate.Get(), nullptr);
-  Ref<IClassFactory> notAnswer;
+  InterfaceRef<IClassFactory> notAnswer;
   EXPECT_EQ(CoCreateInstance(kTestClassId, nullptr, CLSCTX_INPROC_SERVER, IID_IClassFactory,
-                             notAnswer.Out()),
+                             notAnswer.OutVoid()),
             E_NOINTERFACE);
   EXPECT_EQ(notAnswer.Get(), nullptr);
 }

@@ -8,10 +8,10 @@
 
 #include "platform/automation/component_runtime.h"
 #include "platform/type_library_services.h"
+#include "tests/cases/test_ids.h"
 #include "tests/cases/typelib_registration_layout.h"
 #include "tests/com_runtime_posix/com_test_support.h"
 #include "tests/fakes/small_stack_thread.h"
-#include "tests/cases/test_ids.h"
 
 namespace kelvaron::com_test {
 namespace {
@@ -27,7 +27,7 @@ class TypeLibRegistrationTest : public ClassesRootTest {
  protected:
   // Read once for all the tests: reading the module takes a while.
   static void SetUpTestSuite() {
-    ASSERT_EQ(LoadTypeLib(Wide(kModulePath).c_str(), shared_.Typed()), S_OK) << kModulePath;
+    ASSERT_EQ(LoadTypeLib(Wide(kModulePath).c_str(), shared_.Out()), S_OK) << kModulePath;
   }
   static void TearDownTestSuite() { shared_.Reset(); }
 
@@ -51,13 +51,13 @@ class TypeLibRegistrationTest : public ClassesRootTest {
     return text;
   }
 
-  static inline Ref<ITypeLib> shared_;
+  static inline InterfaceRef<ITypeLib> shared_;
   ITypeLib* library_ = nullptr;
 };
 
 TEST_F(TypeLibRegistrationTest, RoundTripWritesTheTableAndRemovesItAll) {
-  Ref<ITypeLib> loaded;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, loaded.Typed()), TYPE_E_LIBNOTREGISTERED);
+  InterfaceRef<ITypeLib> loaded;
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, loaded.Out()), TYPE_E_LIBNOTREGISTERED);
   EXPECT_EQ(loaded.Get(), nullptr);
 
   ASSERT_EQ(Register(), S_OK);
@@ -65,13 +65,13 @@ TEST_F(TypeLibRegistrationTest, RoundTripWritesTheTableAndRemovesItAll) {
             fakes::ExpectedTypeLibLayout({kModulePath, FolderOf(kModulePath), Flags()}));
 
   // The library is registered for the neutral locale, which serves any.
-  ASSERT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0x409, loaded.Typed()), S_OK);
+  ASSERT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0x409, loaded.Out()), S_OK);
   TLIBATTR* attributes = nullptr;
   ASSERT_EQ(loaded->GetLibAttr(&attributes), S_OK);
   EXPECT_TRUE(IsEqualGUID(attributes->guid, kLibraryId));
   loaded->ReleaseTLibAttr(attributes);
   // A caller of version 1.0 is given 1.1, the addition to it.
-  ASSERT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.Typed()), S_OK);
+  ASSERT_EQ(LoadRegTypeLib(kLibraryId, 1, 0, 0, loaded.Out()), S_OK);
   ASSERT_EQ(loaded->GetLibAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->wMinorVerNum, 1);
   loaded->ReleaseTLibAttr(attributes);
@@ -79,7 +79,7 @@ TEST_F(TypeLibRegistrationTest, RoundTripWritesTheTableAndRemovesItAll) {
   ASSERT_EQ(UnRegisterTypeLib(kLibraryId, 1, 1, 0, SYS_WIN32), S_OK);
   EXPECT_EQ(ClassesRows("TypeLib"), (std::vector<fakes::RegistryRow>{{"TypeLib", {}, 0, {}}}));
   EXPECT_EQ(ClassesRows("Interface"), (std::vector<fakes::RegistryRow>{{"Interface", {}, 0, {}}}));
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, loaded.Typed()), TYPE_E_LIBNOTREGISTERED);
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, loaded.Out()), TYPE_E_LIBNOTREGISTERED);
 }
 
 TEST_F(TypeLibRegistrationTest, UnregisteringRemovesATreeDeeperThanASmallStackHolds) {
@@ -205,8 +205,8 @@ TEST_F(TypeLibRegistrationTest, NullArguments) {
 TEST_F(TypeLibRegistrationTest, RegisteredPathThatIsGoneFailsToLoad) {
   SetClassesString(std::string(kLibraryKey) + "\\1.1\\0\\win32", nullptr,
                    "/nonexistent/Kelvaron.so");
-  Ref<ITypeLib> loaded;
-  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, loaded.Typed()), TYPE_E_CANTLOADLIBRARY);
+  InterfaceRef<ITypeLib> loaded;
+  EXPECT_EQ(LoadRegTypeLib(kLibraryId, 1, 1, 0, loaded.Out()), TYPE_E_CANTLOADLIBRARY);
   EXPECT_EQ(loaded.Get(), nullptr);
 }
 

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/interface_ref.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
 #include "platform/services.h"
 #include "platform/type_library_services.h"
-#include "tests/cases/typelib_registration_layout.h"
 #include "tests/cases/test_ids.h"
+#include "tests/cases/typelib_registration_layout.h"
 
 namespace kelvaron::platform {
 namespace {
@@ -53,17 +54,7 @@ std::string ProgramFolder() {
 // ASCII text (the path under Wine) as UTF-16.
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
 
-class Library {
- public:
-  ~Library() {
-    if (library_ != nullptr) library_->Release();
-  }
-  ITypeLib** Out() { return &library_; }
-  ITypeLib* Get() const { return library_; }
-
- private:
-  ITypeLib* library_ = nullptr;
-};
+using Library = base::InterfaceRef<ITypeLib>;
 
 TEST(TypeLibLayoutTest, RegistrationWritesTheTableAndUnregistrationRemovesIt) {
   const std::string folder = ProgramFolder();

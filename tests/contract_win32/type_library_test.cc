@@ -9,9 +9,10 @@
 
 #include <string>
 
+#include "base/interface_ref.h"
+#include "tests/cases/test_ids.h"
 #include "tests/contract_win32/module_path.h"
 #include "tests/fakes/programs_methods.h"
-#include "tests/cases/test_ids.h"
 
 namespace kelvaron::contract {
 namespace {
@@ -33,15 +34,7 @@ constexpr SYSKIND kSysKind = SYS_WIN32;
 constexpr SHORT kSlotBytes = 4;
 #endif
 
-template <typename T>
-struct Released {
-  T* p = nullptr;
-  ~Released() {
-    if (p != nullptr) p->Release();
-  }
-  T** Out() { return &p; }
-  T* operator->() { return p; }
-};
+using kelvaron::base::InterfaceRef;
 
 std::string Narrow(BSTR text) {
   std::string out;
@@ -60,7 +53,7 @@ class TypeLibraryTest : public ::testing::Test {
   // The methods first..first+count of the method table in the interface view of the
   // dual interface interfaceId.
   void CheckInterfaceView(const GUID& interfaceId, UINT first, UINT count);
-  Released<ITypeLib> library_;
+  InterfaceRef<ITypeLib> library_;
 };
 
 TEST_F(TypeLibraryTest, LibraryAttributesAndThreeTypesCoclassFirst) {
@@ -94,7 +87,7 @@ TEST_F(TypeLibraryTest, LibraryAttributesAndThreeTypesCoclassFirst) {
 }
 
 TEST_F(TypeLibraryTest, TheCoclassCanBeCreatedAndDefaultsToIPrograms2) {
-  Released<ITypeInfo> coclass;
+  InterfaceRef<ITypeInfo> coclass;
   ASSERT_EQ(library_->GetTypeInfoOfGuid(kClassId, coclass.Out()), S_OK);
   TYPEATTR* attributes = nullptr;
   ASSERT_EQ(coclass->GetTypeAttr(&attributes), S_OK);
@@ -115,7 +108,7 @@ TEST_F(TypeLibraryTest, TheCoclassCanBeCreatedAndDefaultsToIPrograms2) {
     EXPECT_EQ(flags, implementedCases[index].first);
     HREFTYPE reference = 0;
     ASSERT_EQ(coclass->GetRefTypeOfImplType(index, &reference), S_OK);
-    Released<ITypeInfo> implemented;
+    InterfaceRef<ITypeInfo> implemented;
     ASSERT_EQ(coclass->GetRefTypeInfo(reference, implemented.Out()), S_OK);
     ASSERT_EQ(implemented->GetTypeAttr(&attributes), S_OK);
     EXPECT_TRUE(IsEqualGUID(attributes->guid, *implementedCases[index].second));
@@ -164,7 +157,7 @@ TEST_F(TypeLibraryTest, EachInterfaceViewHoldsItsOwnMethodsAsGiven) {
 }
 
 void TypeLibraryTest::CheckInterfaceView(const GUID& interfaceId, UINT first, UINT count) {
-  Released<ITypeInfo> dispatch;
+  InterfaceRef<ITypeInfo> dispatch;
   ASSERT_EQ(library_->GetTypeInfoOfGuid(interfaceId, dispatch.Out()), S_OK);
   TYPEATTR* attributes = nullptr;
   ASSERT_EQ(dispatch->GetTypeAttr(&attributes), S_OK);
@@ -191,7 +184,7 @@ void TypeLibraryTest::CheckInterfaceView(const GUID& interfaceId, UINT first, UI
 
   HREFTYPE reference = 0;
   ASSERT_EQ(dispatch->GetRefTypeOfImplType(-1, &reference), S_OK);
-  Released<ITypeInfo> view;
+  InterfaceRef<ITypeInfo> view;
   ASSERT_EQ(dispatch->GetRefTypeInfo(reference, view.Out()), S_OK);
   ASSERT_EQ(view->GetTypeAttr(&attributes), S_OK);
   EXPECT_EQ(attributes->typekind, TKIND_INTERFACE);

@@ -35,6 +35,7 @@ class TestBstr {
   std::u16string storage_;
 };
 
+// The UTF-8 form of length units of text, an unpaired surrogate as U+FFFD.
 std::string Utf8(BSTR text, UINT length);
 
 }  // namespace kelvaron::fakes

@@ -155,7 +155,7 @@ check_completion "name pid total used " kelvaron list --sort ""
 check_completion "kb " kelvaron list --units k
 check_completion "reset set " kelvaron pass-phrase ""
 check_completion "export import " kelvaron registry ""
-check_completion "--pass-phrase-stdin " kelvaron close --
+check_completion "--dry-run --help --pass-phrase-stdin " kelvaron close --
 check_completion "--version " kelvaron --v
 # close completes the names of the running programs: this shell's among them.
 names=$(complete_words kelvaron close bas)

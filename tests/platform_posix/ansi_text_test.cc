@@ -83,7 +83,10 @@ TEST(CompareTest, CaseInsensitiveComparisonFoldsTheLettersTheRegistryFolds) {
       {"\xC3\x89", "\xC3\xA0", 1},                                  // É after à, as é is
       {"\xC3\xA9", "z", 1},                                         // bytes compare unsigned
       {"\xC3", "\xC3\x89", -1},  // a lone lead byte stays as it is
-      {"[", "A", -1},            // letters fold to lower case
+      // Cut sequences are bytes, not characters: they stay as they are.
+      {"\xE2\x82", "\xE2\x83", -1},
+      {"\xF0\x9F", "\xF0\x9E", 1},
+      {"[", "A", -1},  // letters fold to lower case
       {"_", "a", -1},
   };
   for (const auto& sample : cases) {

@@ -30,7 +30,7 @@ TEST(QuestionTextTest, RendersSignCaptionLinesAndPrompt) {
       {"Two\r\nlines", "x", "\xE2\x9A\xA0 Two lines\nx\nYes/No? "},
       // Terminal controls inside a name cannot rewrite what is shown.
       {"K", "Close \x1B[2Jevil\r.exe?", "\xE2\x9A\xA0 K\nClose ?[2Jevil?.exe?\nYes/No? "},
-      {"K", "tab\there \x7F \xC2\x9B", "\xE2\x9A\xA0 K\ntab\there ? ?\nYes/No? "},
+      {"K", "tab\there \x7F \xC2\x9B", "\xE2\x9A\xA0 K\ntab?here ? ?\nYes/No? "},
       {"K", "caf\xC3\xA9 \xFF", "\xE2\x9A\xA0 K\ncaf\xC3\xA9 ?\nYes/No? "},
   };
   for (const auto& sample : cases) {

@@ -19,10 +19,10 @@
 namespace kelvaron::platform {
 namespace {
 
+using base::InterfaceRef;
 using runtime::LoadTypeLibFromMemory;
 using runtime::test_support::KelvaronTypeLibraryBytes;
 using runtime::test_support::Load;
-using runtime::test_support::Ref;
 using runtime::test_support::WalkLibrary;
 using Bytes = std::vector<BYTE>;
 
@@ -195,21 +195,21 @@ TEST(CorruptLibraryTest, DamagedOffsetsAndCountsAreRefused) {
     SCOPED_TRACE(c.what);
     Bytes bytes = Edited(c.edits);
     ASSERT_NE(bytes, b);
-    Ref<ITypeLib> library;
+    InterfaceRef<ITypeLib> library;
     EXPECT_EQ(Load(bytes, &library), c.expected);
     EXPECT_FALSE(library);
   }
 }
 
 TEST(CorruptLibraryTest, AReferenceToNothingFailsWhenFollowed) {
-  Ref<ITypeLib> library;
+  InterfaceRef<ITypeLib> library;
   ASSERT_EQ(Load(Edited({{FirstReference, 0x12344, 4}}), &library), S_OK);
-  Ref<ITypeInfo> coclass;
+  InterfaceRef<ITypeInfo> coclass;
   ASSERT_EQ(library->GetTypeInfo(0, coclass.Out()), S_OK);
   HREFTYPE href = 0;
   ASSERT_EQ(coclass->GetRefTypeOfImplType(0, &href), S_OK);
   EXPECT_EQ(href, 0x12344u);
-  Ref<ITypeInfo> implemented;
+  InterfaceRef<ITypeInfo> implemented;
   EXPECT_EQ(coclass->GetRefTypeInfo(href, implemented.Out()), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_FALSE(implemented);
   // 0x7 would name the runtime's own standard library's record at offset 4,
@@ -225,9 +225,9 @@ TEST(CorruptLibraryTest, AnImportOfAnUnknownLibraryFailsWhenFollowed) {
     return SegmentStart(b, kGuids) + U32(b, SegmentStart(b, kImportFiles));
   };
   const Bytes& b = KelvaronTypeLibraryBytes();
-  Ref<ITypeLib> library;
+  InterfaceRef<ITypeLib> library;
   ASSERT_EQ(Load(Edited({{libraryGuid, U32(b, libraryGuid(b)) ^ 1, 4}}), &library), S_OK);
-  Ref<ITypeInfo> dispatch;
+  InterfaceRef<ITypeInfo> dispatch;
   ASSERT_EQ(library->GetTypeInfo(1, dispatch.Out()), S_OK);
   // Without its bases the dispatch form has its own functions only.
   TYPEATTR* attr = nullptr;
@@ -236,7 +236,7 @@ TEST(CorruptLibraryTest, AnImportOfAnUnknownLibraryFailsWhenFollowed) {
   dispatch->ReleaseTypeAttr(attr);
   HREFTYPE href = 0;
   ASSERT_EQ(dispatch->GetRefTypeOfImplType(0, &href), S_OK);
-  Ref<ITypeInfo> base;
+  InterfaceRef<ITypeInfo> base;
   EXPECT_EQ(dispatch->GetRefTypeInfo(href, base.Out()), TYPE_E_CANTLOADLIBRARY);
   EXPECT_FALSE(base);
 }
@@ -248,7 +248,7 @@ TEST(CorruptLibraryTest, EveryByteFlippedIsRefusedOrReadSafely) {
     for (BYTE mask : {BYTE{0xFF}, BYTE{0x80}, BYTE{0x01}}) {
       Bytes bytes = whole;
       bytes[at] ^= mask;
-      Ref<ITypeLib> library;
+      InterfaceRef<ITypeLib> library;
       HRESULT hr = Load(bytes, &library);
       if (hr == S_OK) {
         ++loaded;
@@ -279,7 +279,7 @@ TEST(CorruptLibraryTest, WhatIsNoLibraryAtAll) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Ref<ITypeLib> library;
+    InterfaceRef<ITypeLib> library;
     EXPECT_EQ(Load(c.bytes, &library), c.expected);
     EXPECT_FALSE(library);
   }

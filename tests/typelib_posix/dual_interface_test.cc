@@ -14,12 +14,12 @@
 namespace kelvaron::platform {
 namespace {
 
+using base::InterfaceRef;
 using runtime::test_support::ExpectedMethod;
 using runtime::test_support::KelvaronMethods;
 using runtime::test_support::KelvaronTypeLibraryBytes;
 using runtime::test_support::LevelsOf;
 using runtime::test_support::Load;
-using runtime::test_support::Ref;
 using runtime::test_support::Take;
 
 constexpr GUID kInterfaceId = test_ids::ProgramsInterfaceId<GUID>();
@@ -71,17 +71,17 @@ class DualInterfaceTest : public ::testing::Test {
   }
 
   // The type that form derives from or implements.
-  Ref<ITypeInfo> Base(ITypeInfo* form) {
+  InterfaceRef<ITypeInfo> Base(ITypeInfo* form) {
     HREFTYPE href = 0;
     EXPECT_EQ(form->GetRefTypeOfImplType(0, &href), S_OK);
-    Ref<ITypeInfo> base;
+    InterfaceRef<ITypeInfo> base;
     EXPECT_EQ(form->GetRefTypeInfo(href, base.Out()), S_OK);
     return base;
   }
 
-  Ref<ITypeLib> library_;
-  Ref<ITypeInfo> dispatch_;
-  Ref<ITypeInfo> interfaceForm_;
+  InterfaceRef<ITypeLib> library_;
+  InterfaceRef<ITypeInfo> dispatch_;
+  InterfaceRef<ITypeInfo> interfaceForm_;
 };
 
 // The functions of an interface form: KelvaronMethods()[first] on, count
@@ -130,11 +130,11 @@ TEST_F(DualInterfaceTest, TheInterfaceFormHoldsTheSevenMethodsAsDeclared) {
 // three after the seven: member ids 8 to 10 at offsets 56 to 64, a table of
 // 68 bytes. Its dispatch form finds all ten by name.
 TEST_F(DualInterfaceTest, TheSecondInterfaceHoldsItsThreeAfterTheSeven) {
-  Ref<ITypeInfo> dispatch;
+  InterfaceRef<ITypeInfo> dispatch;
   ASSERT_EQ(library_->GetTypeInfoOfGuid(kSecondInterfaceId, dispatch.Out()), S_OK);
   HREFTYPE href = 0;
   ASSERT_EQ(dispatch->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), S_OK);
-  Ref<ITypeInfo> form;
+  InterfaceRef<ITypeInfo> form;
   ASSERT_EQ(dispatch->GetRefTypeInfo(href, form.Out()), S_OK);
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(form->GetTypeAttr(&attr), S_OK);
@@ -153,11 +153,11 @@ TEST_F(DualInterfaceTest, TheSecondInterfaceHoldsItsThreeAfterTheSeven) {
 }
 
 TEST_F(DualInterfaceTest, TheInterfaceFormDerivesFromIDispatchOfTheStandardLibrary) {
-  Ref<ITypeInfo> idispatch = Base(interfaceForm_.Get());
+  InterfaceRef<ITypeInfo> idispatch = Base(interfaceForm_.Get());
   ASSERT_TRUE(idispatch);
   ExpectAttributes(idispatch.Get(),
                    {TKIND_INTERFACE, IID_IDispatch, 4, 1, 28, TYPEFLAG_FRESTRICTED});
-  Ref<ITypeLib> standard;
+  InterfaceRef<ITypeLib> standard;
   UINT index = 99;
   ASSERT_EQ(idispatch->GetContainingTypeLib(standard.Out(), &index), S_OK);
   // After IUnknown and GUID, as the compiled standard library holds them.
@@ -169,7 +169,7 @@ TEST_F(DualInterfaceTest, TheInterfaceFormDerivesFromIDispatchOfTheStandardLibra
   EXPECT_EQ(attr->wMinorVerNum, 0);
   standard->ReleaseTLibAttr(attr);
 
-  Ref<ITypeInfo> iunknown = Base(idispatch.Get());
+  InterfaceRef<ITypeInfo> iunknown = Base(idispatch.Get());
   ASSERT_TRUE(iunknown);
   ExpectAttributes(iunknown.Get(), {TKIND_INTERFACE, IID_IUnknown, 3, 0, 12, TYPEFLAG_FHIDDEN});
 }
@@ -243,7 +243,7 @@ TEST_F(DualInterfaceTest, TheDispatchFormReturnsTheRetvalAndDropsItsParameter) {
 }
 
 TEST_F(DualInterfaceTest, TheDispatchFormImplementsIDispatch) {
-  Ref<ITypeInfo> base = Base(dispatch_.Get());
+  InterfaceRef<ITypeInfo> base = Base(dispatch_.Get());
   ASSERT_TRUE(base);
   ExpectAttributes(base.Get(), {TKIND_INTERFACE, IID_IDispatch, 4, 1, 28, TYPEFLAG_FRESTRICTED});
   INT flags = 99;
@@ -260,7 +260,7 @@ TEST_F(DualInterfaceTest, KindFlagsAndTheWayBackAsTheSecondVersionTells) {
   for (const Case& c : {Case{dispatch_.Get(), TKIND_DISPATCH, S_OK},
                         Case{interfaceForm_.Get(), TKIND_INTERFACE, TYPE_E_ELEMENTNOTFOUND}}) {
     SCOPED_TRACE(c.kind);
-    Ref<ITypeInfo2> second;
+    InterfaceRef<ITypeInfo2> second;
     ASSERT_EQ(c.form->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(second.Out())), S_OK);
     TYPEKIND kind;
     ASSERT_EQ(second->GetTypeKind(&kind), S_OK);
@@ -270,7 +270,7 @@ TEST_F(DualInterfaceTest, KindFlagsAndTheWayBackAsTheSecondVersionTells) {
     EXPECT_EQ(flags, kDualFlags);
     HREFTYPE href = 0;
     EXPECT_EQ(c.form->GetRefTypeOfImplType(static_cast<UINT>(-1), &href), c.dualForm);
-    Ref<ITypeLib> container;
+    InterfaceRef<ITypeLib> container;
     UINT index = 99;
     ASSERT_EQ(c.form->GetContainingTypeLib(container.Out(), &index), S_OK);
     EXPECT_EQ(container.Get(), library_.Get());
@@ -298,7 +298,7 @@ TEST_F(DualInterfaceTest, FunctionIndexOfMemberIdInEachForm) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.memid);
-    Ref<ITypeInfo2> second;
+    InterfaceRef<ITypeInfo2> second;
     ASSERT_EQ(c.form->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(second.Out())), S_OK);
     UINT index = 99;
     EXPECT_EQ(second->GetFuncIndexOfMemId(c.memid, c.invkind, &index), c.result);

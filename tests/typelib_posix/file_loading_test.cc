@@ -16,9 +16,9 @@
 namespace kelvaron::platform {
 namespace {
 
+using base::InterfaceRef;
 using runtime::LoadTypeLibFromFile;
 using runtime::test_support::KelvaronTypeLibraryBytes;
-using runtime::test_support::Ref;
 using runtime::test_support::Take;
 
 // A file of the given bytes, removed at the end.
@@ -42,7 +42,7 @@ class TemporaryFile {
 
 TEST(FileLoadingTest, ATypeLibraryFile) {
   TemporaryFile file(KelvaronTypeLibraryBytes());
-  Ref<ITypeLib> library;
+  InterfaceRef<ITypeLib> library;
   ASSERT_EQ(LoadTypeLibFromFile(file.Path(), library.Out()), S_OK);
   BSTR name = nullptr;
   ASSERT_EQ(library->GetDocumentation(-1, &name, nullptr, nullptr, nullptr), S_OK);

@@ -10,9 +10,9 @@
 namespace kelvaron::platform {
 namespace {
 
+using base::InterfaceRef;
 using runtime::test_support::KelvaronTypeLibraryBytes;
 using runtime::test_support::Load;
-using runtime::test_support::Ref;
 using runtime::test_support::Take;
 
 constexpr GUID kLibraryId = test_ids::LibraryId<GUID>();
@@ -23,7 +23,7 @@ constexpr GUID kClassId = test_ids::ProgramsClassId<GUID>();
 class LibraryAttributesTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library_), S_OK); }
-  Ref<ITypeLib> library_;
+  InterfaceRef<ITypeLib> library_;
 };
 
 TEST_F(LibraryAttributesTest, IdentityVersionAndTarget) {
@@ -77,7 +77,7 @@ TEST_F(LibraryAttributesTest, ThreeTypesTheClassFirst) {
     EXPECT_EQ(kind, TKIND_DISPATCH);
   }
   EXPECT_EQ(library_->GetTypeInfoType(3, &kind), TYPE_E_ELEMENTNOTFOUND);
-  Ref<ITypeInfo> type;
+  InterfaceRef<ITypeInfo> type;
   EXPECT_EQ(library_->GetTypeInfo(3, type.Out()), TYPE_E_ELEMENTNOTFOUND);
   EXPECT_EQ(type.Get(), nullptr);
 }
@@ -88,20 +88,20 @@ TEST_F(LibraryAttributesTest, TypesFoundByGuidAreTheTypesAtTheirIndex) {
     UINT index;
   };
   for (const Case& c : {Case{kClassId, 0}, Case{kInterfaceId, 1}, Case{kSecondInterfaceId, 2}}) {
-    Ref<ITypeInfo> type;
+    InterfaceRef<ITypeInfo> type;
     ASSERT_EQ(library_->GetTypeInfoOfGuid(c.guid, type.Out()), S_OK);
-    Ref<ITypeLib> container;
+    InterfaceRef<ITypeLib> container;
     UINT index = 99;
     ASSERT_EQ(type->GetContainingTypeLib(container.Out(), &index), S_OK);
     EXPECT_EQ(container.Get(), library_.Get());
     EXPECT_EQ(index, c.index);
   }
-  Ref<ITypeInfo> type;
+  InterfaceRef<ITypeInfo> type;
   EXPECT_EQ(library_->GetTypeInfoOfGuid(kLibraryId, type.Out()), TYPE_E_ELEMENTNOTFOUND);
 }
 
 TEST_F(LibraryAttributesTest, TheClassCanBeCreatedAndDefaultsToIPrograms2) {
-  Ref<ITypeInfo> coclass;
+  InterfaceRef<ITypeInfo> coclass;
   ASSERT_EQ(library_->GetTypeInfo(0, coclass.Out()), S_OK);
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(coclass->GetTypeAttr(&attr), S_OK);
@@ -133,7 +133,7 @@ TEST_F(LibraryAttributesTest, TheClassCanBeCreatedAndDefaultsToIPrograms2) {
     EXPECT_EQ(flags, c.flags);
     HREFTYPE href = 0;
     ASSERT_EQ(coclass->GetRefTypeOfImplType(c.index, &href), S_OK);
-    Ref<ITypeInfo> implemented;
+    InterfaceRef<ITypeInfo> implemented;
     ASSERT_EQ(coclass->GetRefTypeInfo(href, implemented.Out()), S_OK);
     ASSERT_EQ(implemented->GetTypeAttr(&attr), S_OK);
     EXPECT_TRUE(IsEqualGUID(attr->guid, c.guid));

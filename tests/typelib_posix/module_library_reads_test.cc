@@ -112,7 +112,7 @@ struct Load {
 Load LoadCounting(const std::string& path) {
   Load load{E_FAIL, 0, {}};
   const std::optional<std::uint64_t> before = BytesReadSoFar();
-  support::Ref<ITypeLib> library;
+  support::InterfaceRef<ITypeLib> library;
   load.result = runtime::LoadTypeLibFromFile(path.c_str(), library.Out());
   const std::optional<std::uint64_t> after = BytesReadSoFar();
   if (before && after) load.bytesRead = *after - *before;

@@ -14,9 +14,9 @@
 namespace kelvaron::platform {
 namespace {
 
+using base::InterfaceRef;
 using runtime::test_support::KelvaronTypeLibraryBytes;
 using runtime::test_support::Load;
-using runtime::test_support::Ref;
 using runtime::test_support::Take;
 
 constexpr GUID kInterfaceId = test_ids::ProgramsInterfaceId<GUID>();
@@ -36,9 +36,9 @@ class NamesTest : public ::testing::Test {
     return form == Form::kDispatch ? dispatch_.Get() : interfaceForm_.Get();
   }
 
-  Ref<ITypeLib> library_;
-  Ref<ITypeInfo> dispatch_;
-  Ref<ITypeInfo> interfaceForm_;
+  InterfaceRef<ITypeLib> library_;
+  InterfaceRef<ITypeInfo> dispatch_;
+  InterfaceRef<ITypeInfo> interfaceForm_;
 };
 
 TEST_F(NamesTest, IdsOfNamesWithoutRegardToCase) {
@@ -153,7 +153,7 @@ TEST_F(NamesTest, DocumentationOfTheTypeAndOfItsMembers) {
 }
 
 TEST_F(NamesTest, SecondDocumentationGivesTheHelpStringAndItsContext) {
-  Ref<ITypeInfo2> second;
+  InterfaceRef<ITypeInfo2> second;
   ASSERT_EQ(dispatch_->QueryInterface(IID_ITypeInfo2, reinterpret_cast<void**>(second.Out())),
             S_OK);
   BSTR help = nullptr, dll = nullptr;

@@ -15,9 +15,9 @@
 namespace kelvaron::platform {
 namespace {
 
+using base::InterfaceRef;
 using runtime::test_support::KelvaronTypeLibraryBytes;
 using runtime::test_support::Load;
-using runtime::test_support::Ref;
 using runtime::test_support::Take;
 
 constexpr IID kOtherInterface = {
@@ -39,11 +39,11 @@ TEST(ReferenceCountTest, CountsRiseAndFallByOne) {
 }
 
 TEST(ReferenceCountTest, TypeDescriptionsKeepTheirLibraryAlive) {
-  Ref<ITypeInfo> dispatch;
-  Ref<ITypeInfo> interfaceForm;
-  Ref<ITypeInfo> idispatch;
+  InterfaceRef<ITypeInfo> dispatch;
+  InterfaceRef<ITypeInfo> interfaceForm;
+  InterfaceRef<ITypeInfo> idispatch;
   {
-    Ref<ITypeLib> library;
+    InterfaceRef<ITypeLib> library;
     ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
     ASSERT_EQ(library->GetTypeInfo(1, dispatch.Out()), S_OK);
   }
@@ -59,7 +59,7 @@ TEST(ReferenceCountTest, TypeDescriptionsKeepTheirLibraryAlive) {
   BSTR name = nullptr;
   ASSERT_EQ(idispatch->GetDocumentation(MEMBERID_NIL, &name, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(Take(name), "IDispatch");
-  Ref<ITypeLib> standard;
+  InterfaceRef<ITypeLib> standard;
   ASSERT_EQ(idispatch->GetContainingTypeLib(standard.Out(), nullptr), S_OK);
   ASSERT_EQ(standard->GetDocumentation(-1, &name, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(Take(name), "stdole");
@@ -70,9 +70,9 @@ TEST(ReferenceCountTest, TypeDescriptionsKeepTheirLibraryAlive) {
 }
 
 TEST(ReferenceCountTest, EachObjectAnswersForItsOwnInterfaces) {
-  Ref<ITypeLib> library;
+  InterfaceRef<ITypeLib> library;
   ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
-  Ref<ITypeInfo> type;
+  InterfaceRef<ITypeInfo> type;
   ASSERT_EQ(library->GetTypeInfo(0, type.Out()), S_OK);
   struct Case {
     IUnknown* object;
@@ -108,9 +108,9 @@ TEST(ReferenceCountTest, EachObjectAnswersForItsOwnInterfaces) {
 }
 
 TEST(ReferenceCountTest, CountsHoldWhenThreadsShareAnObject) {
-  Ref<ITypeLib> library;
+  InterfaceRef<ITypeLib> library;
   ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &library), S_OK);
-  Ref<ITypeInfo> type;
+  InterfaceRef<ITypeInfo> type;
   ASSERT_EQ(library->GetTypeInfo(1, type.Out()), S_OK);
   constexpr int kThreads = 8;
   std::vector<std::thread> threads;

@@ -16,10 +16,10 @@
 namespace kelvaron::platform {
 namespace {
 
+using base::InterfaceRef;
 using runtime::test_support::KelvaronTypeLibraryBytes;
 using runtime::test_support::LevelsOf;
 using runtime::test_support::Load;
-using runtime::test_support::Ref;
 using runtime::test_support::StandardOleTypeLibraryBytes;
 using runtime::test_support::Take;
 
@@ -32,7 +32,7 @@ void Levels(std::ostringstream& out, const TYPEDESC& type) {
 // Everything a type and its library report, one line each.
 std::string Describe(ITypeInfo* type) {
   std::ostringstream out;
-  Ref<ITypeLib> library;
+  InterfaceRef<ITypeLib> library;
   UINT index = 0;
   EXPECT_EQ(type->GetContainingTypeLib(library.Out(), &index), S_OK);
   TLIBATTR* lib = nullptr;
@@ -73,25 +73,25 @@ std::string Describe(ITypeInfo* type) {
   return out.str();
 }
 
-Ref<ITypeInfo> BaseOf(ITypeInfo* type) {
+InterfaceRef<ITypeInfo> BaseOf(ITypeInfo* type) {
   HREFTYPE href = 0;
   EXPECT_EQ(type->GetRefTypeOfImplType(0, &href), S_OK);
-  Ref<ITypeInfo> base;
+  InterfaceRef<ITypeInfo> base;
   EXPECT_EQ(type->GetRefTypeInfo(href, base.Out()), S_OK);
   return base;
 }
 
 TEST(StandardOleLibraryTest, BuiltInTypesMatchTheCompiledStandardLibrary) {
-  Ref<ITypeLib> compiled;
+  InterfaceRef<ITypeLib> compiled;
   ASSERT_EQ(Load(StandardOleTypeLibraryBytes(), &compiled), S_OK);
-  Ref<ITypeLib> kelvaron;
+  InterfaceRef<ITypeLib> kelvaron;
   ASSERT_EQ(Load(KelvaronTypeLibraryBytes(), &kelvaron), S_OK);
-  Ref<ITypeInfo> dispatch;
+  InterfaceRef<ITypeInfo> dispatch;
   ASSERT_EQ(kelvaron->GetTypeInfoOfGuid(kInterfaceId, dispatch.Out()), S_OK);
 
-  Ref<ITypeInfo> builtInDispatch = BaseOf(dispatch.Get());
+  InterfaceRef<ITypeInfo> builtInDispatch = BaseOf(dispatch.Get());
   ASSERT_TRUE(builtInDispatch);
-  Ref<ITypeInfo> builtInUnknown = BaseOf(builtInDispatch.Get());
+  InterfaceRef<ITypeInfo> builtInUnknown = BaseOf(builtInDispatch.Get());
   ASSERT_TRUE(builtInUnknown);
 
   struct Case {
@@ -100,18 +100,18 @@ TEST(StandardOleLibraryTest, BuiltInTypesMatchTheCompiledStandardLibrary) {
   };
   for (const Case& c :
        {Case{&IID_IDispatch, builtInDispatch.Get()}, Case{&IID_IUnknown, builtInUnknown.Get()}}) {
-    Ref<ITypeInfo> fromFile;
+    InterfaceRef<ITypeInfo> fromFile;
     ASSERT_EQ(compiled->GetTypeInfoOfGuid(*c.iid, fromFile.Out()), S_OK);
     EXPECT_EQ(Describe(c.builtIn), Describe(fromFile.Get()));
   }
 }
 
 TEST(StandardOleLibraryTest, TheCompiledLibraryDerivesIDispatchFromIUnknown) {
-  Ref<ITypeLib> compiled;
+  InterfaceRef<ITypeLib> compiled;
   ASSERT_EQ(Load(StandardOleTypeLibraryBytes(), &compiled), S_OK);
-  Ref<ITypeInfo> dispatch;
+  InterfaceRef<ITypeInfo> dispatch;
   ASSERT_EQ(compiled->GetTypeInfoOfGuid(IID_IDispatch, dispatch.Out()), S_OK);
-  Ref<ITypeInfo> unknown = BaseOf(dispatch.Get());
+  InterfaceRef<ITypeInfo> unknown = BaseOf(dispatch.Get());
   ASSERT_TRUE(unknown);
   TYPEATTR* attr = nullptr;
   ASSERT_EQ(unknown->GetTypeAttr(&attr), S_OK);

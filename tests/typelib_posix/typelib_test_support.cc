@@ -60,7 +60,7 @@ int WalkType(ITypeInfo* type, int depth);
 
 // Follows a reference; references that lead nowhere are allowed to fail.
 int WalkReference(ITypeInfo* from, HREFTYPE href, int depth) {
-  Ref<ITypeInfo> to;
+  InterfaceRef<ITypeInfo> to;
   if (from->GetRefTypeInfo(href, to.Out()) != platform::S_OK) return 0;
   EXPECT_NE(to.Get(), nullptr);
   return WalkType(to.Get(), depth + 1);
@@ -135,7 +135,7 @@ std::string Take(BSTR text) {
   return narrow;
 }
 
-platform::HRESULT Load(const std::vector<BYTE>& bytes, Ref<ITypeLib>* library) {
+platform::HRESULT Load(const std::vector<BYTE>& bytes, InterfaceRef<ITypeLib>* library) {
   return LoadTypeLibFromMemory(bytes.data(), bytes.size(), library->Out());
 }
 
@@ -150,7 +150,7 @@ int WalkLibrary(ITypeLib* library) {
     Discard(file);
   }
   for (UINT i = 0; i < library->GetTypeInfoCount(); ++i) {
-    Ref<ITypeInfo> type;
+    InterfaceRef<ITypeInfo> type;
     if (library->GetTypeInfo(i, type.Out()) != platform::S_OK) continue;
     functions += WalkType(type.Get(), 0);
   }

@@ -1,5 +1,5 @@
 // What the type library tests share: the bytes of the project's type
-// library and of our own standard OLE library, a holder of one reference, a
+// library and of our own standard OLE library, the owner of a reference (base), a
 // taker of automation strings, and a walk over everything a library reports.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/interface_ref.h"
 #include "platform/automation/automation.h"
 #include "platform/types.h"
 
@@ -22,37 +23,13 @@ const std::vector<BYTE>& KelvaronTypeLibraryBytes();
 // file that KELVARON_TEST_TLB names, or in the same temporary folder.
 const std::vector<BYTE>& StandardOleTypeLibraryBytes();
 
-// Holds one reference and gives it back at the end.
-template <typename T>
-class Ref {
- public:
-  Ref() = default;
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-  Ref(Ref&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-  ~Ref() { Reset(); }
-  T* Get() const { return p_; }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-  // For an out parameter; gives back what was held first.
-  T** Out() {
-    Reset();
-    return &p_;
-  }
-  T* Detach() { return std::exchange(p_, nullptr); }
-  void Reset() {
-    if (p_ != nullptr) std::exchange(p_, nullptr)->Release();
-  }
-
- private:
-  T* p_ = nullptr;
-};
+using base::InterfaceRef;
 
 // The string's text (nullptr gives "(null)"), freeing the string.
 std::string Take(BSTR text);
 
 // Loads bytes; the result of LoadTypeLibFromMemory.
-platform::HRESULT Load(const std::vector<BYTE>& bytes, Ref<platform::ITypeLib>* library);
+platform::HRESULT Load(const std::vector<BYTE>& bytes, InterfaceRef<platform::ITypeLib>* library);
 
 // Asks a library for everything it can report, through every form of every
 // type and every reference that leads on, and gives back all it handed out.

@@ -55,10 +55,6 @@ class StringArgument {
 
 }  // namespace
 
-LateBoundPrograms::~LateBoundPrograms() {
-  if (object_ != nullptr) object_->Release();
-}
-
 HRESULT LateBoundPrograms::Call(const char16_t* method, VARIANT* arguments, UINT count,
                                 VARIANT& result) {
   std::vector<OLECHAR> name(method, method + std::char_traits<char16_t>::length(method) + 1);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/interface_ref.h"
 #include "platform/automation/dispatch.h"
 #include "platform/types.h"
 
@@ -13,7 +14,6 @@ class LateBoundPrograms {
  public:
   // Takes over one reference to object.
   explicit LateBoundPrograms(platform::IDispatch* object) : object_(object) {}
-  ~LateBoundPrograms();
   LateBoundPrograms(const LateBoundPrograms&) = delete;
   LateBoundPrograms& operator=(const LateBoundPrograms&) = delete;
 
@@ -44,7 +44,7 @@ class LateBoundPrograms {
                                 platform::UINT count, platform::LONG& value);
   platform::HRESULT CallForDouble(const char16_t* method, platform::LONG index, double& value);
 
-  platform::IDispatch* object_;
+  base::InterfaceRef<platform::IDispatch> object_;
 };
 
 }  // namespace kelvaron::tools

@@ -1,6 +1,9 @@
 #include "tools/text/figure_format.h"
 
 #include <cstdio>
+#include <string_view>
+
+#include "base/terminal_text.h"
 
 namespace kelvaron::tools {
 
@@ -40,33 +43,6 @@ std::string FormatFigure(std::uint64_t bytes, Units units) {
 
 namespace {
 
-// The length of the valid UTF-8 sequence that starts at text[at], or 0.
-std::size_t Utf8SequenceLength(const std::string& text, std::size_t at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  std::size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (at + length > text.size()) return 0;
-  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
-  }
-  return length;
-}
-
 // The escape that the table and JSON both give a byte, or nullptr.
 const char* CommonEscape(unsigned char byte) {
   switch (byte) {
@@ -84,7 +60,7 @@ const char* CommonEscape(unsigned char byte) {
 }
 
 void AppendEscape(std::string& out, const char* format, unsigned value) {
-  char escape[8];
+  char escape[16];
   std::snprintf(escape, sizeof escape, format, value);
   out += escape;
 }
@@ -95,31 +71,35 @@ std::string TerminalText(const std::string& utf8) {
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t at = 0; at < utf8.size();) {
+    const base::TerminalCharacter character =
+        base::ReadTerminalCharacter(std::string_view(utf8).substr(at));
     const auto byte = static_cast<unsigned char>(utf8[at]);
-    if (byte < 0x80) {
-      ++at;
-      if (const char* escape = CommonEscape(byte)) {
-        out += escape;
-      } else if (byte == 0x1B) {
-        out += "\\e";
-      } else if (byte < 0x20 || byte == 0x7F) {
-        AppendEscape(out, "\\x%02x", byte);
-      } else {
-        out += static_cast<char>(byte);
-      }
-      continue;
+    switch (character.kind) {
+      case base::TerminalKind::kShown:
+        if (byte == '\\') {
+          out += "\\\\";
+        } else {
+          out.append(utf8, at, character.length);
+        }
+        break;
+      case base::TerminalKind::kControl:
+        if (const char* escape = CommonEscape(byte)) {
+          out += escape;
+        } else if (character.codePoint == 0x1B) {
+          out += "\\e";
+        } else if (character.codePoint < 0x80) {
+          AppendEscape(out, "\\x%02x", static_cast<unsigned>(character.codePoint));
+        } else {
+          AppendEscape(out, "\\u%04x", static_cast<unsigned>(character.codePoint));
+        }
+        break;
+      case base::TerminalKind::kNotText:
+        for (std::size_t i = 0; i < character.length; ++i) {
+          AppendEscape(out, "\\x%02x", static_cast<unsigned char>(utf8[at + i]));
+        }
+        break;
     }
-    const std::size_t length = Utf8SequenceLength(utf8, at);
-    if (length == 0) {
-      AppendEscape(out, "\\x%02x", byte);
-      ++at;
-    } else if (byte == 0xC2 && static_cast<unsigned char>(utf8[at + 1]) <= 0x9F) {
-      AppendEscape(out, "\\u%04x", static_cast<unsigned char>(utf8[at + 1]));
-      at += length;
-    } else {
-      out.append(utf8, at, length);
-      at += length;
-    }
+    at += character.length;
   }
   return out;
 }

@@ -18,17 +18,14 @@ inline constexpr unsigned kDefaultRegeditCodePage = 1252;
 // (ISO-8859-1) and 65001 (UTF-8).
 bool IsSupportedCodePage(unsigned codePage);
 
-// Whether bytes are well-formed UTF-8 (no overlong forms, surrogates or
-// code points past U+10FFFF). NULs are text.
-bool IsUtf8(std::string_view bytes);
-
 // The UTF-8 text of UTF-16LE bytes, NULs kept; false for an odd number of
 // bytes or a surrogate without its pair.
 bool Utf16LeToUtf8(std::string_view bytes, std::string& utf8);
 
 // The UTF-8 text of bytes in codePage, NULs kept; false for a byte (or
 // sequence) that the code page does not define, or a code page it does not
-// read.
+// read. UTF-8 (65001) must be well-formed: no overlong forms, surrogates or
+// code points past U+10FFFF.
 bool CodePageToUtf8(std::string_view bytes, unsigned codePage, std::string& utf8);
 
 }  // namespace kelvaron::tools

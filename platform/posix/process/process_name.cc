@@ -7,9 +7,9 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/utf8.h"
 #include "platform/posix/common/read_retrying.h"
 #include "platform/posix/common/unique_fd.h"
-#include "platform/posix/text/utf8.h"
 
 namespace kelvaron::platform::posix {
 namespace {
@@ -44,7 +44,7 @@ ssize_t ReadSmallFile(int procFd, const char* path, char* buffer, std::size_t si
 
 void CopyName(std::string_view source, char (&name)[MAX_PATH]) {
   std::size_t length = source.size() < kLongestExeName ? source.size() : kLongestExeName;
-  if (length < source.size()) length = WholeCharactersPrefix(source.data(), length);
+  if (length < source.size()) length = base::WholeCharactersPrefix(source.data(), length);
   std::memmove(name, source.data(), length);
   name[length] = '\0';
 }
@@ -110,7 +110,7 @@ bool ExtendsShortName(std::string_view candidate, std::string_view shortName) {
 int FinishProcessName(int procFd, DWORD id, std::size_t length, char (&name)[MAX_PATH]) {
   if (length > sizeof name) length = sizeof name;
   if (length > 0 && name[length - 1] == '\n') --length;
-  if (length > kLongestExeName) length = WholeCharactersPrefix(name, kLongestExeName);
+  if (length > kLongestExeName) length = base::WholeCharactersPrefix(name, kLongestExeName);
   name[length] = '\0';
   if (length != kShortNameLength) return 0;
   ProcessPath path(id);

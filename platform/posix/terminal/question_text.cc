@@ -1,7 +1,7 @@
 #include "platform/posix/terminal/question_text.h"
 
+#include "base/terminal_text.h"
 #include "platform/constants.h"
-#include "platform/posix/text/utf8.h"
 
 namespace kelvaron::platform::posix {
 namespace {
@@ -9,29 +9,24 @@ namespace {
 constexpr std::string_view kWarningSign = "\xE2\x9A\xA0";  // U+26A0 WARNING SIGN
 constexpr std::string_view kPrompt = "Yes/No? ";
 
-bool IsControl(char32_t codePoint) {
-  return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
-}
-
 // Appends text with every line break as LF when keepLines, else as a space,
-// and every other control character or malformed byte as '?'.
+// and every other character that a terminal is not given as it is (the one
+// policy of base/terminal_text.h) as '?'.
 void AppendShown(std::string& out, std::string_view text, bool keepLines) {
-  const char* data = text.data();
   std::size_t position = 0;
   while (position < text.size()) {
-    if (data[position] == '\r' && position + 1 < text.size() && data[position + 1] == '\n') {
+    const std::string_view rest = text.substr(position);
+    if (rest.starts_with("\r\n")) {
       ++position;
       continue;
     }
-    Utf8Character character = DecodeUtf8(data + position, text.size() - position);
-    if (character.wellFormed && character.codePoint == '\n') {
+    const base::TerminalCharacter character = base::ReadTerminalCharacter(rest);
+    if (character.kind == base::TerminalKind::kShown) {
+      out.append(rest.data(), character.length);
+    } else if (character.kind == base::TerminalKind::kControl && character.codePoint == '\n') {
       out += keepLines ? '\n' : ' ';
-    } else if (character.wellFormed && character.codePoint == '\t') {
-      out += '\t';
-    } else if (!character.wellFormed || IsControl(character.codePoint)) {
-      out += '?';
     } else {
-      out.append(data + position, character.length);
+      out += '?';
     }
     position += character.length;
   }

@@ -9,8 +9,9 @@ namespace kelvaron::platform::posix {
 
 // What the terminal shows: a warning sign and the caption on one line, the
 // text's lines (CR LF or LF ended) as LF-ended lines, and the prompt
-// "Yes/No? ". Control characters, which could move the cursor or change the
-// terminal's state, and bytes that are no UTF-8 are shown as '?', so that a
+// "Yes/No? ". Every other control character (tabs too), which could move the
+// cursor or change the terminal's state, and bytes that are no UTF-8 are
+// shown as '?' (what the list's table escapes, this shows as '?'), so that a
 // name inside the text cannot disguise the question. Throws std::bad_alloc
 // when memory is short.
 std::string RenderQuestion(std::string_view caption, std::string_view text);

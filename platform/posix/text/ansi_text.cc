@@ -4,17 +4,17 @@
 #include <cstddef>
 #include <cstring>
 
+#include "base/utf8.h"
 #include "platform/constants.h"
 #include "platform/posix/common/bool_result.h"
 #include "platform/posix/text/case_folding.h"
-#include "platform/posix/text/utf8.h"
 
 namespace kelvaron::platform {
 namespace {
 
 // Bytes of the character at text: a whole well-formed sequence, else 1.
 std::size_t CharacterLength(LPCSTR text) {
-  posix::Utf8Character character = posix::DecodeUtf8(text, static_cast<std::size_t>(-1));
+  base::Utf8Character character = base::DecodeUtf8(text, static_cast<std::size_t>(-1));
   return character.wellFormed ? character.length : 1;
 }
 

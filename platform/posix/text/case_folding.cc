@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "base/utf8.h"
+
 namespace kelvaron::platform::posix {
 namespace {
 
@@ -29,14 +31,13 @@ char32_t LowerTwoByteLetter(char32_t c) {
 FoldedCharacter FoldCharacter(const char* text, std::size_t available) {
   const auto lead = static_cast<std::uint8_t>(text[0]);
   if (lead >= 'A' && lead <= 'Z') return {{static_cast<char>(lead + ('a' - 'A'))}, 1};
-  // A two-byte sequence: 110xxxxx 10xxxxxx, not overlong.
-  if (lead < 0xC2 || lead > 0xDF || available < 2) return {{text[0]}, 1};
-  const auto trail = static_cast<std::uint8_t>(text[1]);
-  if ((trail & 0xC0) != 0x80) return {{text[0]}, 1};
-  const char32_t c = (char32_t{lead & 0x1Fu} << 6) | (trail & 0x3Fu);
-  const char32_t lower = LowerTwoByteLetter(c);
+  // Only a well-formed two-byte sequence can be a letter that folds.
+  const base::Utf8Character character = base::DecodeUtf8(text, available);
+  if (!character.wellFormed || character.length != 2) return {{text[0]}, 1};
   // Every lower-case letter above is a two-byte sequence again.
-  return {{static_cast<char>(0xC0 | (lower >> 6)), static_cast<char>(0x80 | (lower & 0x3F))}, 2};
+  char bytes[4];
+  static_cast<void>(base::EncodeUtf8(LowerTwoByteLetter(character.codePoint), bytes));
+  return {{bytes[0], bytes[1]}, 2};
 }
 
 }  // namespace kelvaron::platform::posix

@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/utf16.h"
+#include "base/utf8.h"
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
 #include "platform/posix/common/bool_result.h"
-#include "platform/posix/text/utf8.h"
 
 namespace kelvaron::platform {
 namespace {
@@ -28,9 +29,6 @@ bool ValidDestination(const void* destination, int destinationLength) {
   return destinationLength == 0 || (destinationLength > 0 && destination != nullptr);
 }
 
-bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 }  // namespace
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength,
@@ -44,7 +42,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLen
   auto length = static_cast<std::size_t>(units);
   std::int64_t written = 0;
   for (std::size_t position = 0; position < length;) {
-    posix::Utf8Character character = posix::DecodeUtf8(source + position, length - position);
+    base::Utf8Character character = base::DecodeUtf8(source + position, length - position);
     position += character.length;
     if (!character.wellFormed && (flags & MB_ERR_INVALID_CHARS) != 0) return 0;
     char32_t codePoint = character.codePoint;
@@ -81,16 +79,11 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCOLESTR source, int so
   auto length = static_cast<std::size_t>(units);
   std::int64_t written = 0;
   for (std::size_t position = 0; position < length;) {
-    char16_t unit = source[position++];
-    char32_t codePoint = unit;
-    if (IsHighSurrogate(unit) && position < length && IsLowSurrogate(source[position])) {
-      codePoint = 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                  (static_cast<char32_t>(source[position++]) - 0xDC00);
-    } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-      codePoint = posix::kReplacementCharacter;
-    }
+    // An unpaired surrogate has no UTF-8 form: it is written as U+FFFD.
+    base::Utf16Character character = base::DecodeUtf16(source + position, length - position);
+    position += character.length;
     char bytes[4];
-    std::size_t needed = posix::EncodeUtf8(codePoint, bytes);
+    std::size_t needed = base::EncodeUtf8(character.codePoint, bytes);
     if (written + static_cast<std::int64_t>(needed) > kLongestResult) return 0;
     if (destinationLength > 0) {
       if (written + static_cast<std::int64_t>(needed) > destinationLength) return 0;

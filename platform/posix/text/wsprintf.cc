@@ -3,7 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "platform/posix/text/utf8.h"
+#include "base/utf8.h"
 #include "platform/question_box.h"
 
 namespace kelvaron::platform {
@@ -26,7 +26,7 @@ int wsprintfA(LPSTR buffer, LPCSTR format, ...) {
   }
   if (length < kBufferBytes) return length;
   // Cut: end on a whole character rather than half of one.
-  auto kept = static_cast<int>(posix::WholeCharactersPrefix(buffer, kBufferBytes - 1));
+  auto kept = static_cast<int>(base::WholeCharactersPrefix(buffer, kBufferBytes - 1));
   buffer[kept] = '\0';
   return kept;
 }

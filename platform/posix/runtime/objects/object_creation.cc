@@ -2,11 +2,11 @@
 // CoFreeUnusedLibraries.
 #include "platform/posix/runtime/objects/object_creation.h"
 
+#include "base/interface_ref.h"
 #include "platform/automation/category_register.h"
 #include "platform/automation/class_factory.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/common/owned_ref.h"
 #include "platform/posix/runtime/objects/loaded_servers.h"
 #include "platform/posix/runtime/registration/category_manager.h"
 #include "platform/posix/runtime/registration/component_guid_text.h"
@@ -60,7 +60,7 @@ HRESULT CreateObject(RegistryServices& registry, ModuleServices& modules, const 
   void* object = nullptr;
   HRESULT hr = GetClassObject(registry, modules, classId, context, IID_IClassFactory, &object);
   if (FAILED(hr)) return hr;
-  const OwnedRef<IClassFactory> factory(static_cast<IClassFactory*>(object));
+  const base::InterfaceRef<IClassFactory> factory(static_cast<IClassFactory*>(object));
   hr = factory->CreateInstance(outer, riid, ppv);
   if (FAILED(hr)) *ppv = nullptr;
   return hr;

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "base/utf16.h"
 #include "platform/constants.h"
 #include "platform/posix/runtime/registration/component_guid_text.h"
-#include "platform/posix/runtime/registration/component_utf8.h"
 #include "platform/posix/runtime/registration/key_trees.h"
 #include "platform/posix/runtime/registration/registry_strings.h"
 #include "platform/posix/runtime/registration/typelib_registry_names.h"
@@ -43,9 +43,10 @@ std::u16string_view DescriptionOf(const CATEGORYINFO& category) {
 HRESULT WriteCategories(RegistryServices& registry, ULONG count, const CATEGORYINFO* categories) {
   if (count != 0 && categories == nullptr) return E_POINTER;
   for (ULONG i = 0; i < count; ++i) {
-    const LONG result = WriteRegistryString(
-        registry, HKEY_CLASSES_ROOT, CategoryKey(categories[i].catid),
-        LocaleKeyName(categories[i].lcid).c_str(), Utf8FromUtf16(DescriptionOf(categories[i])));
+    const LONG result =
+        WriteRegistryString(registry, HKEY_CLASSES_ROOT, CategoryKey(categories[i].catid),
+                            LocaleKeyName(categories[i].lcid).c_str(),
+                            base::Utf8FromUtf16(DescriptionOf(categories[i])));
     if (result != ERROR_SUCCESS) return FromRegistry(result);
   }
   return S_OK;

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "base/interface_ref.h"
+#include "base/utf16.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/common/owned_ref.h"
 #include "platform/posix/runtime/common/owned_type_attributes.h"
 #include "platform/posix/runtime/registration/component_guid_text.h"
-#include "platform/posix/runtime/registration/component_utf8.h"
 #include "platform/posix/runtime/registration/key_trees.h"
 #include "platform/posix/runtime/registration/registry_strings.h"
 #include "platform/posix/runtime/registration/typelib_registry_names.h"
@@ -58,7 +58,7 @@ HRESULT EntryOf(ITypeLib* library, UINT index, InterfaceEntry* entry) {
   ITypeInfo* info = nullptr;
   hr = library->GetTypeInfo(index, &info);
   if (FAILED(hr)) return hr;
-  OwnedRef<ITypeInfo> type(info);
+  base::InterfaceRef<ITypeInfo> type(info);
   TypeAttributes attributes(type.Get());
   if (FAILED(hr = attributes.Read())) return hr;
   const GUID* marshaller = MarshallerOf(attributes->typekind, attributes->wTypeFlags);
@@ -68,7 +68,7 @@ HRESULT EntryOf(ITypeLib* library, UINT index, InterfaceEntry* entry) {
       library->GetDocumentation(static_cast<INT>(index), name.Receive(), nullptr, nullptr, nullptr);
   if (FAILED(hr)) return hr;
   entry->key = std::string(kInterfaceRoot) + "\\" + GuidKeyName(attributes->guid);
-  entry->name = Utf8FromUtf16(TextOf(name));
+  entry->name = base::Utf8FromUtf16(TextOf(name));
   entry->marshaller = marshaller;
   return S_OK;
 }

@@ -3,10 +3,10 @@
 // Interface keys of its interfaces.
 #include "platform/posix/runtime/registration/typelib_registration.h"
 
+#include "base/utf16.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
 #include "platform/posix/runtime/common/owned_type_attributes.h"
-#include "platform/posix/runtime/registration/component_utf8.h"
 #include "platform/posix/runtime/registration/registry_strings.h"
 #include "platform/posix/runtime/registration/typelib_interface_keys.h"
 #include "platform/posix/runtime/registration/typelib_registry_names.h"
@@ -32,7 +32,7 @@ HRESULT TitleOf(ITypeLib* library, std::string* title) {
   const HRESULT hr =
       library->GetDocumentation(-1, name.Receive(), help.Receive(), nullptr, nullptr);
   if (FAILED(hr)) return hr;
-  *title = Utf8FromUtf16(TextOf(help).empty() ? TextOf(name) : TextOf(help));
+  *title = base::Utf8FromUtf16(TextOf(help).empty() ? TextOf(name) : TextOf(help));
   return S_OK;
 }
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
+#include "base/interface_ref.h"
 #include "platform/automation/automation_results.h"
 #include "platform/constants.h"
 #include "platform/posix/runtime/common/guarded_call.h"
-#include "platform/posix/runtime/common/owned_ref.h"
 #include "platform/posix/runtime/invoke/invoke_member.h"
 #include "platform/posix/runtime/strings/bstr_allocator.h"
 #include "platform/posix/runtime/type_objects/description_blocks.h"
@@ -226,12 +226,12 @@ HRESULT TypeInfoObject::GetRefTypeInfo(HREFTYPE hRefType, ITypeInfo** ppTInfo) {
     ResolvedReference resolved;
     HRESULT hr = ResolveReference(Library(), hRefType, &resolved);
     if (FAILED(hr)) return hr;
-    OwnedRef<TypeLibraryObject> owner;
+    base::InterfaceRef<TypeLibraryObject> owner;
     if (resolved.imported) {
-      owner = OwnedRef<TypeLibraryObject>(TypeLibraryObject::Create(std::move(resolved.imported)));
+      owner = base::InterfaceRef<TypeLibraryObject>(
+          TypeLibraryObject::Create(std::move(resolved.imported)));
     } else {
-      library_->AddRef();
-      owner = OwnedRef<TypeLibraryObject>(library_);
+      owner = base::InterfaceRef<TypeLibraryObject>::Share(library_);
     }
     *ppTInfo = Create(owner.Get(), resolved.index, resolved.interfaceForm);
     return S_OK;

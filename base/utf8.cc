@@ -1,6 +1,6 @@
-#include "platform/posix/text/utf8.h"
+#include "base/utf8.h"
 
-namespace kelvaron::platform::posix {
+namespace kelvaron::base {
 namespace {
 
 struct LeadByte {
@@ -86,4 +86,18 @@ std::size_t WholeCharactersPrefix(const char* text, std::size_t length) {
   return length;
 }
 
-}  // namespace kelvaron::platform::posix
+bool IsWellFormedUtf8(std::string_view text) {
+  for (std::size_t position = 0; position < text.size();) {
+    Utf8Character character = DecodeUtf8(text.data() + position, text.size() - position);
+    if (!character.wellFormed) return false;
+    position += character.length;
+  }
+  return true;
+}
+
+void AppendUtf8(char32_t codePoint, std::string& out) {
+  char bytes[4];
+  out.append(bytes, EncodeUtf8(codePoint, bytes));
+}
+
+}  // namespace kelvaron::base

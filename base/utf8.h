@@ -1,10 +1,14 @@
-// UTF-8, the ANSI code page on Linux: decoding one character at a time,
-// encoding, and the boundaries between characters.
+// UTF-8 read strictly and written: one character decoded at a time (well-formed
+// sequences only: no overlong forms, surrogates or code points past U+10FFFF),
+// a code point encoded, whole texts checked, and the boundaries between
+// characters.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
-namespace kelvaron::platform::posix {
+namespace kelvaron::base {
 
 constexpr char32_t kReplacementCharacter = 0xFFFD;
 
@@ -30,4 +34,11 @@ std::size_t EncodeUtf8(char32_t codePoint, char (&bytes)[4]);
 // middle of a well-formed character.
 std::size_t WholeCharactersPrefix(const char* text, std::size_t length);
 
-}  // namespace kelvaron::platform::posix
+// Whether all of text is well-formed UTF-8. NULs are text.
+bool IsWellFormedUtf8(std::string_view text);
+
+// Appends the UTF-8 form of codePoint as EncodeUtf8 writes it. Throws
+// std::bad_alloc.
+void AppendUtf8(char32_t codePoint, std::string& out);
+
+}  // namespace kelvaron::base
