@@ -10,6 +10,7 @@ packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine32:i386 wine64 smem procps
   libsqlite3-dev sqlite3 libffi-dev pkg-config locales-all xvfb xdotool strace
+  wixl msitools
 )
 
 missing=()
