@@ -9,18 +9,22 @@
 #    Classes in both views, the Installer's own product records aside);
 #  - the 64-bit and the 32-bit cscript each make Kelvaron.Programs in process
 #    (through the DLL of its bitness, not the surrogate) and list programs;
-#  - msiexec /fa puts back a DLL that was deleted, registered as before;
+#  - a repair puts back the DLLs that were deleted, registered as before:
+#    msiexec /fa, or where msiexec refuses it (Wine's does) the same
+#    reinstallation by REINSTALL=ALL REINSTALLMODE=amus, and /fa is named as
+#    not tested;
 #  - msiexec /x /qn leaves no file or folder of ours and, of the registry,
 #    only what unregistration keeps by its rules: the class's key in each
 #    view with its default value and the empty Implemented Categories key that
-#    the categories manager leaves;
+#    the categories manager leaves (and Windows Installer's own empty record
+#    keys);
 #  - an earlier version's package, then this one (a major upgrade): one
 #    product installed afterwards, the registry as after a fresh install; and
 #    the earlier package refused over this one;
 #  - the per-machine pass-phrase setting (both views), set before, is the
 #    same after install, repair, upgrade and removal.
-# x86 (a 32-bit prefix), the package of the 32-bit build: install, cscript,
-# removal, as above in the one view.
+# x86 (a 32-bit prefix), the package of the 32-bit build: the same in the
+# one view.
 #
 # Usage: msi_package_test.sh x64|x86 WINE_RUN WIN32_BIN WIN64_BIN WORK
 # WIN64_BIN is not read for x86. WORK is a folder of the test's own; the
@@ -296,22 +300,20 @@ done
 setting_kept "after msiexec /x"
 
 # --- Upgrade from the earlier version, in a prefix of its own.
-if [ "$arch" = x64 ]; then
-  use_prefix upgrade
-  put_setting
-  msiexec /i "$(windows_path "$previous")" /qn || fail "msiexec /i of $earlier gave $?"
-  installed "$previous_code" || fail "version $earlier is not installed"
-  msiexec /i "$(windows_path "$current")" /qn || fail "msiexec /i over $earlier gave $?"
-  installed "$previous_code" && fail "after the upgrade version $earlier is still installed"
-  installed "$current_code" || fail "after the upgrade this version is not installed"
-  as_installed "after the upgrade"
-  # The earlier package over this one: refused, nothing changed.
-  msiexec /i "$(windows_path "$previous")" /qn && fail "the earlier package was installed over this one"
-  installed "$previous_code" && fail "the downgrade installed version $earlier"
-  files_in_place "after the refused downgrade"
-  msiexec /x "$current_code" /qn || fail "msiexec /x after the upgrade gave $?"
-  setting_kept "after the upgrade's removal"
-fi
+use_prefix upgrade
+put_setting
+msiexec /i "$(windows_path "$previous")" /qn || fail "msiexec /i of $earlier gave $?"
+installed "$previous_code" || fail "version $earlier is not installed"
+msiexec /i "$(windows_path "$current")" /qn || fail "msiexec /i over $earlier gave $?"
+installed "$previous_code" && fail "after the upgrade version $earlier is still installed"
+installed "$current_code" || fail "after the upgrade this version is not installed"
+as_installed "after the upgrade"
+# The earlier package over this one: refused, nothing changed.
+msiexec /i "$(windows_path "$previous")" /qn && fail "the earlier package was installed over this one"
+installed "$previous_code" && fail "the downgrade installed version $earlier"
+files_in_place "after the refused downgrade"
+msiexec /x "$current_code" /qn || fail "msiexec /x after the upgrade gave $?"
+setting_kept "after the upgrade's removal"
 
 echo "msi tests ($arch) took $(($(date +%s) - started)) s"
 # The prefixes are kept for a look where something failed.
