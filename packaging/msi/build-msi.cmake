@@ -79,6 +79,24 @@ execute_process(
   OUTPUT_VARIABLE output
   ERROR_VARIABLE output)
 file(REMOVE_RECURSE ${stage})
+# The actions named Rollback* run only when the install is rolled back:
+# type 50 (a program named by a property), its result ignored (64), a
+# rollback action (256) of the script (1024) in the system's context (2048).
+# wixl does not write that type itself.
+if(result EQUAL 0)
+  find_program(MSIBUILD msibuild)
+  if(NOT MSIBUILD)
+    file(REMOVE ${package})
+    fail("msibuild is not installed (Debian package msitools; scripts/install-deps.sh installs it)")
+  endif()
+  execute_process(
+    COMMAND ${MSIBUILD} ${package} -q
+            "UPDATE `CustomAction` SET `Type` = 3442 WHERE `Action` = 'RollbackRegister32' OR `Action` = 'RollbackRegister64'"
+    RESULT_VARIABLE result
+    OUTPUT_VARIABLE marked
+    ERROR_VARIABLE marked)
+  string(APPEND output "${marked}")
+endif()
 # wixl reports some faults of its source as warnings and writes a package
 # all the same: any message is taken as a failure.
 if(NOT result EQUAL 0 OR output MATCHES "CRITICAL|WARNING|[Ee]rror")

@@ -315,6 +315,54 @@ files_in_place "after the refused downgrade"
 msiexec /x "$current_code" /qn || fail "msiexec /x after the upgrade gave $?"
 setting_kept "after the upgrade's removal"
 
+# --- A registration that fails: the package of a DLL that is no module
+# (registered last, after the good one) fails to install and leaves no
+# file. Its rollback actions unregister what was registered; Wine's msiexec
+# runs them only after it has taken the files away, when regsvr32 /u finds
+# no DLL, so there the registration that they leave is named, not failed.
+use_prefix rollback
+put_setting
+broken=$work/broken-bin
+rm -rf "$broken"
+mkdir -p "$broken"
+if [ "$arch" = x64 ]; then broken_bits=64; else broken_bits=32; fi
+cp "$(bin_of "$broken_bits")/kelvaron.exe" "$broken/"
+echo "not a module" >"$broken/Kelvaron.DLL"
+if [ "$arch" = x64 ]; then
+  cmake -DARCH=x64 -DWIN32_BIN="$win32_bin" -DWIN64_BIN="$broken" -DOUTPUT_DIR="$work/broken" \
+    -DVERSION=1.0.8 -P "$here/build-msi.cmake" >/dev/null
+else
+  cmake -DARCH=x86 -DWIN32_BIN="$broken" -DOUTPUT_DIR="$work/broken" -DVERSION=1.0.8 \
+    -P "$here/build-msi.cmake" >/dev/null
+fi || fail "the package of the broken DLL could not be built"
+for view in $views; do before[$view]=$(classes "$view" | blocks); done
+msiexec /i "$(windows_path "$work/broken/Kelvaron-1.0.8-$arch.msi")" /qn &&
+  fail "the package whose DLL cannot register was installed"
+while read -r bitness folder; do
+  [ ! -e "$folder" ] || fail "after the failed install, $folder is left: $(ls -A "$folder" | tr '\n' ' ')"
+done < <(folders)
+installed "$(product_code "$work/broken/Kelvaron-1.0.8-$arch.msi")" &&
+  fail "after the failed install the product is installed"
+for view in $views; do
+  left=$(diff <(echo "${before[$view]}") <(classes "$view" | blocks) | grep -c '^[<>]')
+  [ "$left" = 0 ] ||
+    echo "NOT TESTED: the rollback of the registration; this msiexec left $left keys in view $view"
+done
+# The rollback actions as the Installer must find them: type 50 with its
+# result ignored (64), rollback (256) in the script (1024) in the system's
+# context (2048), each scheduled just before the registration it undoes.
+actions=$(msiinfo export "$work/broken/Kelvaron-1.0.8-$arch.msi" CustomAction | tr -d '\r')
+sequence=$(msiinfo export "$work/broken/Kelvaron-1.0.8-$arch.msi" InstallExecuteSequence |
+  tr -d '\r' | sort -t$'\t' -k3 -n | awk -F'\t' '{ print $1 }')
+for bitness in $views; do
+  grep -qxP "RollbackRegister$bitness\t3442\tREGSVR$bitness\t/u /s \"\[INSTALLDIR$bitness\]Kelvaron.DLL\"\t?" \
+    <<<"$actions" || fail "RollbackRegister$bitness is not a rollback action: $(grep Rollback <<<"$actions")"
+  grep -A1 -qx "RollbackRegister$bitness" <<<"$sequence" &&
+    [ "$(grep -A1 -x "RollbackRegister$bitness" <<<"$sequence" | tail -n 1)" = "Register$bitness" ] ||
+    fail "RollbackRegister$bitness does not come just before Register$bitness"
+done
+setting_kept "after the failed install"
+
 echo "msi tests ($arch) took $(($(date +%s) - started)) s"
 # The prefixes are kept for a look where something failed.
 if [ $status -eq 0 ]; then
