@@ -63,7 +63,7 @@ skip() {
   echo "SKIPPED: $*"
   exit 77
 }
-for tool in wixl msiinfo iconv cmake; do
+for tool in wixl msibuild msiinfo iconv cmake; do
   command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/install-deps.sh installs it)"
 done
 for bin in "$win32_bin" $([ "$arch" = x64 ] && echo "$win64_bin"); do
@@ -368,7 +368,7 @@ echo "msi tests ($arch) took $(($(date +%s) - started)) s"
 if [ $status -eq 0 ]; then
   WINEPREFIX=$prefix wineserver -k 2>/dev/null
   prefix=
-  rm -rf "$work/reference" "$work/install" "$work/upgrade"
+  rm -rf "$work/reference" "$work/install" "$work/upgrade" "$work/rollback" "$work/broken" "$broken"
 fi
 [ $status -eq 0 ] && echo "the $arch package installs, lists, repairs, upgrades and goes as expected"
 exit $status
