@@ -74,6 +74,7 @@ done
 
 class='{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}'
 setting='HKLM\SOFTWARE\Kelvaron\Programs'
+# shellcheck disable=SC2016 # the dollar is the setting's own.
 phrase='pbkdf2-sha256$kept-by-every-msiexec-run'
 earlier=1.0.9
 
@@ -87,13 +88,14 @@ build_package() {
 }
 build_package ""
 build_package "$earlier"
-current=$(ls "$packages"/Kelvaron-*-"$arch".msi | grep -v -- "-$earlier-")
+current=$(find "$packages" -name "Kelvaron-*-$arch.msi" ! -name "Kelvaron-$earlier-$arch.msi")
 previous=$packages/Kelvaron-$earlier-$arch.msi
 product_code() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' '$1 == "ProductCode" { print $2 }'; }
 current_code=$(product_code "$current")
 previous_code=$(product_code "$previous")
-[ -n "$current_code" ] && [ "$current_code" != "$previous_code" ] ||
+if [ -z "$current_code" ] || [ "$current_code" = "$previous_code" ]; then
   fail "the two versions' ProductCodes are '$current_code' and '$previous_code'"
+fi
 
 # One fresh prefix, made once and copied for each part of the test.
 run() { "$wine_run" "$@"; }
@@ -122,7 +124,8 @@ use_prefix() {
 }
 trap '[ -n "$prefix" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null' EXIT
 
-# reg's option for the view of that bitness; a 32-bit prefix has one view.
+# reg's option for the view of that bitness; a 32-bit prefix has one view,
+# and there it gives no word at all (so it stands unquoted where it is used).
 view_option() { [ "$arch" = x64 ] && echo "/reg:$1"; }
 
 # Where the files go, as Linux paths in the prefix, with the folder's bitness.
@@ -141,6 +144,7 @@ bin_of() { if [ "$1" = 64 ]; then echo "$win64_bin"; else echo "$win32_bin"; fi;
 classes() {
   local file=$work/export.reg
   rm -f "$file"
+  # shellcheck disable=SC2046
   run reg export 'HKLM\Software\Classes' "$(windows_path "$file")" $(view_option "$1") /y >/dev/null 2>&1 ||
     { echo "reg export of view $1 failed"; return; }
   iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' |
@@ -162,6 +166,7 @@ compare() {
 }
 
 setting_in() {
+  # shellcheck disable=SC2046
   run reg query "$setting" /v SilentModePassPhrase $(view_option "$1") 2>/dev/null | tr -d '\r' |
     sed -n 's/^ *SilentModePassPhrase *REG_SZ *//p'
 }
@@ -214,6 +219,7 @@ lists() {
 put_setting() {
   local view
   for view in $views; do
+    # shellcheck disable=SC2046
     run reg add "$setting" /v SilentModePassPhrase /t REG_SZ /d "$phrase" /f $(view_option "$view") \
       >/dev/null || fail "reg add of the setting in view $view gave $?"
   done
