@@ -8,21 +8,44 @@ WIN32 := build/win32
 WIN64 := build/win64
 FUZZ := build/fuzz
 
-.PHONY: run test deps host asan tsan win32 win64 msi test-msi test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint clean
+.PHONY: run test deps deps-linux deps-deb install deb host asan tsan win32 win64 msi test-msi test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint clean
 
 # The built component is registered into the user's store when the store
 # does not name it yet; then the programs are listed through it.
 CLASS_KEY := HKCR\CLSID\{3F6B2A1D-7C41-4E9D-A5B2-6D18C0E4F7A3}\InprocServer32
-run: deps host
+run: deps-linux host
 	@$(HOST)/bin/kelvaron registry export '$(CLASS_KEY)' 2>/dev/null | \
 	  grep -qF '"$(abspath $(HOST))/bin/Kelvaron.so"' || $(HOST)/bin/kelvaron register
 	$(HOST)/bin/kelvaron list
 
+# The Linux build installed under PREFIX (/usr/local unless given), into
+# DESTDIR where one is given (a staging tree), stripped.
+PREFIX ?= /usr/local
+install: deps-linux host
+	DESTDIR="$(DESTDIR)" $(CMAKE) --install $(HOST) --prefix "$(PREFIX)" --strip
+
+# The Debian package of the Linux build, kelvaron_VERSION_ARCH.deb in
+# DEB_OUT (build/ unless given), then checked by lintian: an error or a
+# warning fails the target.
+DEB_OUT ?= build
+deb: deps-deb host
+	@package=$$(packaging/linux/build_deb.sh $(HOST) $(DEB_OUT)) && echo "$$package" && \
+	  lintian --fail-on error,warning "$$package"
+
 test: deps host asan tsan win32 win64
 	$(MAKE) format-check lint test-host test-asan test-tsan test-win32 test-win64 fuzz
 
+# Each set-up installs what its work needs and no more: deps-linux the Linux
+# build, deps-deb that and the package's tools, deps everything that
+# `make test` runs (Wine, mingw-w64, clang, Xvfb, ...).
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh all
+
+deps-linux:
+	@scripts/install-deps.sh linux
+
+deps-deb:
+	@scripts/install-deps.sh deb
 
 host:
 	@$(CMAKE) -S . -B $(HOST) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

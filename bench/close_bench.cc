@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/idle_processes.h"
-#include "bench/list_command.h"
+#include "bench/measured_command.h"
 #include "bench/median_timer.h"
 #include "bench/namesakes.h"
 #include "bench/process_limit.h"

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/programs_object.h"
+#include "bench/opaque_programs.h"
 #include "component_registration/programs_class.h"
+#include "contract/programs_contract.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
@@ -36,17 +37,13 @@ constexpr char kCacheLookUp[] = "ComponentGetIDsOfNamesGetNumberOfItems";
 constexpr char kComponentEarly[] = "ComponentEarlyBoundGetNumberOfItems";
 constexpr char kComponentInvoke[] = "ComponentInvokeGetNumberOfItems";
 
-// {3F6B2A1C-7C41-4E9D-A5B2-6D18C0E4F7A3}
-constexpr platform::IID kIProgramsId = {
-    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
-
 // IPrograms' dispatch form, read from the module once and held to the end.
 class ProgramsTypeHolder {
  public:
   ProgramsTypeHolder() {
     platform::ITypeLib* library = nullptr;
     if (runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, &library) != S_OK) return;
-    library->GetTypeInfoOfGuid(kIProgramsId, &type_);
+    library->GetTypeInfoOfGuid(contract::IID_IPrograms, &type_);
     library->Release();
   }
   ProgramsTypeHolder(const ProgramsTypeHolder&) = delete;
@@ -150,10 +147,10 @@ class Component {
  public:
   Component() {
     if (!RegisterModuleLibrary()) return;
-    server::Module().Initialize(server::ProgramsClassTable(), nullptr);
+    server::Module().Initialize(component_registration::ProgramsClassTable(), nullptr);
     void* out = nullptr;
-    if (server::PlainInstance::Make(server::IID_IPrograms, &out) == S_OK) {
-      object_ = static_cast<server::IPrograms*>(out);
+    if (server::PlainInstance::Make(contract::IID_IPrograms, &out) == S_OK) {
+      object_ = static_cast<contract::IPrograms*>(out);
     }
   }
   Component(const Component&) = delete;
@@ -162,20 +159,20 @@ class Component {
     if (object_ != nullptr) object_->Release();
     server::Module().Terminate();
   }
-  server::IPrograms* Object() const { return object_; }
+  contract::IPrograms* Object() const { return object_; }
 
  private:
-  server::IPrograms* object_ = nullptr;
+  contract::IPrograms* object_ = nullptr;
 };
 
 // nullptr when the component cannot be set up.
-server::IPrograms* ComponentObject() {
+contract::IPrograms* ComponentObject() {
   static Component component;
   return component.Object();
 }
 
 void ComponentGetIDsOfNamesGetNumberOfItems(benchmark::State& state) {
-  server::IPrograms* object = ComponentObject();
+  contract::IPrograms* object = ComponentObject();
   platform::OLECHAR name[] = u"GetNumberOfItems";
   platform::LPOLESTR names[] = {name};
   platform::DISPID id = 0;
@@ -192,7 +189,7 @@ void ComponentGetIDsOfNamesGetNumberOfItems(benchmark::State& state) {
 }
 
 void ComponentEarlyBoundGetNumberOfItems(benchmark::State& state) {
-  server::IPrograms* object = ComponentObject();
+  contract::IPrograms* object = ComponentObject();
   if (object == nullptr) {
     state.SkipWithError("no Programs object");
     return;
@@ -201,7 +198,7 @@ void ComponentEarlyBoundGetNumberOfItems(benchmark::State& state) {
 }
 
 void ComponentInvokeGetNumberOfItems(benchmark::State& state) {
-  server::IPrograms* object = ComponentObject();
+  contract::IPrograms* object = ComponentObject();
   platform::DISPPARAMS none{nullptr, nullptr, 0, 0};
   platform::VARIANT check{};
   if (object == nullptr ||

@@ -16,7 +16,7 @@
 
 #include "bench/bench_table.h"
 #include "bench/child_run.h"
-#include "bench/list_command.h"
+#include "bench/measured_command.h"
 #include "bench/median_timer.h"
 
 namespace kelvaron::bench {

@@ -15,7 +15,7 @@
 #include "bench/bench_table.h"
 #include "bench/child_run.h"
 #include "bench/idle_processes.h"
-#include "bench/list_command.h"
+#include "bench/measured_command.h"
 #include "bench/median_timer.h"
 #include "bench/process_limit.h"
 #include "bench/smaps_floor.h"

@@ -4,9 +4,10 @@
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 using namespace platform;
+using registration::ScriptMode;
 
 namespace {
 
@@ -74,4 +75,4 @@ HRESULT RemoveImplementedCategory(const CLSID& classId, const GUID& categoryId) 
   return manager->UnRegisterClassImplCategories(classId, 1, &category);
 }
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

@@ -7,7 +7,7 @@
 #include "registration/script_mode.h"
 #include "server/class_table.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 // The component categories that the module's exports record Programs in,
 // in the order of registration and of removal:
@@ -21,7 +21,8 @@ inline constexpr platform::GUID kProgramsCategories[] = {
 // class. S_OK when there is no list or no categories manager; in
 // registration the failure of a category call, which stops the rest.
 platform::HRESULT UpdateClassCategories(const platform::CLSID& classId,
-                                        const server::CategoryMapEntry* list, ScriptMode mode);
+                                        const server::CategoryMapEntry* list,
+                                        registration::ScriptMode mode);
 
 // The class as implementing, or no longer implementing, one category. The
 // failure to make the manager, else the manager's result.
@@ -30,4 +31,4 @@ platform::HRESULT AddImplementedCategory(const platform::CLSID& classId,
 platform::HRESULT RemoveImplementedCategory(const platform::CLSID& classId,
                                             const platform::GUID& categoryId);
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

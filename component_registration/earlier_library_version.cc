@@ -1,18 +1,20 @@
 #include "component_registration/earlier_library_version.h"
 
+#include "component_registration/other_view.h"
+#include "contract/programs_contract.h"
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
 #include "platform/key_tree_removal.h"
+#include "platform/question_box.h"
 #include "platform/scoped_key.h"
 #include "platform/services.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 using namespace platform;
 
 namespace {
 
-constexpr char kEarlierVersionKey[] = "TypeLib\\{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}\\1.0";
 constexpr char kNeutralLocale[] = "0";
 constexpr KeyTreeRemoval kRemoval = {KEY_READ | KEY_WRITE, true};
 
@@ -37,11 +39,16 @@ bool HoldsOtherKeys(HKEY key, bool versionKey) {
 }  // namespace
 
 void RemoveEarlierVersionEntry(SYSKIND syskind) {
+  // TypeLib\{library id}\1.0: the earlier release's library had the same id.
+  char libraryId[kGuidTextCapacity];
+  if (!GuidText(contract::LIBID_KELVARONLib, libraryId)) return;
+  char earlierVersionKey[sizeof "TypeLib\\" + kGuidTextCapacity + sizeof "\\1.0"];
+  (void)wsprintfA(earlierVersionKey, "TypeLib\\%s\\1.0", libraryId);
   RegistryServices& registry = Registry();
   const char* entry = syskind == SYS_WIN64 ? "0\\win64" : "0\\win32";
   {
     HKEY opened = nullptr;
-    if (registry.RegOpenKeyExA(HKEY_CLASSES_ROOT, kEarlierVersionKey, 0, KEY_READ | KEY_WRITE,
+    if (registry.RegOpenKeyExA(HKEY_CLASSES_ROOT, earlierVersionKey, 0, KEY_READ | KEY_WRITE,
                                &opened) != ERROR_SUCCESS) {
       return;
     }
@@ -60,7 +67,7 @@ void RemoveEarlierVersionEntry(SYSKIND syskind) {
     }
     if (HoldsOtherKeys(version.Get(), true)) return;
   }
-  (void)RemoveKeyTree(registry, Tasks(), HKEY_CLASSES_ROOT, kEarlierVersionKey, kRemoval);
+  (void)RemoveKeyTree(registry, Tasks(), HKEY_CLASSES_ROOT, earlierVersionKey, kRemoval);
 }
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

@@ -8,9 +8,9 @@
 
 #include "platform/automation/type_library.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 // Reports nothing: what is not there, or cannot be removed, stays.
 void RemoveEarlierVersionEntry(platform::SYSKIND syskind);
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

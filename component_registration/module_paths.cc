@@ -4,7 +4,7 @@
 #include "platform/constants.h"
 #include "platform/services.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 using namespace platform;
 
@@ -34,4 +34,4 @@ bool WidePath(const char* path, OLECHAR (&wide)[kPathCapacity]) {
   return MultiByteToWideChar(CP_ACP, 0, path, -1, wide, static_cast<int>(kPathCapacity)) > 0;
 }
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

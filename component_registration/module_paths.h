@@ -4,7 +4,7 @@
 #include "platform/module_services.h"
 #include "platform/types.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 // What the module's paths are read into: the platform's path limit, the
 // terminating NUL included.
@@ -23,4 +23,4 @@ void ShortFormOf(const char* fullPath, char (&shortPath)[kPathCapacity]);
 // capacity. False when it cannot be converted.
 bool WidePath(const char* path, platform::OLECHAR (&wide)[kPathCapacity]);
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

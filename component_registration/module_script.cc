@@ -6,9 +6,13 @@
 #include "registration/script_resource.h"
 #include "server/server_module.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 using namespace platform;
+using registration::RemovalScope;
+using registration::ReplacementTable;
+using registration::RunScriptResource;
+using registration::ScriptMode;
 
 void DoubleApostrophes(const OLECHAR* text, OLECHAR* doubled) {
   for (; *text != 0; ++text) {
@@ -36,4 +40,4 @@ HRESULT RunModuleScript(WORD resourceId, ScriptMode mode, const RemovalScope* sc
   return RunScriptResource(replacements, widePath, resourceId, u"REGISTRY", mode, scope);
 }
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

@@ -7,7 +7,7 @@
 #include "platform/scoped_key.h"
 #include "platform/services.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 using namespace platform;
 
@@ -59,4 +59,4 @@ NamedServer WhomServerNames(const char* server, const char* fullPath) {
   return named == own ? NamedServer::kThisModule : NamedServer::kAnotherCopy;
 }
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

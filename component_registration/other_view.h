@@ -10,7 +10,7 @@
 #include "platform/registry_services.h"
 #include "platform/types.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 // A GUID's text in braces, as the registry's key names write it, with its
 // NUL. False, with text empty, where it cannot be had.
@@ -40,4 +40,4 @@ enum class NamedServer {
 };
 NamedServer WhomServerNames(const char* server, const char* fullPath);
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

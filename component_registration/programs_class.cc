@@ -7,6 +7,7 @@
 #include "component_registration/module_script.h"
 #include "component_registration/other_view.h"
 #include "component_registration/type_library_registration.h"
+#include "contract/programs_contract.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
 #include "platform/question_box.h"
@@ -15,10 +16,17 @@
 #include "server/class_factory.h"
 #include "server/class_table.h"
 #include "server/plain_instance.h"
-#include "server/programs_interface.h"
 #include "server/shared_type_info.h"
 
-namespace kelvaron::server {
+namespace kelvaron::component_registration {
+
+using namespace platform;
+using server::AggregatedInstance;
+using server::CategoryMapEntry;
+using server::ClassFactory;
+using server::ClassTableEntry;
+using server::PlainInstance;
+using server::SharedTypeInfo;
 
 namespace {
 
@@ -32,9 +40,8 @@ HRESULT MakeProgramsObject(IUnknown* outer, const IID& riid, void** out) {
 constexpr platform::WORD kProgramsScript = 101;
 
 HRESULT UpdateProgramsRegistry(BOOL doRegister) {
-  return registration::RunModuleScript(
-      kProgramsScript,
-      doRegister ? registration::ScriptMode::kRegister : registration::ScriptMode::kUnregister);
+  return RunModuleScript(kProgramsScript, doRegister ? registration::ScriptMode::kRegister
+                                                     : registration::ScriptMode::kUnregister);
 }
 
 const char* NoDescription() { return nullptr; }
@@ -46,7 +53,7 @@ void NoStartStop(bool) {}
 ClassTableEntry classTable[] = {
     // Its two categories are recorded by the registration exports
     // themselves, so its own list is empty.
-    {&CLSID_Programs,
+    {&contract::CLSID_Programs,
      &UpdateProgramsRegistry,
      &ClassFactory::Make,
      &MakeProgramsObject,
@@ -66,7 +73,7 @@ HRESULT LoadRegisteredLibrary(const GUID& library, platform::WORD major, platfor
 // it: for a module copied over an older one without registering again.
 HRESULT LoadModuleLibrary(platform::ITypeLib** out) {
   platform::BSTR path = nullptr;
-  const HRESULT loaded = registration::LoadTypeLibraryFile(&path, out);
+  const HRESULT loaded = LoadTypeLibraryFile(&path, out);
   platform::Strings().SysFreeString(path);
   return loaded;
 }
@@ -76,18 +83,25 @@ HRESULT LoadModuleLibrary(platform::ITypeLib** out) {
 ClassTableEntry* ProgramsClassTable() { return classTable; }
 
 HRESULT UnregisterProgramsClassKey() {
-  char classId[registration::kGuidTextCapacity];
-  if (!registration::GuidText(CLSID_Programs, classId)) return platform::E_OUTOFMEMORY;
-  char classKey[sizeof "CLSID\\" + registration::kGuidTextCapacity];
+  char classId[kGuidTextCapacity];
+  if (!GuidText(contract::CLSID_Programs, classId)) return platform::E_OUTOFMEMORY;
+  char classKey[sizeof "CLSID\\" + kGuidTextCapacity];
   (void)platform::wsprintfA(classKey, "CLSID\\%s", classId);
   const registration::RemovalScope scope{platform::HKEY_CLASSES_ROOT, classKey};
-  return registration::RunModuleScript(kProgramsScript, registration::ScriptMode::kUnregister,
-                                       &scope);
+  return RunModuleScript(kProgramsScript, registration::ScriptMode::kUnregister, &scope);
 }
 
+}  // namespace kelvaron::component_registration
+
+namespace kelvaron::server {
+
+// The frame declares the holder and calls it; the module's class table,
+// whose library it holds, gives it.
 SharedTypeInfo& TypeInformation() {
-  static SharedTypeInfo holder(IID_IPrograms2, LIBID_KELVARONLib, 1, 1, &LoadRegisteredLibrary,
-                               &LoadModuleLibrary);
+  static SharedTypeInfo holder(contract::IID_IPrograms2, contract::LIBID_KELVARONLib,
+                               contract::kLibraryMajorVersion, contract::kLibraryMinorVersion,
+                               &component_registration::LoadRegisteredLibrary,
+                               &component_registration::LoadModuleLibrary);
   return holder;
 }
 

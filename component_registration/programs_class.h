@@ -5,14 +5,14 @@
 
 #include "server/class_table.h"
 
-namespace kelvaron::server {
+namespace kelvaron::component_registration {
 
-ClassTableEntry* ProgramsClassTable();
+server::ClassTableEntry* ProgramsClassTable();
 
 // Removes what the class's script writes under the class's own key,
 // CLSID\{class id} in this module's registry view, and nothing else: the
 // key itself goes only when nothing is left below it. The result of the
 // script's run.
-HRESULT UnregisterProgramsClassKey();
+platform::HRESULT UnregisterProgramsClassKey();
 
-}  // namespace kelvaron::server
+}  // namespace kelvaron::component_registration

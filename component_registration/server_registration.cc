@@ -5,14 +5,15 @@
 #include "component_registration/other_view.h"
 #include "component_registration/programs_class.h"
 #include "component_registration/type_library_registration.h"
+#include "contract/programs_contract.h"
 #include "platform/constants.h"
 #include "platform/question_box.h"
-#include "server/programs_interface.h"
 #include "server/server_module.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 using namespace platform;
+using registration::ScriptMode;
 
 namespace {
 
@@ -37,21 +38,23 @@ const server::CategoryMapEntry* CategoriesOf(const server::ClassTableEntry& entr
 // own view goes: the script's entries under its class key (the key itself
 // only when nothing else is left below it), its bitness's type library
 // entry and the categories.
-// True when the rule applied; false when unregistration runs in full.
-bool UnregisteredOwnViewOnly() {
+// Removes what this rule leaves to remove, if it applies. True when it
+// applied (and so the unregistration is done); false when unregistration
+// runs in full.
+bool UnregisterOwnViewWhereShared() {
   char fullPath[kPathCapacity];
   if (FAILED(ModuleFullPath(server::Module().ModuleInstance, fullPath))) return false;
   char own[kPathCapacity];
-  InprocServerIn(0, server::CLSID_Programs, own, kPathCapacity);
+  InprocServerIn(0, contract::CLSID_Programs, own, kPathCapacity);
   if (WhomServerNames(own, fullPath) == NamedServer::kAnotherCopy) return true;
 
   char other[kPathCapacity];
-  InprocServerIn(OtherViewFlag(), server::CLSID_Programs, other, kPathCapacity);
+  InprocServerIn(OtherViewFlag(), contract::CLSID_Programs, other, kPathCapacity);
   if (WhomServerNames(other, fullPath) != NamedServer::kAnotherCopy) return false;
-  (void)server::UnregisterProgramsClassKey();
+  (void)UnregisterProgramsClassKey();
   UnregisterTypeLibraryEntry();
-  (void)RemoveImplementedCategory(server::CLSID_Programs, kProgramsCategories[0]);
-  (void)RemoveImplementedCategory(server::CLSID_Programs, kProgramsCategories[1]);
+  (void)RemoveImplementedCategory(contract::CLSID_Programs, kProgramsCategories[0]);
+  (void)RemoveImplementedCategory(contract::CLSID_Programs, kProgramsCategories[1]);
   return true;
 }
 
@@ -84,17 +87,17 @@ HRESULT UnregisterComponent() {
 HRESULT RegisterServer() {
   const HRESULT hr = RegisterComponent();
   // The categories are recorded whatever the registration gave.
-  (void)AddImplementedCategory(server::CLSID_Programs, kProgramsCategories[0]);
-  (void)AddImplementedCategory(server::CLSID_Programs, kProgramsCategories[1]);
+  (void)AddImplementedCategory(contract::CLSID_Programs, kProgramsCategories[0]);
+  (void)AddImplementedCategory(contract::CLSID_Programs, kProgramsCategories[1]);
   return hr;
 }
 
 HRESULT UnregisterServer() {
-  if (UnregisteredOwnViewOnly()) return S_OK;
+  if (UnregisterOwnViewWhereShared()) return S_OK;
   (void)UnregisterComponent();
-  (void)RemoveImplementedCategory(server::CLSID_Programs, kProgramsCategories[0]);
-  (void)RemoveImplementedCategory(server::CLSID_Programs, kProgramsCategories[1]);
+  (void)RemoveImplementedCategory(contract::CLSID_Programs, kProgramsCategories[0]);
+  (void)RemoveImplementedCategory(contract::CLSID_Programs, kProgramsCategories[1]);
   return S_OK;
 }
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

@@ -5,7 +5,7 @@
 
 #include "platform/types.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 // S_OK when every class and the type library were registered; else the
 // first failure, after which nothing further is registered.
@@ -25,4 +25,4 @@ platform::HRESULT UnregisterComponent();
 platform::HRESULT RegisterServer();
 platform::HRESULT UnregisterServer();
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

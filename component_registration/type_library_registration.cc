@@ -15,9 +15,11 @@
 #include "registration/registry_tree.h"
 #include "server/server_module.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 using namespace platform;
+using registration::DeleteKeyTree;
+using registration::HasChildKeys;
 
 namespace {
 
@@ -182,4 +184,4 @@ void UnregisterTypeLibraryEntry() {
   loaded.Library()->ReleaseTLibAttr(attributes);
 }
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

@@ -5,7 +5,7 @@
 #include "platform/automation/type_library.h"
 #include "platform/types.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 
 // Loads the type library, from the module file or its ".tlb" file. On
 // success *path is the file it came from (an automation string that the
@@ -41,4 +41,4 @@ void UnregisterTypeLibrary();
 // them. Reports nothing, as UnregisterTypeLibrary.
 void UnregisterTypeLibraryEntry();
 
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

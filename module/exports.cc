@@ -17,7 +17,7 @@
 namespace kelvaron::module {
 
 void AttachModule(void* instance) {
-  server::Module().Initialize(server::ProgramsClassTable(), instance);
+  server::Module().Initialize(component_registration::ProgramsClassTable(), instance);
 }
 
 void DetachModule() { server::Module().Terminate(); }
@@ -39,9 +39,9 @@ extern "C" KELVARON_EXPORT HRESULT KELVARON_STDCALL DllCanUnloadNow() noexcept {
 }
 
 extern "C" KELVARON_EXPORT HRESULT KELVARON_STDCALL DllRegisterServer() noexcept {
-  return kelvaron::registration::RegisterServer();
+  return kelvaron::component_registration::RegisterServer();
 }
 
 extern "C" KELVARON_EXPORT HRESULT KELVARON_STDCALL DllUnregisterServer() noexcept {
-  return kelvaron::registration::UnregisterServer();
+  return kelvaron::component_registration::UnregisterServer();
 }

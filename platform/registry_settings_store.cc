@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "contract/programs_setting.h"
 #include "platform/constants.h"
 #include "platform/scoped_key.h"
 
 namespace kelvaron::platform {
 namespace {
 
-constexpr char kValueName[] = "SilentModePassPhrase";
+using contract::kPassPhraseValueName;
 
 SettingState Unusable(char* buffer) {
   buffer[0] = '\0';
@@ -27,14 +28,14 @@ SettingState RegistrySettingsStore::ReadPassPhraseSetting(char* buffer, DWORD bu
   if (opened != ERROR_SUCCESS) return SettingState::kUnreadable;
   if (!hasRoom) {
     // Not even a NUL fits: all that can be told is whether there is a value.
-    LONG const found =
-        registry_.RegQueryValueExA(key.Get(), kValueName, nullptr, nullptr, nullptr, nullptr);
+    LONG const found = registry_.RegQueryValueExA(key.Get(), kPassPhraseValueName, nullptr, nullptr,
+                                                  nullptr, nullptr);
     return found == ERROR_FILE_NOT_FOUND ? SettingState::kAbsent : SettingState::kUnusable;
   }
 
   DWORD type = REG_NONE;
   DWORD size = bufferSize;
-  LONG const queried = registry_.RegQueryValueExA(key.Get(), kValueName, nullptr, &type,
+  LONG const queried = registry_.RegQueryValueExA(key.Get(), kPassPhraseValueName, nullptr, &type,
                                                   reinterpret_cast<BYTE*>(buffer), &size);
   if (queried == ERROR_FILE_NOT_FOUND) return SettingState::kAbsent;
   if (queried == ERROR_MORE_DATA || (queried == ERROR_SUCCESS && type != REG_SZ)) {
@@ -60,7 +61,7 @@ HRESULT RegistrySettingsStore::WritePassPhraseSetting(LPCSTR value) {
                                 KEY_SET_VALUE | view_, nullptr, key.Receive(), nullptr);
   if (created != ERROR_SUCCESS) return HRESULT_FROM_WIN32(created);
   DWORD const bytes = static_cast<DWORD>(std::strlen(value)) + 1;
-  return HRESULT_FROM_WIN32(registry_.RegSetValueExA(key.Get(), kValueName, 0, REG_SZ,
+  return HRESULT_FROM_WIN32(registry_.RegSetValueExA(key.Get(), kPassPhraseValueName, 0, REG_SZ,
                                                      reinterpret_cast<const BYTE*>(value), bytes));
 }
 
@@ -70,7 +71,7 @@ HRESULT RegistrySettingsStore::RemovePassPhraseSetting() {
       registry_.RegOpenKeyExA(root_, subkey_, 0, KEY_SET_VALUE | view_, key.Receive());
   if (opened == ERROR_FILE_NOT_FOUND) return S_OK;
   if (opened != ERROR_SUCCESS) return HRESULT_FROM_WIN32(opened);
-  LONG const deleted = registry_.RegDeleteValueA(key.Get(), kValueName);
+  LONG const deleted = registry_.RegDeleteValueA(key.Get(), kPassPhraseValueName);
   if (deleted == ERROR_FILE_NOT_FOUND) return S_OK;
   return HRESULT_FROM_WIN32(deleted);
 }

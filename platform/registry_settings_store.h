@@ -1,6 +1,6 @@
 // The component's setting in the registry: the REG_SZ value
 // SilentModePassPhrase of one key, in one registry view. The system's store
-// (platform/machine_settings_store.h) keeps it under
+// (platform/both_views_settings_store.h) keeps it under
 // HKEY_LOCAL_MACHINE\SOFTWARE\Kelvaron\Programs in each view; tests give
 // a registry or a key of their own. The same code serves both
 // targets. Needs only the basic types, so that Windows tests can include it

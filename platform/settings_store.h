@@ -1,6 +1,6 @@
 // Where the component's one setting, SilentModePassPhrase, is kept: a string
 // value under HKEY_LOCAL_MACHINE\SOFTWARE\Kelvaron\Programs, in both
-// registry views of a 64-bit Windows (platform/machine_settings_store.h).
+// registry views of a 64-bit Windows (platform/both_views_settings_store.h).
 #pragma once
 
 #include "platform/types.h"

@@ -11,7 +11,8 @@ using namespace kelvaron::platform;
 HRESULT DelegatingPart::QueryInterface(const IID& riid, void** out) {
   HRESULT result = Outer->QueryInterface(riid, out);
   if (result < 0) {
-    result = TableQueryInterface(static_cast<IPrograms2*>(this), ProgramsInterfaces(), riid, out);
+    result = TableQueryInterface(static_cast<contract::IPrograms2*>(this), ProgramsInterfaces(),
+                                 riid, out);
   }
   return result;
 }
@@ -41,7 +42,8 @@ HRESULT AggregatedInstance::QueryInterface(const IID& riid, void** out) {
     AddRef();
     return S_OK;
   }
-  return TableQueryInterface(static_cast<IPrograms2*>(&part_), ProgramsInterfaces(), riid, out);
+  return TableQueryInterface(static_cast<contract::IPrograms2*>(&part_), ProgramsInterfaces(), riid,
+                             out);
 }
 
 ULONG AggregatedInstance::AddRef() { return static_cast<ULONG>(++RefCount); }

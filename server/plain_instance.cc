@@ -26,7 +26,8 @@ HRESULT PlainInstance::Make(const IID& riid, void** out) {
 }
 
 HRESULT PlainInstance::QueryInterface(const IID& riid, void** out) {
-  return TableQueryInterface(static_cast<IPrograms2*>(this), ProgramsInterfaces(), riid, out);
+  return TableQueryInterface(static_cast<contract::IPrograms2*>(this), ProgramsInterfaces(), riid,
+                             out);
 }
 
 ULONG PlainInstance::AddRef() { return static_cast<ULONG>(++RefCount); }

@@ -11,8 +11,8 @@ using namespace kelvaron::platform;
 
 namespace {
 
-constexpr std::array<const IID*, 3> kProgramsInterfaces = {&IID_IPrograms2, &IID_IPrograms,
-                                                           &IID_IDispatch};
+constexpr std::array<const IID*, 3> kProgramsInterfaces = {
+    &contract::IID_IPrograms2, &contract::IID_IPrograms, &IID_IDispatch};
 
 }  // namespace
 
@@ -39,8 +39,8 @@ HRESULT ProgramsObject::Invoke(DISPID dispIdMember, const IID&, LCID lcid, WORD 
                                UINT* puArgErr) {
   // The type information calls the method through this very interface
   // pointer: the plain object, or the aggregated object's delegating part.
-  return TypeInformation().Invoke(static_cast<IPrograms2*>(this), dispIdMember, lcid, wFlags,
-                                  pDispParams, pVarResult, pExcepInfo, puArgErr);
+  return TypeInformation().Invoke(static_cast<contract::IPrograms2*>(this), dispIdMember, lcid,
+                                  wFlags, pDispParams, pVarResult, pExcepInfo, puArgErr);
 }
 
 HRESULT ProgramsObject::GetNumberOfItems(LONG* Count) { return state_.GetNumberOfItems(Count); }

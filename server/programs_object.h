@@ -5,23 +5,28 @@
 // three IUnknown operations belong to the form in which the object lives.
 #pragma once
 
-#include "server/programs_interface.h"
+#include "contract/programs_contract.h"
 #include "server/table_query_interface.h"
 #include "survey/programs.h"
 
 namespace kelvaron::server {
 
+using platform::BSTR;
 using platform::DISPID;
 using platform::DISPPARAMS;
 using platform::EXCEPINFO;
+using platform::HRESULT;
+using platform::IID;
 using platform::ITypeInfo;
+using platform::IUnknown;
 using platform::LCID;
+using platform::LONG;
 using platform::LPOLESTR;
 using platform::UINT;
 using platform::VARIANT;
 using platform::WORD;
 
-class ProgramsObject : public IPrograms2 {
+class ProgramsObject : public contract::IPrograms2 {
  public:
   HRESULT KELVARON_STDCALL GetTypeInfoCount(UINT* pctinfo) override;
   HRESULT KELVARON_STDCALL GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;

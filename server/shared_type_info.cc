@@ -5,7 +5,6 @@
 #include "platform/automation/component_runtime.h"
 #include "platform/automation/runtime_services.h"
 #include "platform/constants.h"
-#include "server/programs_interface.h"
 
 namespace kelvaron::server {
 

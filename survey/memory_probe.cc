@@ -14,7 +14,7 @@ namespace {
 // The result of a measurement that stopped at a failed call: true (0 and 0
 // stand) when the failure told of the process measured, false when it was a
 // shortage of this process, which would leave every later figure wrong too.
-bool StoppedOnlyForThisProcess(ProcessServices& processes) {
+bool FailureToldOfTheMeasuredProcess(ProcessServices& processes) {
   return !processes.IsOwnShortage(processes.GetLastError());
 }
 
@@ -29,16 +29,16 @@ bool MemoryProbe::Measure(DWORD processId, LPCSTR exeName, std::uint64_t& UsedBy
   TotalBytes = 0;
   ProcessServices& processes = Processes();
   OwnedHandle process(processes.OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, 0, processId));
-  if (!process) return StoppedOnlyForThisProcess(processes);
+  if (!process) return FailureToldOfTheMeasuredProcess(processes);
   if (!processes.ProcessBearsName(process.Get(), exeName)) {
-    return StoppedOnlyForThisProcess(processes);
+    return FailureToldOfTheMeasuredProcess(processes);
   }
 
   OwnedHandle heaps(processes.CreateToolhelp32Snapshot(TH32CS_SNAPHEAPLIST, processId));
   HEAPLIST32 heap{};
   heap.dwSize = sizeof heap;
   BOOL delivered = processes.Heap32ListFirst(heaps.Get(), &heap);
-  if (!delivered) return StoppedOnlyForThisProcess(processes);
+  if (!delivered) return FailureToldOfTheMeasuredProcess(processes);
   while (delivered) {
     SumHeapBlocks(processId, heap.th32HeapID, UsedBytes, TotalBytes);
     heap.dwSize = sizeof heap;

@@ -39,11 +39,11 @@ class ProgramList {
   ProgramRecord* FindByIndex(LONG Index) const;
 
  private:
-  // Makes room for one more entry in ByAddition; false when there is none.
+  // Makes room for one more entry in byAddition_; false when there is none.
   bool ReserveOneMore();
 
   ProgramRecord* first_ = nullptr;
-  // ByAddition[k] is the k-th record added; Count of Capacity are in use.
+  // byAddition_[k] is the k-th record added; Count of Capacity are in use.
   ProgramRecord** byAddition_ = nullptr;
   std::size_t Count = 0;
   std::size_t Capacity = 0;

@@ -7,14 +7,18 @@
 #include <string>
 
 #include "tools/commands.h"
+#include "tools/first_use_registration.h"
 #include "tools/shown_text.h"
 #include "tools/standard_output.h"
 #include "tools/store_check.h"
+#include "tools/version_option.h"
 
 namespace {
 
 int RunCommand(const std::string& command, const kelvaron::tools::Arguments& arguments) {
   using namespace kelvaron::tools;
+  if (command == "--version") return VersionOption();
+  RegisterOnFirstUse(command);
   // A store that cannot be opened, or cannot take the changes of a command
   // that writes, is named before the command does anything.
   if (UsesRegistryStore(command) && !StoreOpensOrSaysWhy(WritesRegistryStore(command, arguments))) {

@@ -1,5 +1,6 @@
 #include "tools/programs_session.h"
 
+#include "contract/programs_contract.h"
 #include "platform/automation/automation_results.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/automation/dispatch.h"
@@ -12,8 +13,6 @@ namespace kelvaron::tools {
 using namespace platform;
 
 namespace {
-
-constexpr char16_t kProgId[] = u"Kelvaron.Programs";
 
 #if defined(_WIN32)
 constexpr char kHowToRegister[] = "register it with: regsvr32 Kelvaron.DLL";
@@ -44,7 +43,7 @@ ProgramsSession::~ProgramsSession() {
 
 bool ProgramsSession::Open(std::string& failure) {
   CLSID classId{};
-  HRESULT hr = CLSIDFromProgID(kProgId, &classId);
+  HRESULT hr = CLSIDFromProgID(contract::kProgIdUtf16.data(), &classId);
   if (FAILED(hr)) {
     // A registry that cannot be read says nothing of what is registered.
     failure = DescribeStoreProblem(false);

@@ -5,11 +5,11 @@
 
 #include "component_registration/module_paths.h"
 #include "component_registration/other_view.h"
+#include "contract/programs_contract.h"
 #include "platform/automation/calling_convention.h"
 #include "platform/automation/class_factory.h"
 #include "platform/constants.h"
 #include "platform/services.h"
-#include "server/programs_interface.h"
 #include "tools/commands.h"
 #include "tools/component_module.h"
 #include "tools/registration_check.h"
@@ -31,7 +31,7 @@ bool ServesPrograms(HMODULE module) {
       ProcAs<DllGetClassObjectFunction>(Modules().GetProcAddress(module, "DllGetClassObject"));
   if (getClassObject == nullptr) return false;
   IUnknown* factory = nullptr;
-  if (FAILED(getClassObject(server::CLSID_Programs, IID_IClassFactory,
+  if (FAILED(getClassObject(contract::CLSID_Programs, IID_IClassFactory,
                             reinterpret_cast<void**>(&factory))) ||
       factory == nullptr) {
     return false;
@@ -45,13 +45,15 @@ bool ServesPrograms(HMODULE module) {
 // as it is; empty when there is none (or module is no server of Programs).
 std::string RegisteredToAnotherCopy(HMODULE module) {
   if (!ServesPrograms(module)) return {};
-  char fullPath[registration::kPathCapacity];
-  if (FAILED(registration::ModuleFullPath(module, fullPath))) return {};
-  char server[registration::kPathCapacity];
-  registration::InprocServerIn(0, server::CLSID_Programs, server, registration::kPathCapacity);
-  const registration::NamedServer named = registration::WhomServerNames(server, fullPath);
-  return named == registration::NamedServer::kAnotherCopy ||
-                 named == registration::NamedServer::kGone
+  char fullPath[component_registration::kPathCapacity];
+  if (FAILED(component_registration::ModuleFullPath(module, fullPath))) return {};
+  char server[component_registration::kPathCapacity];
+  component_registration::InprocServerIn(0, contract::CLSID_Programs, server,
+                                         component_registration::kPathCapacity);
+  const component_registration::NamedServer named =
+      component_registration::WhomServerNames(server, fullPath);
+  return named == component_registration::NamedServer::kAnotherCopy ||
+                 named == component_registration::NamedServer::kGone
              ? std::string(server)
              : std::string();
 }
@@ -64,7 +66,7 @@ int RunRegistrationExport(const char* exportName, const Arguments& arguments) {
   if (arguments.size() > 1 || (!arguments.empty() && arguments[0].rfind('-', 0) == 0)) {
     return UsageError("register and unregister take at most the path of a module");
   }
-  const std::string path = arguments.empty() ? ModuleBesideCommand() : arguments[0];
+  const std::string path = arguments.empty() ? DefaultModule() : arguments[0];
   const std::string shownPath = ShownText(path, TextForm::kAnsi);
   HMODULE module = Modules().LoadLibraryA(path.c_str());
   if (module == nullptr) {

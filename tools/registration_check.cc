@@ -1,15 +1,16 @@
 #include "tools/registration_check.h"
 
+#include <string>
 #include <vector>
 
 #include "component_registration/component_categories.h"
 #include "component_registration/module_paths.h"
 #include "component_registration/other_view.h"
+#include "contract/programs_contract.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
 #include "platform/scoped_key.h"
 #include "platform/services.h"
-#include "server/programs_interface.h"
 #include "tools/result_names.h"
 
 namespace kelvaron::tools {
@@ -21,15 +22,15 @@ namespace {
 // The ProgID keys that the module's script writes, and what it writes
 // under the class key: sub-keys and a value. Someone else's sub-key (a
 // TreatAs, say) keeps the class key and is no part of it.
-constexpr const char* kProgIds[] = {"Kelvaron.Programs.1", "Kelvaron.Programs"};
+constexpr const char* kProgIds[] = {contract::kVersionProgId, contract::kProgId};
 constexpr const char* kClassSubKeys[] = {"ProgID", "VersionIndependentProgID", "Programmable",
                                          "InprocServer32", "TypeLib"};
 constexpr char kClassValue[] = "AppID";
 constexpr char kCategoriesKey[] = "Implemented Categories";
 
 std::string TextOf(const GUID& guid) {
-  char text[registration::kGuidTextCapacity];
-  return registration::GuidText(guid, text) ? std::string(text) : std::string();
+  char text[component_registration::kGuidTextCapacity];
+  return component_registration::GuidText(guid, text) ? std::string(text) : std::string();
 }
 
 // The parts found undone, and the first read that failed (which ends the
@@ -108,15 +109,18 @@ struct Names {
   std::vector<std::string> interfaces;
 };
 
-bool NamesOf(Names& names) {
-  const std::string classId = TextOf(server::CLSID_Programs);
-  const std::string libraryId = TextOf(server::LIBID_KELVARONLib);
-  const std::string first = TextOf(server::IID_IPrograms);
-  const std::string second = TextOf(server::IID_IPrograms2);
+// The keys of the class, its type library and its interfaces; false when an
+// id's text could not be made.
+bool FillKeyNames(Names& names) {
+  const std::string classId = TextOf(contract::CLSID_Programs);
+  const std::string libraryId = TextOf(contract::LIBID_KELVARONLib);
+  const std::string first = TextOf(contract::IID_IPrograms);
+  const std::string second = TextOf(contract::IID_IPrograms2);
   if (classId.empty() || libraryId.empty() || first.empty() || second.empty()) return false;
   names.classKey = "CLSID\\" + classId;
   names.libraryKey = "TypeLib\\" + libraryId;
-  names.library = names.libraryKey + "\\1.1";
+  names.library = names.libraryKey + "\\" + std::to_string(contract::kLibraryMajorVersion) + "." +
+                  std::to_string(contract::kLibraryMinorVersion);
   names.interfaces = {"Interface\\" + first, "Interface\\" + second};
   return true;
 }
@@ -124,7 +128,7 @@ bool NamesOf(Names& names) {
 // Whether the class is recorded in every one of its categories.
 bool CategoriesThere(Findings& findings, const Names& names) {
   bool every = true;
-  for (const GUID& category : registration::kProgramsCategories) {
+  for (const GUID& category : component_registration::kProgramsCategories) {
     every =
         findings.There(names.classKey + "\\" + kCategoriesKey + "\\" + TextOf(category)) && every;
   }
@@ -134,9 +138,10 @@ bool CategoriesThere(Findings& findings, const Names& names) {
 // The names and module's path that the look needs; where one cannot be had,
 // findings tell why.
 void Prepare(HMODULE module, Findings& findings, Names& names,
-             char (&fullPath)[registration::kPathCapacity]) {
-  if (!NamesOf(names)) findings.Fail("the class's names could not be had");
-  if (const HRESULT found = registration::ModuleFullPath(module, fullPath); FAILED(found)) {
+             char (&fullPath)[component_registration::kPathCapacity]) {
+  if (!FillKeyNames(names)) findings.Fail("the class's names could not be had");
+  if (const HRESULT found = component_registration::ModuleFullPath(module, fullPath);
+      FAILED(found)) {
     findings.Fail("the module's path: " + DescribeResult(found));
   }
 }
@@ -146,14 +151,15 @@ void Prepare(HMODULE module, Findings& findings, Names& names,
 std::string RegistrationLeftUndone(HMODULE module) {
   Findings findings;
   Names names;
-  char fullPath[registration::kPathCapacity];
+  char fullPath[component_registration::kPathCapacity];
   Prepare(module, findings, names, fullPath);
   if (findings.Told().empty()) {
-    char server[registration::kPathCapacity];
-    registration::InprocServerIn(0, server::CLSID_Programs, server, registration::kPathCapacity);
-    findings.Note(
-        registration::WhomServerNames(server, fullPath) != registration::NamedServer::kThisModule,
-        "the class's key does not name the module");
+    char server[component_registration::kPathCapacity];
+    component_registration::InprocServerIn(0, contract::CLSID_Programs, server,
+                                           component_registration::kPathCapacity);
+    findings.Note(component_registration::WhomServerNames(server, fullPath) !=
+                      component_registration::NamedServer::kThisModule,
+                  "the class's key does not name the module");
     findings.Note(!findings.There(names.library), "the type library is not registered");
     findings.Note(platform::CategoryRecordsReadable() && !CategoriesThere(findings, names),
                   "the class is not recorded in its component categories");
@@ -164,20 +170,21 @@ std::string RegistrationLeftUndone(HMODULE module) {
 std::string UnregistrationLeftUndone(HMODULE module) {
   Findings findings;
   Names names;
-  char fullPath[registration::kPathCapacity];
+  char fullPath[component_registration::kPathCapacity];
   Prepare(module, findings, names, fullPath);
   if (!findings.Told().empty()) return findings.Told();
-  char other[registration::kPathCapacity];
-  registration::InprocServerIn(registration::OtherViewFlag(), server::CLSID_Programs, other,
-                               registration::kPathCapacity);
-  const bool ownViewOnly =
-      registration::WhomServerNames(other, fullPath) == registration::NamedServer::kAnotherCopy;
+  char other[component_registration::kPathCapacity];
+  component_registration::InprocServerIn(component_registration::OtherViewFlag(),
+                                         contract::CLSID_Programs, other,
+                                         component_registration::kPathCapacity);
+  const bool ownViewOnly = component_registration::WhomServerNames(other, fullPath) ==
+                           component_registration::NamedServer::kAnotherCopy;
 
   // The categories' key stays only for someone else's categories below it.
   // The records are looked for only where the manager is ours.
   bool categories = false;
   if (platform::CategoryRecordsReadable()) {
-    for (const GUID& category : registration::kProgramsCategories) {
+    for (const GUID& category : component_registration::kProgramsCategories) {
       categories =
           findings.There(names.classKey + "\\" + kCategoriesKey + "\\" + TextOf(category)) ||
           categories;
@@ -195,7 +202,7 @@ std::string UnregistrationLeftUndone(HMODULE module) {
   if (!ownViewOnly) {
     script = findings.ValueThere(names.classKey, kClassValue) || script;
     for (const char* progId : kProgIds) script = findings.There(progId) || script;
-    script = findings.There("AppID\\" + TextOf(server::CLSID_Programs)) || script;
+    script = findings.There("AppID\\" + TextOf(contract::CLSID_Programs)) || script;
     // The library's key stays only for the other versions below it.
     DWORD versions = 0, libraryValues = 0;
     library = findings.Counts(names.libraryKey, versions, libraryValues) && versions == 0;

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "contract/programs_setting.h"
 #include "platform/both_views_settings_store.h"
 #include "platform/runtime_task_memory.h"
 #include "platform/services.h"
@@ -38,7 +39,7 @@ const Services& SystemServices() {
   // In both registry views, so that the DLLs of both bitnesses find one
   // setting.
   static Lasting<BothViewsSettingsStore> settings(std::ref(registry.object), HKEY_LOCAL_MACHINE,
-                                                  "SOFTWARE\\Kelvaron\\Programs");
+                                                  contract::kSettingKey);
   static Lasting<WindowsModuleServices> modules;
   static Lasting<RuntimeTaskMemory> taskMemory;
   static const Services services{&processes.object, &questions.object, &strings.object,

@@ -33,13 +33,13 @@ EarlyBoundPrograms::EarlyBoundPrograms() {
       reinterpret_cast<void (*)()>(::GetProcAddress(module_, "DllGetClassObject")));
   if (getClassObject == nullptr) return;
   void* factory = nullptr;
-  made_ = getClassObject(server::CLSID_Programs, platform::IID_IClassFactory, &factory);
+  made_ = getClassObject(contract::CLSID_Programs, platform::IID_IClassFactory, &factory);
   if (made_ < 0) return;
   auto* classFactory = static_cast<platform::IClassFactory*>(factory);
   void* object = nullptr;
-  made_ = classFactory->CreateInstance(nullptr, server::IID_IPrograms, &object);
+  made_ = classFactory->CreateInstance(nullptr, contract::IID_IPrograms, &object);
   classFactory->Release();
-  if (made_ >= 0) programs_ = static_cast<server::IPrograms*>(object);
+  if (made_ >= 0) programs_ = static_cast<contract::IPrograms*>(object);
 }
 
 EarlyBoundPrograms::~EarlyBoundPrograms() {

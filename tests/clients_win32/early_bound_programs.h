@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "server/programs_interface.h"
+#include "contract/programs_contract.h"
 
 namespace kelvaron::clients {
 
@@ -21,7 +21,7 @@ class EarlyBoundPrograms {
 
   // S_OK once the object is made, else the failure of the step that failed.
   HRESULT Made() const { return made_; }
-  server::IPrograms* operator->() const { return programs_; }
+  contract::IPrograms* operator->() const { return programs_; }
 
   // The two methods that take text, with the automation string made and
   // freed around the call.
@@ -30,7 +30,7 @@ class EarlyBoundPrograms {
 
  private:
   HMODULE module_ = nullptr;
-  server::IPrograms* programs_ = nullptr;
+  contract::IPrograms* programs_ = nullptr;
   HRESULT made_ = E_FAIL;
 };
 

@@ -11,12 +11,12 @@
 #include "tests/com_runtime_posix/com_test_support.h"
 #include "tests/fakes/small_stack_thread.h"
 #include "tests/fakes/typelib_registration_layout.h"
+#include "tests/support/test_ids.h"
 
 namespace kelvaron::com_test {
 namespace {
 
-constexpr GUID kLibraryId = {
-    0x3F6B2A10, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr GUID kLibraryId = test_ids::LibraryId<GUID>();
 constexpr char kLibraryKey[] = "TypeLib\\{3F6B2A10-7C41-4E9D-A5B2-6D18C0E4F7A3}";
 constexpr char kInterfaceKey[] = "Interface\\{3F6B2A1C-7C41-4E9D-A5B2-6D18C0E4F7A3}";
 constexpr char kModulePath[] = KELVARON_MODULE_PATH;
@@ -148,8 +148,9 @@ TEST_F(TypeLibRegistrationTest, UnregisteringWhatIsNotRegisteredChangesNothing) 
         << c.name;
     EXPECT_EQ(fakes::ReadTypeLibLayout(Registry()), before) << c.name;
   }
-  const GUID otherLibrary = {
-      0x3F6B2A11, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+  // A library that was never registered, its id one off the registered one's.
+  GUID otherLibrary = kLibraryId;
+  ++otherLibrary.Data1;
   EXPECT_EQ(UnRegisterTypeLib(otherLibrary, 1, 0, 0, SYS_WIN32), E_INVALIDARG);
 }
 

@@ -12,12 +12,12 @@
 #include "platform/services.h"
 #include "platform/type_library_services.h"
 #include "tests/fakes/typelib_registration_layout.h"
+#include "tests/support/test_ids.h"
 
 namespace kelvaron::platform {
 namespace {
 
-constexpr GUID kLibraryId = {
-    0x3F6B2A10, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr GUID kLibraryId = test_ids::LibraryId<GUID>();
 
 // The target's word size: the x64 DLL's library is SYS_WIN64 and registers
 // its path under the "win64" key, where the 32-bit one writes "win32".

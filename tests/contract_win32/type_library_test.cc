@@ -11,18 +11,15 @@
 
 #include "tests/contract_win32/module_path.h"
 #include "tests/fakes/programs_methods.h"
+#include "tests/support/test_ids.h"
 
 namespace kelvaron::contract {
 namespace {
 
-const GUID kLibraryId = {
-    0x3F6B2A10, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
-const GUID kInterfaceId = {
-    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
-const GUID kSecondInterfaceId = {
-    0x3F6B2A1E, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
-const GUID kClassId = {
-    0x3F6B2A1D, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr GUID kLibraryId = test_ids::LibraryId<GUID>();
+constexpr GUID kInterfaceId = test_ids::ProgramsInterfaceId<GUID>();
+constexpr GUID kSecondInterfaceId = test_ids::Programs2InterfaceId<GUID>();
+constexpr GUID kClassId = test_ids::ProgramsClassId<GUID>();
 
 // What depends on the target's word size: the x64 DLL's library is compiled
 // for SYS_WIN64, whose method table slots are 8 bytes (offsets 56 to 104, a

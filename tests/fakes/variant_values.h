@@ -34,7 +34,7 @@ struct Value {
   std::int64_t integer = 0;
   // VT_R4 and VT_R8.
   double real = 0;
-  // VT_BSTR: the units (a null string when there are none and text_is_null).
+  // VT_BSTR: the units (a null string when there are none and textIsNull).
   std::u16string_view text;
   bool textIsNull = false;
   Reference reference = Reference::kNone;

@@ -5,6 +5,7 @@
 #include "platform/automation/runtime_services.h"
 #include "platform/posix/runtime/type_objects/type_library_loader.h"
 #include "tests/invoke_posix/programs_double.h"
+#include "tests/support/test_ids.h"
 #include "tests/support_posix/compiled_type_libraries.h"
 
 namespace kelvaron::invoke_test {
@@ -12,9 +13,7 @@ namespace {
 
 using platform::S_OK;
 
-// {3F6B2A1C-7C41-4E9D-A5B2-6D18C0E4F7A3}
-constexpr platform::IID kIProgramsId = {
-    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr platform::IID kIProgramsId = test_ids::ProgramsInterfaceId<platform::IID>();
 
 constexpr unsigned char kPattern = 0xAB;
 

@@ -2,7 +2,7 @@
 // IPrograms: IUnknown's and IDispatch's entries, then the interface's seven
 // methods in their order (the compiler lays virtual functions out in
 // declaration order, and there is no virtual destructor to add entries).
-// Every method notes its call with its arguments and gives next_result.
+// Every method notes its call with its arguments and gives nextResult.
 #pragma once
 
 #include <string>

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "contract/programs_contract.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/automation/runtime_services.h"
 #include "platform/constants.h"
-#include "server/programs_interface.h"
 #include "tests/fakes/programs_methods.h"
 #include "tests/support_posix/command_run.h"
 
@@ -95,7 +95,7 @@ VARTYPE ValueType(const test_tables::ProgramsMethod& method) {
 void CallEveryMethod() {
   ASSERT_EQ(CoInitialize(), S_OK);
   void* object = nullptr;
-  ASSERT_EQ(CoCreateInstance(server::CLSID_Programs, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+  ASSERT_EQ(CoCreateInstance(contract::CLSID_Programs, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                              &object),
             S_OK);
   auto* programs = static_cast<IDispatch*>(object);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include "contract/programs_contract.h"
 #include "platform/automation/automation.h"
 #include "platform/automation/class_factory.h"
 #include "platform/automation/component_runtime.h"
@@ -18,7 +19,6 @@
 #include "platform/module_services.h"
 #include "platform/services.h"
 #include "platform/type_library_services.h"
-#include "server/programs_interface.h"
 #if !defined(_WIN32)
 #include "tests/support_posix/shared_store_file.h"
 #endif
@@ -27,9 +27,9 @@ namespace kelvaron::module_tests {
 namespace {
 
 using namespace kelvaron::platform;
-using server::CLSID_Programs;
-using server::IID_IPrograms;
-using server::IPrograms;
+using contract::CLSID_Programs;
+using contract::IID_IPrograms;
+using contract::IPrograms;
 
 #if defined(_WIN32)
 // The module lies beside the test program, where the system looks first.

@@ -8,14 +8,14 @@
 #include <objbase.h>
 #include <windows.h>
 
-#include "server/programs_interface.h"
+#include "contract/programs_contract.h"
 
 namespace kelvaron::clients {
 namespace {
 
 TEST(EarlierLibraryVersion, AskingForVersion10GivesVersion11) {
   ::ITypeLib* library = nullptr;
-  const auto& id = *reinterpret_cast<const ::GUID*>(&server::LIBID_KELVARONLib);
+  const auto& id = *reinterpret_cast<const ::GUID*>(&contract::LIBID_KELVARONLib);
   ASSERT_EQ(::LoadRegTypeLib(id, 1, 0, LOCALE_NEUTRAL, &library), S_OK);
   ::TLIBATTR* attributes = nullptr;
   ASSERT_EQ(library->GetLibAttr(&attributes), S_OK);
@@ -24,9 +24,9 @@ TEST(EarlierLibraryVersion, AskingForVersion10GivesVersion11) {
   EXPECT_EQ(attributes->syskind, sizeof(void*) == 8 ? SYS_WIN64 : SYS_WIN32);
   library->ReleaseTLibAttr(attributes);
   ::ITypeInfo* info = nullptr;
-  EXPECT_EQ(
-      library->GetTypeInfoOfGuid(*reinterpret_cast<const ::GUID*>(&server::IID_IPrograms2), &info),
-      S_OK);
+  EXPECT_EQ(library->GetTypeInfoOfGuid(*reinterpret_cast<const ::GUID*>(&contract::IID_IPrograms2),
+                                       &info),
+            S_OK);
   if (info != nullptr) info->Release();
   library->Release();
 }

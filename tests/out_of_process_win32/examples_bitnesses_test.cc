@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/clients_win32/idle_programs.h"
 #include "tests/clients_win32/program_listing.h"
 #include "tests/clients_win32/program_run.h"
+#include "tests/clients_win32/script_folder.h"
 #include "tests/out_of_process_win32/surrogates.h"
 
 namespace kelvaron::clients {
@@ -91,6 +93,33 @@ TEST(BothRegisteredClose, EachCscriptSaysThatNoProgramBearsTheName) {
     EXPECT_NE(run.output.find("Not closed: no program named kelvaron-no-such-program.exe"),
               std::string::npos)
         << host << ": " << run.output;
+    EXPECT_NE(run.output.find("close.vbs: kelvaron-no-such-program.exe: 0 running before, 0 left"),
+              std::string::npos)
+        << host << ": " << run.output;
+  }
+}
+
+// close.vbs with the pass phrase from a file (Wine's cscripts give scripts
+// no standard input): under each cscript the DLL of its bitness closes a
+// program of the test's own silently, and the recount says so. No setting
+// is in the prefix, so the shipped phrase holds.
+TEST(BothRegisteredClose, EachCscriptClosesSilentlyWithThePhraseOfAFile) {
+  std::string why;
+  if (SkipUnlessBothHostsRun(why)) GTEST_SKIP() << why;
+  ScriptFolder folder;
+  const std::string phrase = folder.Write("phrase.txt", "Quiet mode for batch jobs\r\n");
+  ASSERT_FALSE(phrase.empty());
+  for (const std::string& host : {SystemProgram("cscript.exe"), Cscript32()}) {
+    const std::string name = UniqueProgramName("kelvaron_close_bitness");
+    IdlePrograms idle(name, 1);
+    ASSERT_TRUE(idle.Started()) << ::GetLastError();
+    const ProgramRun run =
+        RunScriptUnder(host, Example("close.vbs"), name + " " + Quoted("/phrase-file:" + phrase));
+    EXPECT_EQ(run.exitCode, 0u) << host << ": " << run.output;
+    EXPECT_NE(run.output.find("close.vbs: " + name + ": 1 running before, 0 left"),
+              std::string::npos)
+        << host << ": " << run.output;
+    EXPECT_TRUE(idle.Ended(0)) << host;
   }
 }
 

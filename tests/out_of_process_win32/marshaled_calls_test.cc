@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "server/programs_interface.h"
+#include "contract/programs_contract.h"
 #include "tests/clients_win32/program_listing.h"
 #include "tests/out_of_process_win32/surrogates.h"
 
@@ -77,19 +77,19 @@ class MarshaledProgramsTest : public ::testing::Test {
     initialized_ = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     const std::vector<SnapshotEntry> before = TakeSnapshot();
     void* object = nullptr;
-    made_ = ::CoCreateInstance(SystemGuid(server::CLSID_Programs), nullptr, CLSCTX_LOCAL_SERVER,
-                               SystemGuid(server::IID_IPrograms), &object);
+    made_ = ::CoCreateInstance(SystemGuid(contract::CLSID_Programs), nullptr, CLSCTX_LOCAL_SERVER,
+                               SystemGuid(contract::IID_IPrograms), &object);
     started_ = NewSurrogates(before, TakeSnapshot());
     ender_.Add(started_);
-    if (made_ >= 0) programs_ = static_cast<server::IPrograms*>(object);
+    if (made_ >= 0) programs_ = static_cast<contract::IPrograms*>(object);
     if (programs_ != nullptr) {
       void* dispatch = nullptr;
       if (programs_->QueryInterface(platform::IID_IDispatch, &dispatch) >= 0) {
         dispatch_ = static_cast<::IDispatch*>(dispatch);
       }
       void* second = nullptr;
-      askedForPrograms2_ = programs_->QueryInterface(server::IID_IPrograms2, &second);
-      if (askedForPrograms2_ >= 0) programs2_ = static_cast<server::IPrograms2*>(second);
+      askedForPrograms2_ = programs_->QueryInterface(contract::IID_IPrograms2, &second);
+      if (askedForPrograms2_ >= 0) programs2_ = static_cast<contract::IPrograms2*>(second);
     }
   }
   static void TearDownTestSuite() {
@@ -179,9 +179,9 @@ class MarshaledProgramsTest : public ::testing::Test {
 
   static inline HRESULT initialized_ = E_FAIL;
   static inline HRESULT made_ = E_FAIL;
-  static inline server::IPrograms* programs_ = nullptr;
+  static inline contract::IPrograms* programs_ = nullptr;
   static inline HRESULT askedForPrograms2_ = E_FAIL;
-  static inline server::IPrograms2* programs2_ = nullptr;
+  static inline contract::IPrograms2* programs2_ = nullptr;
   static inline ::IDispatch* dispatch_ = nullptr;
   static inline std::vector<DWORD> started_;
   static inline SurrogateEnder ender_;

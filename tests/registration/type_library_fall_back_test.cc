@@ -9,7 +9,7 @@
 #include "platform/automation/automation_results.h"
 #include "platform/constants.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 namespace {
 
 using namespace platform;
@@ -43,4 +43,4 @@ TEST(TypeLibraryFallBack, FollowsAnyFailureOfTheModulesOwnLoad) {
 }
 
 }  // namespace
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

@@ -299,3 +299,19 @@ TEST_F(RegistryCommand, ExportsAndImportsTextFarLargerThanItsMemory) {
 }
 
 }  // namespace
+
+// A command leaves the store's log folded into the store's file: the next
+// command to open it need not read the log again, whatever the first wrote,
+// and the file alone holds every change.
+TEST_F(RegistryCommand, LeavesNoLogBehindWhenItEnds) {
+  const std::string file = Write("keys.reg",
+                                 "Windows Registry Editor Version 5.00\n\n"
+                                 "[HKEY_CURRENT_USER\\Software\\Folded]\n\"a\"=\"b\"\n");
+  ASSERT_EQ(Run("registry import '" + file + "'").status, 0);
+  struct stat log{};
+  EXPECT_NE(::stat((store_ + "-wal").c_str(), &log), 0) << "the log is still there";
+  ASSERT_EQ(Run("registry export 'HKCU\\Software\\Folded'", "", false).output,
+            "Windows Registry Editor Version 5.00\n\n"
+            "[HKEY_CURRENT_USER\\Software\\Folded]\n\"a\"=\"b\"\n\n");
+  EXPECT_NE(::stat((store_ + "-wal").c_str(), &log), 0) << "a reading left a log";
+}

@@ -438,3 +438,40 @@ TEST(StoreLocation, PutsTheStoreInTheUsersDataFolderForHimAlone) {
 
 }  // namespace
 }  // namespace kelvaron::platform::posix::registry
+
+namespace kelvaron::platform::posix::registry {
+namespace {
+
+// Closing the connection folds the log into the file; key handles open
+// across the close go on working, and a batch still open at the close is
+// not kept.
+TEST(StoreClose, FoldsTheLogKeepsHandlesAndDropsAnOpenBatch) {
+  ScratchFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const std::string path = folder.File("registry.db");
+  SqliteRegistryServices registry(path);
+  ASSERT_EQ(WriteNumbered(registry, "kept", 1), ERROR_SUCCESS);
+  ScopedKey key(registry);
+  ASSERT_EQ(registry.RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Durability\\kept", 0,
+                                   KEY_ALL_ACCESS, key.Receive()),
+            ERROR_SUCCESS);
+  registry.CloseStore();
+  struct stat log{};
+  EXPECT_NE(::stat((path + "-wal").c_str(), &log), 0) << "the log is still there";
+  EXPECT_EQ(registry.RegSetValueExA(key.Get(), "after", 0, REG_SZ,
+                                    reinterpret_cast<const BYTE*>("x"), 2),
+            ERROR_SUCCESS);
+
+  registry.BeginBatch();
+  ASSERT_EQ(WriteNumbered(registry, "dropped", 2), ERROR_SUCCESS);
+  registry.CloseStore();
+  SqliteRegistryServices reader(path);
+  EXPECT_TRUE(HasNumbered(reader, "kept", 1));
+  EXPECT_FALSE(HasNumbered(reader, "dropped", 2));
+  EXPECT_EQ(registry.EndBatch(), ERROR_SUCCESS) << "no batch is left to end";
+  ASSERT_EQ(WriteNumbered(registry, "later", 3), ERROR_SUCCESS);
+  EXPECT_TRUE(HasNumbered(reader, "later", 3)) << "a call after the close commits at once";
+}
+
+}  // namespace
+}  // namespace kelvaron::platform::posix::registry

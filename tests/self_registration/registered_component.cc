@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "contract/programs_contract.h"
 #include "platform/automation/calling_convention.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
 #include "platform/services.h"
-#include "server/programs_interface.h"
 
 namespace kelvaron::self_registration {
 
@@ -81,7 +81,7 @@ std::vector<fakes::RegistryRow> ComponentRows() {
 
 bool TypeLibraryRegistered() {
   ITypeLib* library = nullptr;
-  const HRESULT hr = LoadRegTypeLib(server::LIBID_KELVARONLib, 1, 0, 0, &library);
+  const HRESULT hr = LoadRegTypeLib(contract::LIBID_KELVARONLib, 1, 0, 0, &library);
   if (library != nullptr) library->Release();
   return hr == S_OK;
 }

@@ -80,7 +80,7 @@ TEST_F(ServerTest, RefusedInterfaceLeavesTheClassObjectCached) {
 }
 
 TEST_F(ServerTest, RequestsThatMakeNothing) {
-  // {3F6B2A1C-...}: the interface id, which is no class of the module.
+  // IPrograms' interface id, which is no class of the module.
   void* out = &out;
   EXPECT_EQ(Module().GetClassObject(IID_IPrograms, IID_IClassFactory, &out),
             CLASS_E_CLASSNOTAVAILABLE);

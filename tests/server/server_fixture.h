@@ -5,18 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "component_registration/programs_class.h"
+#include "contract/programs_contract.h"
 #include "platform/automation/class_factory.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
 #include "server/class_table.h"
-#include "server/programs_interface.h"
 #include "server/server_module.h"
 #include "tests/fakes/fake_world.h"
 
 namespace kelvaron::server_tests {
 
 using namespace kelvaron::platform;
+using namespace kelvaron::contract;
 using namespace kelvaron::server;
+using kelvaron::component_registration::ProgramsClassTable;
 
 class ServerTest : public ::testing::Test {
  protected:

@@ -13,21 +13,22 @@
 #include "component_registration/programs_class.h"
 #include "component_registration/server_registration.h"
 #include "component_registration/type_library_registration.h"
+#include "contract/programs_contract.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
 #include "platform/posix/runtime/registration/category_manager.h"
 #include "platform/services.h"
 #include "server/class_table.h"
-#include "server/programs_interface.h"
 #include "server/server_module.h"
 #include "tests/fakes/registry_rows.h"
 #include "tests/fakes/server_script_rows.h"
 #include "tests/support_posix/compiled_type_libraries.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 namespace {
 
 using namespace platform;
+using registration::ScriptMode;
 namespace fs = std::filesystem;
 using fakes::RegistryRow;
 
@@ -65,7 +66,9 @@ class Folder {
 // it.
 class RegistrationStepsTest : public ::testing::Test {
  protected:
-  void SetUp() override { server::Module().Initialize(server::ProgramsClassTable(), nullptr); }
+  void SetUp() override {
+    server::Module().Initialize(component_registration::ProgramsClassTable(), nullptr);
+  }
   void TearDown() override {
     runtime::SetCategoriesManagerAvailableForTesting(true);
     server::Module().Terminate();
@@ -293,21 +296,21 @@ TEST_F(RegistrationStepsTest, AClassesOwnCategoryListIsRecordedByKindAndRemovedA
   constexpr GUID kFirst = {0x11111111, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
   constexpr GUID kSecond = {0x22222222, 0, 0, {0, 0, 0, 0, 0, 0, 0, 2}};
   const server::CategoryMapEntry list[] = {{1, &kFirst}, {2, &kSecond}, {0, nullptr}};
-  ASSERT_EQ(UpdateClassCategories(server::CLSID_Programs, list, ScriptMode::kRegister), S_OK);
+  ASSERT_EQ(UpdateClassCategories(contract::CLSID_Programs, list, ScriptMode::kRegister), S_OK);
   EXPECT_EQ(Categories("Implemented Categories"),
             std::vector<std::string>{"{11111111-0000-0000-0000-000000000001}"});
   EXPECT_EQ(Categories("Required Categories"),
             std::vector<std::string>{"{22222222-0000-0000-0000-000000000002}"});
-  EXPECT_EQ(UpdateClassCategories(server::CLSID_Programs, nullptr, ScriptMode::kRegister), S_OK);
-  EXPECT_EQ(UpdateClassCategories(server::CLSID_Programs, list, ScriptMode::kUnregister), S_OK);
+  EXPECT_EQ(UpdateClassCategories(contract::CLSID_Programs, nullptr, ScriptMode::kRegister), S_OK);
+  EXPECT_EQ(UpdateClassCategories(contract::CLSID_Programs, list, ScriptMode::kUnregister), S_OK);
   EXPECT_TRUE(Categories("Implemented Categories").empty());
   EXPECT_TRUE(Categories("Required Categories").empty());
 
   runtime::SetCategoriesManagerAvailableForTesting(false);
-  EXPECT_EQ(UpdateClassCategories(server::CLSID_Programs, list, ScriptMode::kRegister), S_OK);
-  EXPECT_TRUE(FAILED(AddImplementedCategory(server::CLSID_Programs, kFirst)));
+  EXPECT_EQ(UpdateClassCategories(contract::CLSID_Programs, list, ScriptMode::kRegister), S_OK);
+  EXPECT_TRUE(FAILED(AddImplementedCategory(contract::CLSID_Programs, kFirst)));
   EXPECT_TRUE(Categories("Implemented Categories").empty());
 }
 
 }  // namespace
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

@@ -23,7 +23,7 @@
 #include "tests/fakes/server_script_rows.h"
 #include "tests/fakes/two_view_registry.h"
 
-namespace kelvaron::registration {
+namespace kelvaron::component_registration {
 namespace {
 
 using namespace platform;
@@ -99,7 +99,7 @@ class Copies {
 class UnregistrationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    server::Module().Initialize(server::ProgramsClassTable(), nullptr);
+    server::Module().Initialize(component_registration::ProgramsClassTable(), nullptr);
     module_ = Modules().LoadLibraryA(KELVARON_MODULE_PATH);
     ASSERT_NE(module_, nullptr);
     server::Module().ModuleInstance = module_;
@@ -225,4 +225,4 @@ TEST_F(UnregistrationTest, BesideTheOtherBitnessOnlyWhatThisViewsRegistrationWro
 }
 
 }  // namespace
-}  // namespace kelvaron::registration
+}  // namespace kelvaron::component_registration

@@ -7,6 +7,7 @@
 
 #include "platform/automation/automation.h"
 #include "platform/constants.h"
+#include "tests/support/test_ids.h"
 #include "tests/typelib_posix/kelvaron_methods.h"
 #include "tests/typelib_posix/typelib_test_support.h"
 
@@ -21,10 +22,8 @@ using runtime::test_support::Load;
 using runtime::test_support::Ref;
 using runtime::test_support::Take;
 
-constexpr GUID kInterfaceId = {
-    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
-constexpr GUID kSecondInterfaceId = {
-    0x3F6B2A1E, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr GUID kInterfaceId = test_ids::ProgramsInterfaceId<GUID>();
+constexpr GUID kSecondInterfaceId = test_ids::Programs2InterfaceId<GUID>();
 constexpr GUID kStandardLibraryId = {
     0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr WORD kDualFlags = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;

@@ -4,6 +4,7 @@
 
 #include "platform/automation/automation.h"
 #include "platform/constants.h"
+#include "tests/support/test_ids.h"
 #include "tests/typelib_posix/typelib_test_support.h"
 
 namespace kelvaron::platform {
@@ -14,14 +15,10 @@ using runtime::test_support::Load;
 using runtime::test_support::Ref;
 using runtime::test_support::Take;
 
-constexpr GUID kLibraryId = {
-    0x3F6B2A10, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
-constexpr GUID kInterfaceId = {
-    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
-constexpr GUID kSecondInterfaceId = {
-    0x3F6B2A1E, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
-constexpr GUID kClassId = {
-    0x3F6B2A1D, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr GUID kLibraryId = test_ids::LibraryId<GUID>();
+constexpr GUID kInterfaceId = test_ids::ProgramsInterfaceId<GUID>();
+constexpr GUID kSecondInterfaceId = test_ids::Programs2InterfaceId<GUID>();
+constexpr GUID kClassId = test_ids::ProgramsClassId<GUID>();
 
 class LibraryAttributesTest : public ::testing::Test {
  protected:

@@ -8,6 +8,7 @@
 
 #include "platform/automation/automation.h"
 #include "platform/constants.h"
+#include "tests/support/test_ids.h"
 #include "tests/typelib_posix/typelib_test_support.h"
 
 namespace kelvaron::platform {
@@ -18,8 +19,7 @@ using runtime::test_support::Load;
 using runtime::test_support::Ref;
 using runtime::test_support::Take;
 
-constexpr GUID kInterfaceId = {
-    0x3F6B2A1C, 0x7C41, 0x4E9D, {0xA5, 0xB2, 0x6D, 0x18, 0xC0, 0xE4, 0xF7, 0xA3}};
+constexpr GUID kInterfaceId = test_ids::ProgramsInterfaceId<GUID>();
 
 enum class Form { kDispatch, kInterface };
 

@@ -9,9 +9,9 @@
 #include "platform/posix/common/bool_result.h"
 #include "platform/posix/common/thread_last_error.h"
 #include "platform/posix/process/heap_blocks.h"
+#include "platform/posix/process/heap_layout_reader.h"
 #include "platform/posix/process/linux_process_services.h"
 #include "platform/posix/process/process_errors.h"
-#include "platform/posix/process/smaps_reader.h"
 #include "platform/posix/process/toolhelp_snapshot.h"
 
 namespace kelvaron::platform::posix {

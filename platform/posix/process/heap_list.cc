@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/posix/process/smaps_reader.h"
+#include "platform/posix/process/heap_layout_reader.h"
 
 namespace kelvaron::platform::posix {
 

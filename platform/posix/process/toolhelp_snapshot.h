@@ -23,7 +23,7 @@ class ToolhelpSnapshot final : public KernelObject {
       : KernelObject(kKind), files_(std::move(files)), heaps_(std::move(heaps)) {}
 
   // Either is nullptr when the snapshot was not asked to hold it, or when
-  // the process list could not be taken; takeError() then gives the errno
+  // the process list could not be taken; TakeError() then gives the errno
   // value of that failure (0 when it was not asked for).
   ProcessList* Processes() {
     std::lock_guard lock(taking_);

@@ -53,7 +53,7 @@ std::string ImmutableUri(const std::string& path) {
 // A store that could not be opened for want of descriptors or memory says
 // so, not that the store failed: SQLite keeps the system's error number of
 // its last failed call.
-LONG WithTheWantNamed(sqlite3* connection, LONG error) {
+LONG OpenErrorWithItsCause(sqlite3* connection, LONG error) {
   if (connection == nullptr || error != ERROR_REGISTRY_IO_FAILED) return error;
   const int cause = sqlite3_system_errno(connection);
   if (cause == EMFILE || cause == ENFILE) return ERROR_TOO_MANY_OPEN_FILES;
@@ -120,7 +120,7 @@ LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Da
         sqlite3_system_errno(connection) == EACCES) {
       return ERROR_ACCESS_DENIED;
     }
-    return WithTheWantNamed(connection, RegistryErrorFromSqlite(opened));
+    return OpenErrorWithItsCause(connection, RegistryErrorFromSqlite(opened));
   }
   if (made == nullptr) return ERROR_NOT_ENOUGH_MEMORY;
   // SQLite opens a file for reading alone when it cannot open it for
@@ -128,7 +128,7 @@ LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Da
   // where this user may not write it, else a failure.
   made->readOnly_ = access != Access::kReadWrite || sqlite3_db_readonly(connection, "main") == 1;
   if (access == Access::kReadWrite && made->readOnly_ && !MayNotWrite(name)) {
-    return WithTheWantNamed(connection, ERROR_REGISTRY_IO_FAILED);
+    return OpenErrorWithItsCause(connection, ERROR_REGISTRY_IO_FAILED);
   }
   const LONG configured = CatchingStoreFailure([&] {
     CheckSqlite(sqlite3_busy_timeout(made->connection_, kBusyTimeoutMilliseconds));
@@ -139,7 +139,7 @@ LONG Database::OpenAs(const std::string& name, Access access, std::unique_ptr<Da
     made->MakeOrCheckSchema();
     return ERROR_SUCCESS;
   });
-  if (configured != ERROR_SUCCESS) return WithTheWantNamed(connection, configured);
+  if (configured != ERROR_SUCCESS) return OpenErrorWithItsCause(connection, configured);
   database = std::move(made);
   return ERROR_SUCCESS;
 }

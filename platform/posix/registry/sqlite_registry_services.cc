@@ -36,6 +36,16 @@ LONG SqliteRegistryServices::OpenStore() {
   return ERROR_SUCCESS;
 }
 
+void SqliteRegistryServices::CloseStore() {
+  std::lock_guard lock(mutex_);
+  batchDepth_ = 0;
+  flushAfterBatch_ = false;
+  if (database_ == nullptr) return;
+  // A connection inherited through fork is the parent's to close.
+  if (openedBy_ != getpid()) database_->Abandon();
+  database_.reset();
+}
+
 LONG SqliteRegistryServices::CheckStore(const char** place, bool* writable) {
   std::lock_guard lock(mutex_);
   const LONG opened = OpenStore();

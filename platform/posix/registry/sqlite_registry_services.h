@@ -34,7 +34,7 @@
 
 namespace kelvaron::platform::posix::registry {
 
-class SqliteRegistryServices final : public RegistryServices {
+class SqliteRegistryServices : public RegistryServices {
  public:
   // The store at the place that store_location.h tells, found on first use.
   SqliteRegistryServices() = default;
@@ -80,6 +80,14 @@ class SqliteRegistryServices final : public RegistryServices {
   // The path of the store's file (or ":memory:"); empty when there is no
   // home folder to find it by.
   LONG CheckStore(const char** place, bool* writable) override;
+
+  // Closes this process's connection to the store, so that SQLite folds the
+  // store's log into its file and removes it when no other connection is
+  // open; else the next process to open the store reads the whole log
+  // again. A batch or reading still open ends unfinished (a batch's changes
+  // are not kept, as when the process dies). Key handles stay valid: the
+  // next call opens the store again.
+  void CloseStore();
 
   // Keys open now, for tests that check that every handle was closed.
   std::size_t OpenKeyCount() const { return handles_.Size(); }

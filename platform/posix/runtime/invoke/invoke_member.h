@@ -31,7 +31,7 @@ struct InvokeRequest {
 // - for the first parameter, in declaration order, whose argument
 //   VariantChangeType cannot convert: its failure (DISP_E_TYPEMISMATCH,
 //   DISP_E_OVERFLOW, DISP_E_BADVARTYPE), with that argument's index in
-//   rgvarg in *arg_err;
+//   rgvarg in *request.argErr;
 // - DISP_E_BADPARAMCOUNT: fewer or more arguments than parameters;
 // - the method's own result when it fails, S_OK when it succeeds.
 // Nothing is called unless every check has passed. Once the method has been

@@ -5,8 +5,8 @@
 #include "platform/constants.h"
 #include "platform/posix/runtime/registration/component_guid_text.h"
 #include "platform/posix/runtime/registration/component_utf8.h"
+#include "platform/posix/runtime/registration/key_trees.h"
 #include "platform/posix/runtime/registration/registry_strings.h"
-#include "platform/posix/runtime/registration/registry_tree.h"
 #include "platform/posix/runtime/registration/typelib_registry_names.h"
 
 namespace kelvaron::runtime {

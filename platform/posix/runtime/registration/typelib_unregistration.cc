@@ -4,7 +4,7 @@
 
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/registration/registry_tree.h"
+#include "platform/posix/runtime/registration/key_trees.h"
 #include "platform/posix/runtime/registration/typelib_interface_keys.h"
 #include "platform/posix/runtime/registration/typelib_registration.h"
 #include "platform/posix/runtime/registration/typelib_registry_names.h"

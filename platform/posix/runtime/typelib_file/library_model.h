@@ -120,7 +120,7 @@ struct ImportedType {
   WORD libraryMinorVersion = 0;
   LCID libraryLcid = 0;
   std::u16string libraryFile;
-  // The type's GUID when by_guid, else its index in its library.
+  // The type's GUID when byGuid, else its index in its library.
   bool byGuid = true;
   GUID typeGuid{};
   DWORD typeIndex = 0;

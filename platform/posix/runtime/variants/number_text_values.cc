@@ -24,7 +24,7 @@ RoundedInteger RoundToInteger(const NumberText& number) {
   RoundedInteger result;
   result.negative = number.negative;
   if (number.digitCount == 0) return result;
-  // The digits before the point: digit_count + exponent of them.
+  // The digits before the point: digitCount + exponent of them.
   const std::int64_t integerDigits = number.digitCount + number.exponent;
   if (integerDigits > kMaxIntegerDigits) {
     result.tooBig = true;

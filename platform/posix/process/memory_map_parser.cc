@@ -1,4 +1,4 @@
-#include "platform/posix/process/smaps_parser.h"
+#include "platform/posix/process/memory_map_parser.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -138,7 +138,7 @@ std::optional<SIZE_T> FieldBytes(std::string_view value) {
 
 }  // namespace
 
-void SmapsParser::AddLine(std::string_view line) {
+void MemoryMapParser::AddLine(std::string_view line) {
   // Outside a heap only a header counts, and a header begins with a digit of
   // its start address: most lines (the fields of other mappings) end here.
   if (!inHeap_ && (line.empty() || HexValue(line.front()) < 0)) return;
@@ -165,7 +165,7 @@ void SmapsParser::AddLine(std::string_view line) {
                          static_cast<SIZE_T>(header->end - header->start), 0, programBreak};
 }
 
-void SmapsParser::EndMapping() {
+void MemoryMapParser::EndMapping() {
   if (inHeap_) {
     SIZE_T touched =
         residentBytes_ > kMaxSize - swappedBytes_ ? kMaxSize : residentBytes_ + swappedBytes_;
@@ -177,7 +177,7 @@ void SmapsParser::EndMapping() {
   swappedBytes_ = 0;
 }
 
-HeapLayout SmapsParser::Finish() {
+HeapLayout MemoryMapParser::Finish() {
   EndMapping();
   auto& heaps = layout_.heaps;
   auto byStart = [](const HeapMapping& a, const HeapMapping& b) { return a.start < b.start; };
@@ -191,8 +191,8 @@ HeapLayout SmapsParser::Finish() {
   return finished;
 }
 
-HeapLayout ParseSmaps(std::string_view text) {
-  SmapsParser parser;
+HeapLayout ParseMemoryMap(std::string_view text) {
+  MemoryMapParser parser;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
     if (end == std::string_view::npos) end = text.size();

@@ -1,4 +1,4 @@
-#include "bench/list_command.h"
+#include "bench/measured_command.h"
 
 #include <unistd.h>
 

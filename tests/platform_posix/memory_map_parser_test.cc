@@ -1,4 +1,4 @@
-#include "platform/posix/process/smaps_parser.h"
+#include "platform/posix/process/memory_map_parser.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ struct Expected {
   bool programBreak;
 };
 
-struct SmapsCase {
+struct MemoryMapCase {
   const char* name;
   std::string text;
   std::vector<Expected> heaps;
@@ -40,7 +40,7 @@ struct SmapsCase {
 
 constexpr SIZE_T kKb = 1024;
 
-std::vector<SmapsCase> Cases() {
+std::vector<MemoryMapCase> Cases() {
   return {
       {"program break and anonymous mappings are heaps",
        "55d0c0a00000-55d0c0a21000 rw-p 00000000 00:00 0                          [heap]\n" +
@@ -114,10 +114,10 @@ std::vector<SmapsCase> Cases() {
   };
 }
 
-TEST(SmapsParserTest, FindsTheHeapsOfEachSample) {
-  for (const SmapsCase& sample : Cases()) {
+TEST(MemoryMapParserTest, FindsTheHeapsOfEachSample) {
+  for (const MemoryMapCase& sample : Cases()) {
     SCOPED_TRACE(sample.name);
-    HeapLayout layout = ParseSmaps(sample.text);
+    HeapLayout layout = ParseMemoryMap(sample.text);
     ASSERT_EQ(layout.heaps.size(), sample.heaps.size());
     for (std::size_t i = 0; i < layout.heaps.size(); ++i) {
       EXPECT_EQ(layout.heaps[i].start, sample.heaps[i].start) << i;
@@ -128,8 +128,8 @@ TEST(SmapsParserTest, FindsTheHeapsOfEachSample) {
   }
 }
 
-TEST(SmapsParserTest, FindLooksHeapsUpByStart) {
-  HeapLayout layout = ParseSmaps(
+TEST(MemoryMapParserTest, FindLooksHeapsUpByStart) {
+  HeapLayout layout = ParseMemoryMap(
       "1000-2000 rw-p 00000000 00:00 0\n"
       "5000-7000 rw-p 00000000 00:00 0\n");
   ASSERT_NE(layout.Find(0x5000), nullptr);
@@ -140,19 +140,19 @@ TEST(SmapsParserTest, FindLooksHeapsUpByStart) {
   EXPECT_EQ(layout.Find(0), nullptr);
 }
 
-TEST(SmapsParserTest, SurvivesEveryPrefixOfARealMap) {
+TEST(MemoryMapParserTest, SurvivesEveryPrefixOfARealMap) {
   // Whatever point a read stops at, the parser takes what it was given.
   std::string text = "55d0c0a00000-55d0c0a21000 rw-p 00000000 00:00 0   [heap]\n" + Fields(12, 4) +
                      "7f0000000000-7f0000010000 rw-p 00000000 00:00 0 \n" + Fields(8, 0);
   for (std::size_t length = 0; length <= text.size(); ++length) {
-    HeapLayout layout = ParseSmaps(std::string_view(text).substr(0, length));
+    HeapLayout layout = ParseMemoryMap(std::string_view(text).substr(0, length));
     ASSERT_LE(layout.heaps.size(), 2u);
     for (const HeapMapping& heap : layout.heaps) EXPECT_LE(heap.touched, heap.size);
   }
 }
 
-TEST(SmapsParserTest, FinishLeavesTheParserEmpty) {
-  SmapsParser parser;
+TEST(MemoryMapParserTest, FinishLeavesTheParserEmpty) {
+  MemoryMapParser parser;
   parser.AddLine("1000-2000 rw-p 00000000 00:00 0");
   EXPECT_EQ(parser.Finish().heaps.size(), 1u);
   EXPECT_TRUE(parser.Finish().heaps.empty());

@@ -3,8 +3,8 @@
 // early-bound call into a direct one or inline it.
 #pragma once
 
+#include "contract/programs_contract.h"
 #include "platform/automation/automation.h"
-#include "server/programs_interface.h"
 
 namespace kelvaron::bench {
 
@@ -13,7 +13,7 @@ using platform::HRESULT;
 using platform::LONG;
 
 // The component's own declaration of the interface's method table.
-using IProgramsMethods = server::IPrograms;
+using IProgramsMethods = contract::IPrograms;
 
 // What GetNumberOfItems gives.
 inline constexpr LONG kBenchmarkItems = 42;

@@ -1,4 +1,4 @@
-#include "platform/posix/runtime/registration/registry_tree.h"
+#include "platform/posix/runtime/registration/key_trees.h"
 
 #include "platform/constants.h"
 #include "platform/key_tree_removal.h"

@@ -1,4 +1,4 @@
-#include "bench/programs_object.h"
+#include "bench/opaque_programs.h"
 
 #include "platform/constants.h"
 
