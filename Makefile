@@ -8,7 +8,7 @@ WIN32 := build/win32
 WIN64 := build/win64
 FUZZ := build/fuzz
 
-.PHONY: run test deps deps-linux deps-deb install deb host asan tsan win32 win64 test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint clean
+.PHONY: run test deps deps-linux deps-deb install deb host asan tsan win32 win64 msi test-msi test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint clean
 
 # The built component is registered into the user's store when the store
 # does not name it yet; then the programs are listed through it.
@@ -77,6 +77,23 @@ win64:
 	@$(CMAKE) -S . -B $(WIN64) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARON_HOST_BUILD=$(abspath $(HOST)) >/dev/null
 	@$(CMAKE) --build $(WIN64) -j $(JOBS)
+
+# The Windows Installer packages, in build/msi: Kelvaron-VERSION-x64.msi (both
+# builds, each in its own Program Files folder and registry view) and
+# Kelvaron-VERSION-x86.msi (the 32-bit build alone, for 32-bit Windows).
+MSI := build/msi
+msi: win32 win64
+	@for arch in x64 x86; do \
+	  $(CMAKE) -DARCH=$$arch -DWIN32_BIN=$(WIN32)/bin -DWIN64_BIN=$(WIN64)/bin \
+	    -DOUTPUT_DIR=$(MSI) -P packaging/msi/build-msi.cmake || exit 1; \
+	done
+
+# The packages' tests under Wine (labelled msi, in build/win64): install,
+# both scripting hosts, the registry against regsvr32's, repair, upgrade,
+# removal; and the 32-bit package in a 32-bit prefix.
+test-msi: win32 win64
+	cd $(WIN64) && ctest --output-on-failure -L msi
+	cd $(WIN32) && ctest --output-on-failure -L msi
 
 # The host's tests include the fault sweep's sample (the test fault_sample,
 # labelled faults: 1,000 runs drawn by a seed that the commit fixes);

@@ -26,6 +26,7 @@ rest_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine32:i386 wine64 smem procps
   sqlite3 locales-all xvfb xdotool strace
+  wixl msitools
 )
 
 case "$set_name" in
