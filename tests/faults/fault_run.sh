@@ -24,6 +24,24 @@ source "$FAULT_SOURCE/fault_cases.sh"
 
 FAULT_CALLS=openat,read,write,pwrite64,fsync,fdatasync,mmap,brk,rename,unlink,fcntl,flock
 
+# Whether process PID has ended, or is ending: gone, a zombie, exiting, or
+# with SIGKILL pending.
+target_has_ended() {
+  local pid=$1 stat state flags pending mask
+  stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 0
+  [ -n "$stat" ] || return 0
+  # The fields after the name in parentheses: state is the first, flags the
+  # seventh.
+  read -r state _ _ _ _ _ flags _ <<<"${stat##*) }"
+  case $state in Z | X) return 0 ;; esac
+  (((flags & 0x4) != 0)) && return 0
+  pending=$(awk '$1 == "ShdPnd:" || $1 == "SigPnd:" { print $2 }' "/proc/$pid/status" 2>/dev/null)
+  for mask in $pending; do
+    (((16#$mask & 0x100) != 0)) && return 0
+  done
+  return 1
+}
+
 # Inside the namespace: start the program to close, run the command under
 # strace with its input, keep its status and say whether the program ended.
 run_inside() {
@@ -54,18 +72,20 @@ run_inside() {
   echo $? >"$dir/status"
   if [ -n "$target" ]; then
     # Gone, a zombie, or with SIGKILL pending: a process killed a moment ago
-    # may not have been scheduled to die yet, and counts as ended.
-    local state pending killing=no mask
-    state=$(awk '{ print $3 }' "/proc/$target/stat" 2>/dev/null)
-    pending=$(awk '$1 == "ShdPnd:" || $1 == "SigPnd:" { print $2 }' "/proc/$target/status" 2>/dev/null)
-    for mask in $pending; do
-      if (((16#$mask & 0x100) != 0)); then killing=yes; fi
+    # may not have been scheduled to die yet, and counts as ended. One that
+    # has taken the signal is exiting (PF_EXITING, 0x4 in the flags of its
+    # stat line) until it is a zombie, which on a loaded machine may take a
+    # while: it is looked at again for up to half a second. A program that
+    # no one killed (a sleep of ten minutes) is still running then.
+    local look ended=no
+    for look in 1 2 3 4 5 6 7 8 9 10; do
+      if target_has_ended "$target"; then
+        ended=yes
+        break
+      fi
+      sleep 0.05
     done
-    if [ -z "$state" ] || [ "$state" = Z ] || [ "$state" = X ] || [ "$killing" = yes ]; then
-      echo ended
-    else
-      echo running
-    fi >"$dir/target"
+    if [ "$ended" = yes ]; then echo ended; else echo running; fi >"$dir/target"
     kill -KILL "$target" 2>/dev/null
     wait "$target" 2>/dev/null
   fi
