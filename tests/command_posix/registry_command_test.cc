@@ -31,9 +31,7 @@ class RegistryCommand : public ::testing::Test {
   }
 
   std::string Write(const std::string& name, const std::string& text) {
-    std::string path = folder_.File(name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return folder_.Write(name, text);
   }
 
   kelvaron::testing_support::ScratchFolder folder_;
@@ -308,7 +306,7 @@ TEST_F(RegistryCommand, LeavesNoLogBehindWhenItEnds) {
                                  "Windows Registry Editor Version 5.00\n\n"
                                  "[HKEY_CURRENT_USER\\Software\\Folded]\n\"a\"=\"b\"\n");
   ASSERT_EQ(Run("registry import '" + file + "'").status, 0);
-  struct stat log{};
+  struct stat log {};
   EXPECT_NE(::stat((store_ + "-wal").c_str(), &log), 0) << "the log is still there";
   ASSERT_EQ(Run("registry export 'HKCU\\Software\\Folded'", "", false).output,
             "Windows Registry Editor Version 5.00\n\n"

@@ -24,9 +24,7 @@ class ScriptCommand : public ::testing::Test {
   }
 
   std::string Write(const std::string& name, const std::string& text) {
-    std::string path = folder_.File(name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return folder_.Write(name, text);
   }
 
   // The text of HKCU\Software\Demo, "" when it is missing.

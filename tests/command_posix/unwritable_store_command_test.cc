@@ -53,9 +53,7 @@ class UnwritableStore : public ::testing::Test {
   }
 
   std::string Write(const std::string& name, const std::string& text) {
-    std::string path = folder_.File(name);
-    std::ofstream(path, std::ios::binary) << text;
-    return path;
+    return folder_.Write(name, text);
   }
 
   kelvaron::testing_support::ScratchFolder folder_;

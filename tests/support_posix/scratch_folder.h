@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace kelvaron::testing_support {
@@ -25,6 +26,12 @@ class ScratchFolder {
   // Empty when the folder could not be made.
   const std::string& Path() const { return path_; }
   std::string File(const std::string& name) const { return path_ + "/" + name; }
+  // Writes text, byte for byte, into the folder's file called name; its path.
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::string path = File(name);
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
 
  private:
   std::string path_;
