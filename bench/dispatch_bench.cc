@@ -18,7 +18,7 @@
 #include "platform/automation/automation.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/type_objects/type_library_loader.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "server/class_table.h"
 #include "server/plain_instance.h"
 #include "server/server_module.h"
@@ -45,7 +45,7 @@ class ProgramsTypeHolder {
  public:
   ProgramsTypeHolder() {
     platform::ITypeLib* library = nullptr;
-    if (runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, &library) != S_OK) return;
+    if (runtime::KelvaronRuntimeLoadTypeLibFromFile(KELVARON_MODULE_PATH, &library) != S_OK) return;
     library->GetTypeInfoOfGuid(kIProgramsId, &type_);
     library->Release();
   }
@@ -138,7 +138,8 @@ bool RegisterModuleLibrary() {
   // Nothing of the user's own registry is touched.
   if (setenv("KELVARON_REGISTRY", ":memory:", 1) != 0) return false;
   platform::ITypeLib* library = nullptr;
-  if (runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, &library) != S_OK) return false;
+  if (runtime::KelvaronRuntimeLoadTypeLibFromFile(KELVARON_MODULE_PATH, &library) != S_OK)
+    return false;
   const std::string file = KELVARON_MODULE_PATH;
   const std::u16string path(file.begin(), file.end());
   const HRESULT hr = platform::RegisterTypeLib(library, path.c_str(), nullptr);

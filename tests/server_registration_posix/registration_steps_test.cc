@@ -15,7 +15,7 @@
 #include "component_registration/type_library_registration.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/registration/category_manager.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "platform/services.h"
 #include "server/class_table.h"
 #include "server/programs_interface.h"
@@ -67,7 +67,7 @@ class RegistrationStepsTest : public ::testing::Test {
  protected:
   void SetUp() override { server::Module().Initialize(server::ProgramsClassTable(), nullptr); }
   void TearDown() override {
-    runtime::SetCategoriesManagerAvailableForTesting(true);
+    runtime::KelvaronRuntimeSetCategoriesManagerAvailable(true);
     server::Module().Terminate();
     for (HMODULE module : loaded_) EXPECT_NE(Modules().FreeLibrary(module), 0);
     fakes::DeleteRegistryKeyTree(Registry(), HKEY_CLASSES_ROOT, kClassKey);
@@ -216,7 +216,7 @@ TEST_F(RegistrationStepsTest, AModulePathTooLongForThePlatformsLimitIsRefusedUnt
 
 TEST_F(RegistrationStepsTest, WithoutACategoriesManagerRegistrationStillSucceeds) {
   UseFiles(KELVARON_MODULE_PATH, KELVARON_MODULE_PATH);
-  runtime::SetCategoriesManagerAvailableForTesting(false);
+  runtime::KelvaronRuntimeSetCategoriesManagerAvailable(false);
   EXPECT_EQ(RegisterServer(), S_OK);
   EXPECT_FALSE(LibraryRows().empty());
   EXPECT_TRUE(Categories("Implemented Categories").empty());
@@ -303,7 +303,7 @@ TEST_F(RegistrationStepsTest, AClassesOwnCategoryListIsRecordedByKindAndRemovedA
   EXPECT_TRUE(Categories("Implemented Categories").empty());
   EXPECT_TRUE(Categories("Required Categories").empty());
 
-  runtime::SetCategoriesManagerAvailableForTesting(false);
+  runtime::KelvaronRuntimeSetCategoriesManagerAvailable(false);
   EXPECT_EQ(UpdateClassCategories(server::CLSID_Programs, list, ScriptMode::kRegister), S_OK);
   EXPECT_TRUE(FAILED(AddImplementedCategory(server::CLSID_Programs, kFirst)));
   EXPECT_TRUE(Categories("Implemented Categories").empty());
