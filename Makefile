@@ -35,9 +35,11 @@ asan:
 	  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 	@$(CMAKE) --build $(ASAN) -j $(JOBS)
 
-# The frame's tests, whose threads race the first class object and type
-# information, under ThreadSanitizer (clang's).
-TSAN_TESTS := server_tests server_posix_tests
+# Under ThreadSanitizer (clang's): the frame's tests, whose threads race the
+# first class object and type information, and those of the registry store
+# and of the handle tables, whose threads share one store and one table.
+TSAN_TESTS := server_tests server_posix_tests registry_posix_tests platform_posix_tests
+space := $(subst ,, )
 tsan:
 	@CC=clang CXX=clang++ $(CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DKELVARON_BENCHMARKS=OFF \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
@@ -67,7 +69,7 @@ test-asan:
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -LE faults
 
 test-tsan:
-	cd $(TSAN) && ctest --output-on-failure -j $(JOBS) -R '^(server|server_posix)_tests$$'
+	cd $(TSAN) && ctest --output-on-failure -j $(JOBS) -R '^($(subst $(space),|,$(TSAN_TESTS)))$$'
 
 test-win32:
 	cd $(WIN32) && ctest --output-on-failure -j $(JOBS)
