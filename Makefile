@@ -8,7 +8,7 @@ WIN32 := build/win32
 WIN64 := build/win64
 FUZZ := build/fuzz
 
-.PHONY: run test deps host asan tsan win32 win64 test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint clean
+.PHONY: run test deps host asan tsan win32 win64 test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint analyze clean
 
 # The built component is registered into the user's store when the store
 # does not name it yet; then the programs are listed through it.
@@ -124,11 +124,18 @@ format:
 format-check:
 	clang-format --dry-run -Werror $(FORMATTED)
 
-# clang-tidy (.clang-tidy: the naming rule, bugprone-*, performance-*) over
-# every tracked source of build/host, then those of build/win32 that the host
-# does not compile or that have _WIN32 branches; any warning fails.
+# clang-tidy (.clang-tidy: the naming rule, bugprone-*, performance-*,
+# misc-*) over every tracked source of build/host, then those of build/win32
+# and build/win64 that the host does not compile or that have _WIN32 or _WIN64
+# branches; any warning fails.
 lint:
 	@scripts/lint.sh $(JOBS)
+
+# The static analyzer (clang-analyzer-* of .clang-tidy) over the same
+# sources and views. Not part of make test: it takes twice as long again as
+# the lint.
+analyze:
+	@KELVARON_LINT_ANALYZER=only scripts/lint.sh $(JOBS)
 
 clean:
 	rm -rf build

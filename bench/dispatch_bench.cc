@@ -70,7 +70,7 @@ platform::ITypeInfo* ProgramsType() {
 // of the compiler's sight.
 template <typename Object>
 void TimeEarlyBoundCall(benchmark::State& state, Object* object) {
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     LONG count = 0;
     HRESULT hr = object->GetNumberOfItems(&count);
     benchmark::DoNotOptimize(hr);
@@ -90,7 +90,7 @@ void GetIDsOfNamesGetNumberOfItems(benchmark::State& state) {
   }
   platform::OLECHAR name[] = u"GetNumberOfItems";
   platform::LPOLESTR names[] = {name};
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     platform::MEMBERID memid = 0;
     HRESULT hr = type->GetIDsOfNames(names, 1, &memid);
     benchmark::DoNotOptimize(hr);
@@ -113,7 +113,7 @@ void InvokeGetNumberOfItems(benchmark::State& state) {
   }
   IProgramsMethods* object = BenchmarkPrograms();
   platform::DISPPARAMS none{nullptr, nullptr, 0, 0};
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     platform::VARIANT result{};
     UINT argErr = 0;
     HRESULT hr =
@@ -185,7 +185,7 @@ void ComponentGetIDsOfNamesGetNumberOfItems(benchmark::State& state) {
     state.SkipWithError("the component did not resolve GetNumberOfItems");
     return;
   }
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     HRESULT hr = object->GetIDsOfNames(kNoInterface, names, 1, 0, &id);
     benchmark::DoNotOptimize(hr);
     benchmark::DoNotOptimize(id);
@@ -212,7 +212,7 @@ void ComponentInvokeGetNumberOfItems(benchmark::State& state) {
     state.SkipWithError("the component's Invoke did not give GetNumberOfItems' count");
     return;
   }
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     platform::VARIANT result{};
     HRESULT hr = object->Invoke(1, kNoInterface, 0, platform::kDispatchMethod, &none, &result,
                                 nullptr, nullptr);
