@@ -8,7 +8,7 @@ WIN32 := build/win32
 WIN64 := build/win64
 FUZZ := build/fuzz
 
-.PHONY: run test deps deps-linux deps-deb install deb host asan tsan win32 win64 msi test-msi test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint clean
+.PHONY: run test deps deps-linux deps-deb install deb host asan tsan win32 win64 msi test-msi test-host test-asan test-tsan test-win32 test-win64 fuzz faults bench format format-check lint analyze clean
 
 # The built component is registered into the user's store when the store
 # does not name it yet; then the programs are listed through it.
@@ -58,9 +58,11 @@ asan:
 	  -DCMAKE_SHARED_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 	@$(CMAKE) --build $(ASAN) -j $(JOBS)
 
-# The frame's tests, whose threads race the first class object and type
-# information, under ThreadSanitizer (clang's).
-TSAN_TESTS := server_tests
+# Under ThreadSanitizer (clang's): the frame's tests, whose threads race the
+# first class object and type information, and those of the registry store
+# and of the handle tables, whose threads share one store and one table.
+TSAN_TESTS := server_tests registry_posix_tests platform_posix_tests
+space := $(subst ,, )
 tsan:
 	@CC=clang CXX=clang++ $(CMAKE) -S . -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DKELVARON_BENCHMARKS=OFF \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=thread" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" \
@@ -107,7 +109,7 @@ test-asan:
 	cd $(ASAN) && ctest --output-on-failure -j $(JOBS) -LE faults
 
 test-tsan:
-	cd $(TSAN) && ctest --output-on-failure -j $(JOBS) -R '^server_tests$$'
+	cd $(TSAN) && ctest --output-on-failure -j $(JOBS) -R '^($(subst $(space),|,$(TSAN_TESTS)))$$'
 
 test-win32:
 	cd $(WIN32) && ctest --output-on-failure -j $(JOBS)
@@ -162,11 +164,18 @@ format:
 format-check:
 	clang-format --dry-run -Werror $(FORMATTED)
 
-# clang-tidy (.clang-tidy: the naming rule, bugprone-*, performance-*) over
-# every tracked source of build/host, then those of build/win32 that the host
-# does not compile or that have _WIN32 branches; any warning fails.
+# clang-tidy (.clang-tidy: the naming rule, bugprone-*, performance-*,
+# misc-*) over every tracked source of build/host, then those of build/win32
+# and build/win64 that the host does not compile or that have _WIN32 or _WIN64
+# branches; any warning fails.
 lint:
 	@scripts/lint.sh $(JOBS)
+
+# The static analyzer (clang-analyzer-* of .clang-tidy) over the same
+# sources and views. Not part of make test: it takes twice as long again as
+# the lint.
+analyze:
+	@KELVARON_LINT_ANALYZER=only scripts/lint.sh $(JOBS)
 
 clean:
 	rm -rf build

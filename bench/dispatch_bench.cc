@@ -20,7 +20,7 @@
 #include "platform/automation/automation.h"
 #include "platform/automation/component_runtime.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/type_objects/type_library_loader.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "server/class_table.h"
 #include "server/plain_instance.h"
 #include "server/server_module.h"
@@ -43,7 +43,8 @@ class ProgramsTypeHolder {
  public:
   ProgramsTypeHolder() {
     base::InterfaceRef<platform::ITypeLib> library;
-    if (runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, library.Out()) != S_OK) return;
+    if (runtime::KelvaronRuntimeLoadTypeLibFromFile(KELVARON_MODULE_PATH, library.Out()) != S_OK)
+      return;
     library->GetTypeInfoOfGuid(contract::IID_IPrograms, type_.Out());
   }
   platform::ITypeInfo* Get() const { return type_.Get(); }
@@ -62,7 +63,7 @@ platform::ITypeInfo* ProgramsType() {
 // of the compiler's sight.
 template <typename Object>
 void TimeEarlyBoundCall(benchmark::State& state, Object* object) {
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     LONG count = 0;
     HRESULT hr = object->GetNumberOfItems(&count);
     benchmark::DoNotOptimize(hr);
@@ -82,7 +83,7 @@ void GetIDsOfNamesGetNumberOfItems(benchmark::State& state) {
   }
   platform::OLECHAR name[] = u"GetNumberOfItems";
   platform::LPOLESTR names[] = {name};
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     platform::MEMBERID memid = 0;
     HRESULT hr = type->GetIDsOfNames(names, 1, &memid);
     benchmark::DoNotOptimize(hr);
@@ -105,7 +106,7 @@ void InvokeGetNumberOfItems(benchmark::State& state) {
   }
   IProgramsMethods* object = BenchmarkPrograms();
   platform::DISPPARAMS none{nullptr, nullptr, 0, 0};
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     platform::VARIANT result{};
     UINT argErr = 0;
     HRESULT hr =
@@ -130,7 +131,8 @@ bool RegisterModuleLibrary() {
   // Nothing of the user's own registry is touched.
   if (setenv("KELVARON_REGISTRY", ":memory:", 1) != 0) return false;
   platform::ITypeLib* library = nullptr;
-  if (runtime::LoadTypeLibFromFile(KELVARON_MODULE_PATH, &library) != S_OK) return false;
+  if (runtime::KelvaronRuntimeLoadTypeLibFromFile(KELVARON_MODULE_PATH, &library) != S_OK)
+    return false;
   const std::string file = KELVARON_MODULE_PATH;
   const std::u16string path(file.begin(), file.end());
   const HRESULT hr = platform::RegisterTypeLib(library, path.c_str(), nullptr);
@@ -177,7 +179,7 @@ void ComponentGetIDsOfNamesGetNumberOfItems(benchmark::State& state) {
     state.SkipWithError("the component did not resolve GetNumberOfItems");
     return;
   }
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     HRESULT hr = object->GetIDsOfNames(kNoInterface, names, 1, 0, &id);
     benchmark::DoNotOptimize(hr);
     benchmark::DoNotOptimize(id);
@@ -204,7 +206,7 @@ void ComponentInvokeGetNumberOfItems(benchmark::State& state) {
     state.SkipWithError("the component's Invoke did not give GetNumberOfItems' count");
     return;
   }
-  for (auto _ : state) {
+  for ([[maybe_unused]] auto _ : state) {
     platform::VARIANT result{};
     HRESULT hr = object->Invoke(1, kNoInterface, 0, platform::kDispatchMethod, &none, &result,
                                 nullptr, nullptr);

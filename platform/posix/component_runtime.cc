@@ -9,8 +9,7 @@
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
 #include "platform/posix/runtime/common/guarded_call.h"
-#include "platform/posix/runtime/objects/object_creation.h"
-#include "platform/posix/runtime/registration/typelib_registration.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "platform/services.h"
 #include "platform/type_library_services.h"
 
@@ -46,16 +45,15 @@ HRESULT RegisterTypeLib(ITypeLib* ptlib, LPCOLESTR szFullPath, LPCOLESTR szHelpD
     std::string path, helpDir;
     if (!AnsiOf(szFullPath, &path)) return E_INVALIDARG;
     if (szHelpDir != nullptr && !AnsiOf(szHelpDir, &helpDir)) return E_INVALIDARG;
-    return runtime::RegisterTypeLibrary(Registry(), ptlib, path,
-                                        szHelpDir != nullptr ? &helpDir : nullptr);
+    return runtime::KelvaronRuntimeRegisterTypeLibrary(
+        Registry(), ptlib, path.c_str(), szHelpDir != nullptr ? helpDir.c_str() : nullptr);
   });
 }
 
 HRESULT UnRegisterTypeLib(const GUID& libID, WORD wVerMajor, WORD wVerMinor, LCID lcid,
                           SYSKIND syskind) {
-  return runtime::CatchingOutOfMemory([&] {
-    return runtime::UnregisterTypeLibrary(Registry(), libID, wVerMajor, wVerMinor, lcid, syskind);
-  });
+  return runtime::KelvaronRuntimeUnregisterTypeLibrary(Registry(), libID, wVerMajor, wVerMinor,
+                                                       lcid, syskind);
 }
 
 HRESULT LoadRegTypeLib(const GUID& rguid, WORD wVerMajor, WORD wVerMinor, LCID lcid,
@@ -64,8 +62,8 @@ HRESULT LoadRegTypeLib(const GUID& rguid, WORD wVerMajor, WORD wVerMinor, LCID l
   *pptlib = nullptr;
   return runtime::CatchingOutOfMemory([&] {
     std::string path;
-    HRESULT hr =
-        runtime::FindRegisteredTypeLibrary(Registry(), rguid, wVerMajor, wVerMinor, lcid, &path);
+    HRESULT hr = runtime::KelvaronRuntimeFindRegisteredTypeLibrary(Registry(), rguid, wVerMajor,
+                                                                   wVerMinor, lcid, &path);
     if (FAILED(hr)) return hr;
     std::vector<OLECHAR> file;
     if (!WideOf(path, &file)) return TYPE_E_CANTLOADLIBRARY;
@@ -80,31 +78,29 @@ HRESULT CLSIDFromProgID(LPCOLESTR lpszProgID, CLSID* lpclsid) {
   return runtime::CatchingOutOfMemory([&] {
     std::string progId;
     if (!AnsiOf(lpszProgID, &progId)) return CO_E_CLASSSTRING;
-    return runtime::ClassIdFromProgId(Registry(), progId, lpclsid);
+    return runtime::KelvaronRuntimeClassIdFromProgId(Registry(), progId.c_str(), lpclsid);
   });
 }
 
 HRESULT CoGetClassObject(const CLSID& rclsid, DWORD dwClsContext, COSERVERINFO*, const IID& riid,
                          void** ppv) {
-  return runtime::CatchingOutOfMemory([&] {
-    return runtime::GetClassObject(Registry(), Modules(), rclsid, dwClsContext, riid, ppv);
-  });
+  return runtime::KelvaronRuntimeGetClassObject(Registry(), Modules(), rclsid, dwClsContext, riid,
+                                                ppv);
 }
 
 HRESULT CoCreateInstance(const CLSID& rclsid, IUnknown* pUnkOuter, DWORD dwClsContext,
                          const IID& riid, void** ppv) {
-  return runtime::CatchingOutOfMemory([&] {
-    return runtime::CreateObject(Registry(), Modules(), rclsid, pUnkOuter, dwClsContext, riid, ppv);
-  });
+  return runtime::KelvaronRuntimeCreateObject(Registry(), Modules(), rclsid, pUnkOuter,
+                                              dwClsContext, riid, ppv);
 }
 
 // Our manager keeps the records where the declaration says.
 bool CategoryRecordsReadable() { return true; }
 
-void CoFreeUnusedLibraries() { runtime::FreeUnusedServers(); }
+void CoFreeUnusedLibraries() { runtime::KelvaronRuntimeFreeUnusedServers(); }
 
 HRESULT CoInitialize() { return S_OK; }
 
-void CoUninitialize() { runtime::FreeUnusedServers(); }
+void CoUninitialize() { runtime::KelvaronRuntimeFreeUnusedServers(); }
 
 }  // namespace kelvaron::platform

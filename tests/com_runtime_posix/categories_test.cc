@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/automation/component_runtime.h"
-#include "platform/posix/runtime/registration/category_manager.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "tests/com_runtime_posix/com_test_support.h"
 
 namespace kelvaron::com_test {
@@ -193,9 +193,9 @@ TEST_F(CategoriesTest, ManagerIsAnICatRegisterAndNoAggregate) {
 // Without the manager, its class is as unregistered as any other.
 TEST_F(CategoriesTest, UnavailableManager) {
   struct Restore {
-    ~Restore() { runtime::SetCategoriesManagerAvailableForTesting(true); }
+    ~Restore() { runtime::KelvaronRuntimeSetCategoriesManagerAvailable(true); }
   } restore;
-  runtime::SetCategoriesManagerAvailableForTesting(false);
+  runtime::KelvaronRuntimeSetCategoriesManagerAvailable(false);
   InterfaceRef<ICatRegister> none;
   EXPECT_EQ(CoCreateInstance(CLSID_StdComponentCategoriesMgr, nullptr, CLSCTX_INPROC_SERVER,
                              IID_ICatRegister, none.OutVoid()),

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/automation/component_runtime.h"
-#include "platform/posix/runtime/registration/typelib_registration.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "tests/com_runtime_posix/com_test_support.h"
 
 namespace kelvaron::com_test {
@@ -154,9 +154,9 @@ TEST_F(TypeLibLookupTest, ChoosesVersionThenLocaleThenSystem) {
           r.path);
     }
     std::string path;
-    EXPECT_EQ(
-        runtime::FindRegisteredTypeLibrary(Registry(), kLibraryId, c.major, c.minor, c.lcid, &path),
-        c.result)
+    EXPECT_EQ(runtime::KelvaronRuntimeFindRegisteredTypeLibrary(Registry(), kLibraryId, c.major,
+                                                                c.minor, c.lcid, &path),
+              c.result)
         << c.name;
     if (c.result == S_OK) {
       EXPECT_EQ(path, c.path) << c.name;

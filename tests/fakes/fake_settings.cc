@@ -1,6 +1,7 @@
 #include "tests/fakes/fake_settings.h"
 
 #include <cstring>
+#include <string>
 
 namespace kelvaron::fakes {
 
@@ -9,8 +10,9 @@ SettingState FakeSettings::ReadPassPhraseSetting(char* buffer, DWORD bufferSize)
   if (bufferSize > 0) buffer[0] = '\0';
   if (failure) return *failure;
   if (!value) return SettingState::kAbsent;
-  if (value->size() + 1 > bufferSize) return SettingState::kUnusable;
-  std::memcpy(buffer, value->c_str(), value->size() + 1);
+  const std::string& text = *value;
+  if (text.size() + 1 > bufferSize) return SettingState::kUnusable;
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
   return SettingState::kPresent;
 }
 

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "platform/automation/runtime_services.h"
-#include "platform/posix/runtime/type_objects/type_library_loader.h"
-#include "tests/invoke_posix/programs_double.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "tests/cases/test_ids.h"
+#include "tests/invoke_posix/programs_double.h"
 #include "tests/support_posix/compiled_type_libraries.h"
 
 namespace kelvaron::invoke_test {
@@ -29,7 +29,7 @@ std::string FormName(const ::testing::TestParamInfo<Form>& info) {
 
 ProgramsTypes::ProgramsTypes() {
   const std::string path = test_support::KelvaronTypeLibraryPath();
-  if (runtime::LoadTypeLibFromFile(path.c_str(), &library_) != S_OK) {
+  if (runtime::KelvaronRuntimeLoadTypeLibFromFile(path.c_str(), &library_) != S_OK) {
     ADD_FAILURE() << "cannot load " << path;
     return;
   }

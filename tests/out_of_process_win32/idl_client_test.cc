@@ -11,6 +11,7 @@
 #include <objbase.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -104,7 +105,7 @@ TEST_P(IdlClientTest, EachSlotGivesWhatItsNameGives) {
       const HRESULT expected = method.memberId == 6 || (indexed && !record) ? E_FAIL : S_OK;
       EXPECT_EQ(answer.early.result, expected);
     }
-    const KelvaronAnswers* at = &answers[index * kKelvaronMethods];
+    const KelvaronAnswers* at = &answers[static_cast<std::size_t>(index) * kKelvaronMethods];
     // Every index is given the same count; a record its name.
     EXPECT_EQ(at[0].early.number, records);
     if (!record) continue;

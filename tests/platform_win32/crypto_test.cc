@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -55,7 +56,7 @@ TEST(Crypto, RefusesZeroIterationsAndLeavesNoKey) {
   BYTE key[kDerivedKeyBytes];
   std::memset(key, 0xAA, sizeof key);
   EXPECT_FALSE(DerivePbkdf2Sha256(Bytes("passwd"), 6, Bytes("salt"), 4, 0, key));
-  EXPECT_EQ(Hex(key, sizeof key), std::string(2 * kDerivedKeyBytes, '0'));
+  EXPECT_EQ(Hex(key, sizeof key), std::string(std::size_t{2} * kDerivedKeyBytes, '0'));
 }
 
 TEST(Crypto, GivesDifferentRandomBytesEachTime) {

@@ -16,7 +16,7 @@
 #include "contract/programs_contract.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/registration/category_manager.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "platform/services.h"
 #include "server/class_table.h"
 #include "server/server_module.h"
@@ -70,7 +70,7 @@ class RegistrationStepsTest : public ::testing::Test {
     server::Module().Initialize(component_registration::ProgramsClassTable(), nullptr);
   }
   void TearDown() override {
-    runtime::SetCategoriesManagerAvailableForTesting(true);
+    runtime::KelvaronRuntimeSetCategoriesManagerAvailable(true);
     server::Module().Terminate();
     for (HMODULE module : loaded_) EXPECT_NE(Modules().FreeLibrary(module), 0);
     fakes::DeleteRegistryKeyTree(Registry(), HKEY_CLASSES_ROOT, kClassKey);
@@ -219,7 +219,7 @@ TEST_F(RegistrationStepsTest, AModulePathTooLongForThePlatformsLimitIsRefusedUnt
 
 TEST_F(RegistrationStepsTest, WithoutACategoriesManagerRegistrationStillSucceeds) {
   UseFiles(KELVARON_MODULE_PATH, KELVARON_MODULE_PATH);
-  runtime::SetCategoriesManagerAvailableForTesting(false);
+  runtime::KelvaronRuntimeSetCategoriesManagerAvailable(false);
   EXPECT_EQ(RegisterServer(), S_OK);
   EXPECT_FALSE(LibraryRows().empty());
   EXPECT_TRUE(Categories("Implemented Categories").empty());
@@ -306,7 +306,7 @@ TEST_F(RegistrationStepsTest, AClassesOwnCategoryListIsRecordedByKindAndRemovedA
   EXPECT_TRUE(Categories("Implemented Categories").empty());
   EXPECT_TRUE(Categories("Required Categories").empty());
 
-  runtime::SetCategoriesManagerAvailableForTesting(false);
+  runtime::KelvaronRuntimeSetCategoriesManagerAvailable(false);
   EXPECT_EQ(UpdateClassCategories(contract::CLSID_Programs, list, ScriptMode::kRegister), S_OK);
   EXPECT_TRUE(FAILED(AddImplementedCategory(contract::CLSID_Programs, kFirst)));
   EXPECT_TRUE(Categories("Implemented Categories").empty());

@@ -8,7 +8,6 @@
 namespace kelvaron::survey {
 namespace {
 
-using fakes::FakeBlock;
 using fakes::FakeHeap;
 using fakes::FakeProcess;
 using platform::LF32_FIXED;

@@ -13,14 +13,14 @@
 
 #include "platform/automation/automation.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/type_objects/type_library_loader.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "tests/typelib_posix/typelib_test_support.h"
 
 namespace kelvaron::platform {
 namespace {
 
 using base::InterfaceRef;
-using runtime::LoadTypeLibFromMemory;
+using runtime::KelvaronRuntimeLoadTypeLibFromMemory;
 using runtime::test_support::KelvaronTypeLibraryBytes;
 using runtime::test_support::Load;
 using runtime::test_support::WalkLibrary;
@@ -99,7 +99,7 @@ TEST(CorruptLibraryTest, EveryPrefixOfTheFileIsRefused) {
     // A copy of just the prefix, so that a read past it is a read outside.
     Bytes prefix(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
     ITypeLib* library = reinterpret_cast<ITypeLib*>(1);
-    HRESULT hr = LoadTypeLibFromMemory(prefix.data(), prefix.size(), &library);
+    HRESULT hr = KelvaronRuntimeLoadTypeLibFromMemory(prefix.data(), prefix.size(), &library);
     ASSERT_TRUE(hr == TYPE_E_CANTLOADLIBRARY || hr == TYPE_E_INVDATAREAD)
         << "length " << length << " gave " << std::hex << hr;
     ASSERT_EQ(library, nullptr);
@@ -284,10 +284,11 @@ TEST(CorruptLibraryTest, WhatIsNoLibraryAtAll) {
     EXPECT_FALSE(library);
   }
   ITypeLib* library = nullptr;
-  EXPECT_EQ(LoadTypeLibFromMemory(nullptr, 0, &library), TYPE_E_CANTLOADLIBRARY);
-  EXPECT_EQ(LoadTypeLibFromMemory(nullptr, 4, &library), E_INVALIDARG);
+  EXPECT_EQ(KelvaronRuntimeLoadTypeLibFromMemory(nullptr, 0, &library), TYPE_E_CANTLOADLIBRARY);
+  EXPECT_EQ(KelvaronRuntimeLoadTypeLibFromMemory(nullptr, 4, &library), E_INVALIDARG);
   const Bytes& whole = KelvaronTypeLibraryBytes();
-  EXPECT_EQ(LoadTypeLibFromMemory(whole.data(), whole.size(), nullptr), E_INVALIDARG);
+  EXPECT_EQ(KelvaronRuntimeLoadTypeLibFromMemory(whole.data(), whole.size(), nullptr),
+            E_INVALIDARG);
 }
 
 }  // namespace

@@ -10,14 +10,14 @@
 
 #include "platform/automation/automation.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/type_objects/type_library_loader.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "tests/typelib_posix/typelib_test_support.h"
 
 namespace kelvaron::platform {
 namespace {
 
 using base::InterfaceRef;
-using runtime::LoadTypeLibFromFile;
+using runtime::KelvaronRuntimeLoadTypeLibFromFile;
 using runtime::test_support::KelvaronTypeLibraryBytes;
 using runtime::test_support::Take;
 
@@ -43,7 +43,7 @@ class TemporaryFile {
 TEST(FileLoadingTest, ATypeLibraryFile) {
   TemporaryFile file(KelvaronTypeLibraryBytes());
   InterfaceRef<ITypeLib> library;
-  ASSERT_EQ(LoadTypeLibFromFile(file.Path(), library.Out()), S_OK);
+  ASSERT_EQ(KelvaronRuntimeLoadTypeLibFromFile(file.Path(), library.Out()), S_OK);
   BSTR name = nullptr;
   ASSERT_EQ(library->GetDocumentation(-1, &name, nullptr, nullptr, nullptr), S_OK);
   EXPECT_EQ(Take(name), "KELVARONLib");
@@ -68,17 +68,18 @@ TEST(FileLoadingTest, FilesThatHoldNoLibrary) {
     SCOPED_TRACE(c.what);
     TemporaryFile file(c.bytes);
     ITypeLib* library = reinterpret_cast<ITypeLib*>(1);
-    EXPECT_EQ(LoadTypeLibFromFile(file.Path(), &library), c.expected);
+    EXPECT_EQ(KelvaronRuntimeLoadTypeLibFromFile(file.Path(), &library), c.expected);
     EXPECT_EQ(library, nullptr);
   }
 }
 
 TEST(FileLoadingTest, MissingFilesAndArguments) {
   ITypeLib* library = nullptr;
-  EXPECT_EQ(LoadTypeLibFromFile("/nonexistent/Kelvaron.tlb", &library), TYPE_E_CANTLOADLIBRARY);
-  EXPECT_EQ(LoadTypeLibFromFile("/tmp", &library), TYPE_E_CANTLOADLIBRARY);
-  EXPECT_EQ(LoadTypeLibFromFile(nullptr, &library), E_INVALIDARG);
-  EXPECT_EQ(LoadTypeLibFromFile("/tmp/x.tlb", nullptr), E_INVALIDARG);
+  EXPECT_EQ(KelvaronRuntimeLoadTypeLibFromFile("/nonexistent/Kelvaron.tlb", &library),
+            TYPE_E_CANTLOADLIBRARY);
+  EXPECT_EQ(KelvaronRuntimeLoadTypeLibFromFile("/tmp", &library), TYPE_E_CANTLOADLIBRARY);
+  EXPECT_EQ(KelvaronRuntimeLoadTypeLibFromFile(nullptr, &library), E_INVALIDARG);
+  EXPECT_EQ(KelvaronRuntimeLoadTypeLibFromFile("/tmp/x.tlb", nullptr), E_INVALIDARG);
 }
 
 }  // namespace

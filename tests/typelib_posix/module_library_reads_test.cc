@@ -22,7 +22,7 @@
 
 #include "platform/automation/automation.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/type_objects/type_library_loader.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "tests/typelib_posix/typelib_test_support.h"
 
 namespace kelvaron::platform {
@@ -113,7 +113,7 @@ Load LoadCounting(const std::string& path) {
   Load load{E_FAIL, 0, {}};
   const std::optional<std::uint64_t> before = BytesReadSoFar();
   support::InterfaceRef<ITypeLib> library;
-  load.result = runtime::LoadTypeLibFromFile(path.c_str(), library.Out());
+  load.result = runtime::KelvaronRuntimeLoadTypeLibFromFile(path.c_str(), library.Out());
   const std::optional<std::uint64_t> after = BytesReadSoFar();
   if (before && after) load.bytesRead = *after - *before;
   if (load.result == S_OK) {

@@ -9,7 +9,7 @@
 
 #include "platform/automation/automation.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/type_objects/type_library_loader.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "tests/typelib_posix/typelib_test_support.h"
 
 namespace kelvaron::platform {
@@ -25,8 +25,8 @@ constexpr IID kOtherInterface = {
 
 TEST(ReferenceCountTest, CountsRiseAndFallByOne) {
   ITypeLib* library = nullptr;
-  ASSERT_EQ(runtime::LoadTypeLibFromMemory(KelvaronTypeLibraryBytes().data(),
-                                           KelvaronTypeLibraryBytes().size(), &library),
+  ASSERT_EQ(runtime::KelvaronRuntimeLoadTypeLibFromMemory(
+                KelvaronTypeLibraryBytes().data(), KelvaronTypeLibraryBytes().size(), &library),
             S_OK);
   EXPECT_EQ(library->AddRef(), 2u);
   EXPECT_EQ(library->Release(), 1u);

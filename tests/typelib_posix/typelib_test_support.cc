@@ -8,9 +8,9 @@
 #include <iterator>
 #include <string>
 
+#include "platform/automation/runtime_services.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/strings/bstr_allocator.h"
-#include "platform/posix/runtime/type_objects/type_library_loader.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 #include "tests/support_posix/compiled_type_libraries.h"
 
 namespace kelvaron::runtime::test_support {
@@ -54,7 +54,7 @@ CompiledLibraries& Libraries() {
   return libraries;
 }
 
-void Discard(BSTR text) { FreeBstr(text); }
+void Discard(BSTR text) { platform::SysFreeString(text); }
 
 int WalkType(ITypeInfo* type, int depth);
 
@@ -130,13 +130,13 @@ const std::vector<BYTE>& StandardOleTypeLibraryBytes() { return Libraries().Stdo
 std::string Take(BSTR text) {
   if (text == nullptr) return "(null)";
   std::string narrow;
-  for (UINT i = 0; i < BstrLength(text); ++i) narrow += static_cast<char>(text[i]);
-  FreeBstr(text);
+  for (UINT i = 0; i < platform::SysStringLen(text); ++i) narrow += static_cast<char>(text[i]);
+  platform::SysFreeString(text);
   return narrow;
 }
 
 platform::HRESULT Load(const std::vector<BYTE>& bytes, InterfaceRef<ITypeLib>* library) {
-  return LoadTypeLibFromMemory(bytes.data(), bytes.size(), library->Out());
+  return KelvaronRuntimeLoadTypeLibFromMemory(bytes.data(), bytes.size(), library->Out());
 }
 
 int WalkLibrary(ITypeLib* library) {

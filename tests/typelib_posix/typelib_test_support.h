@@ -28,7 +28,7 @@ using base::InterfaceRef;
 // The string's text (nullptr gives "(null)"), freeing the string.
 std::string Take(BSTR text);
 
-// Loads bytes; the result of LoadTypeLibFromMemory.
+// Loads bytes; the result of KelvaronRuntimeLoadTypeLibFromMemory.
 platform::HRESULT Load(const std::vector<BYTE>& bytes, InterfaceRef<platform::ITypeLib>* library);
 
 // Asks a library for everything it can report, through every form of every

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/automation/runtime_services.h"
-#include "platform/posix/runtime/strings/bstr_allocator.h"
+#include "platform/constants.h"
 #include "platform/services.h"
 
 namespace kelvaron::platform {
@@ -15,17 +15,25 @@ namespace {
 TEST(OneAllocator, FreesTheStringsOfEveryMaker) {
   AutomationStrings& services = *SystemServices().strings;
   BSTR fromServices = services.SysAllocString(u"services");
-  BSTR fromLibrary = runtime::AllocateBstr(u"library");
+  // A string that the runtime makes inside: a number converted to text.
+  VARIANT number;
+  VariantInit(&number);
+  number.vt = VT_I4;
+  number.lVal = 1234567;
+  VARIANT text;
+  VariantInit(&text);
+  ASSERT_EQ(VariantChangeType(&text, &number, 0, VT_BSTR), S_OK);
+  BSTR fromLibrary = text.bstrVal;
   BSTR exported = SysAllocString(u"exported");
   ASSERT_NE(fromServices, nullptr);
   ASSERT_NE(fromLibrary, nullptr);
   ASSERT_NE(exported, nullptr);
   EXPECT_EQ(SysStringLen(fromServices), 8u);
   EXPECT_EQ(services.SysStringLen(fromLibrary), 7u);
-  EXPECT_EQ(runtime::BstrLength(exported), 8u);
+  EXPECT_EQ(SysStringLen(exported), 8u);
   SysFreeString(fromServices);
   services.SysFreeString(fromLibrary);
-  runtime::FreeBstr(exported);
+  SysFreeString(exported);
 }
 
 TEST(OneAllocator, MakesEachStringOneBlockOfTaskMemory) {

@@ -5,7 +5,7 @@
 
 #include "platform/ansi_text.h"
 #include "platform/constants.h"
-#include "platform/posix/runtime/type_objects/type_library_loader.h"
+#include "platform/posix/runtime/runtime_entry_points.h"
 
 namespace kelvaron::platform {
 
@@ -19,7 +19,7 @@ HRESULT LoadTypeLib(LPCOLESTR file, ITypeLib** library) {
   if (WideCharToMultiByte(CP_UTF8, 0, file, -1, path.data(), bytes, nullptr, nullptr) != bytes) {
     return E_INVALIDARG;
   }
-  return runtime::LoadTypeLibFromFile(path.c_str(), library);
+  return runtime::KelvaronRuntimeLoadTypeLibFromFile(path.c_str(), library);
 }
 
 }  // namespace kelvaron::platform
