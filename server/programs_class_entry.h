@@ -6,9 +6,9 @@
 // before any code of the module runs.
 #pragma once
 
+#include "contract/programs_contract.h"
 #include "server/class_factory.h"
 #include "server/class_table.h"
-#include "contract/programs_contract.h"
 
 namespace kelvaron::server {
 
@@ -22,8 +22,14 @@ const CategoryMapEntry* NoCategoryMap();
 void NoStartStop(bool starting);
 
 constexpr ClassTableEntry ProgramsClassEntry(RegistryUpdateFunction updateRegistry) {
-  return {&contract::CLSID_Programs, updateRegistry,      &ClassFactory::Make, &MakeProgramsObject,
-          {nullptr},       &NoClassDescription, &NoCategoryMap,      &NoStartStop};
+  return {&contract::CLSID_Programs,
+          updateRegistry,
+          &ClassFactory::Make,
+          &MakeProgramsObject,
+          {nullptr},
+          &NoClassDescription,
+          &NoCategoryMap,
+          &NoStartStop};
 }
 
 // The entry without a class id that ends a table.

@@ -11,8 +11,8 @@
 #include "platform/services.h"
 #include "platform/unique_resource.h"
 #include "tools/component_module.h"
-#include "tools/registration_check.h"
 #include "tools/console/result_names.h"
+#include "tools/registration_check.h"
 #include "tools/text/shown_text.h"
 
 namespace kelvaron::tools {

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "tests/support_win32/idle_programs.h"
-#include "tests/support_win32/script_folder.h"
 #include "tests/support_win32/program_run.h"
+#include "tests/support_win32/script_folder.h"
 
 namespace kelvaron::clients {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "tests/clients_win32/early_bound_programs.h"
-#include "tests/support_win32/idle_programs.h"
 #include "tests/clients_win32/warning_boxes.h"
+#include "tests/support_win32/idle_programs.h"
 #include "tests/support_win32/program_listing.h"
 
 namespace kelvaron::clients {

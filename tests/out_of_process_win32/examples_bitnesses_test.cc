@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support_win32/idle_programs.h"
-#include "tests/support_win32/script_folder.h"
 #include "tests/out_of_process_win32/surrogates.h"
+#include "tests/support_win32/idle_programs.h"
 #include "tests/support_win32/program_listing.h"
 #include "tests/support_win32/program_run.h"
+#include "tests/support_win32/script_folder.h"
 
 namespace kelvaron::clients {
 namespace {

@@ -456,11 +456,11 @@ TEST(StoreClose, FoldsTheLogKeepsHandlesAndDropsAnOpenBatch) {
                                    KEY_ALL_ACCESS, key.Receive()),
             ERROR_SUCCESS);
   registry.CloseStore();
-  struct stat log{};
+  struct stat log {};
   EXPECT_NE(::stat((path + "-wal").c_str(), &log), 0) << "the log is still there";
-  EXPECT_EQ(registry.RegSetValueExA(key.Get(), "after", 0, REG_SZ,
-                                    reinterpret_cast<const BYTE*>("x"), 2),
-            ERROR_SUCCESS);
+  EXPECT_EQ(
+      registry.RegSetValueExA(key.Get(), "after", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2),
+      ERROR_SUCCESS);
 
   registry.BeginBatch();
   ASSERT_EQ(WriteNumbered(registry, "dropped", 2), ERROR_SUCCESS);

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "contract/programs_contract.h"
 #include "platform/automation/class_factory.h"
 #include "platform/automation/component_results.h"
 #include "platform/constants.h"
-#include "contract/programs_contract.h"
 #include "server/class_table.h"
 #include "server/server_module.h"
 #include "tests/fakes/fake_world.h"

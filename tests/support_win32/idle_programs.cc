@@ -1,7 +1,7 @@
 #include "tests/support_win32/idle_programs.h"
 
-#include "tests/support_win32/script_folder.h"
 #include "tests/support_win32/program_run.h"
+#include "tests/support_win32/script_folder.h"
 
 namespace kelvaron::clients {
 namespace {
