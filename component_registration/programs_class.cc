@@ -19,12 +19,9 @@
 namespace kelvaron::component_registration {
 
 using namespace platform;
-using server::CategoryMapEntry;
-using server::ClassFactory;
 using server::ClassTableEntry;
 using server::EndOfClassTable;
 using server::ProgramsClassEntry;
-using server::SharedTypeInfo;
 
 namespace {
 

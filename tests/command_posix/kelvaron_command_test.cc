@@ -137,6 +137,7 @@ bool Runs(pid_t pid) {
 // The process ids of a table's rows, in order; each row "INDEX PID NAME...".
 std::vector<long> RowPids(const std::vector<std::string>& rows) {
   std::vector<long> ids;
+  ids.reserve(rows.size());
   for (const std::string& row : rows) ids.push_back(std::stol(row.substr(5, 9)));
   return ids;
 }

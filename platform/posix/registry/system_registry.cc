@@ -20,17 +20,17 @@ namespace {
 // then finds none.
 class SystemStore final : public SqliteRegistryServices {
  public:
-  SystemStore() { living.store(this); }
-  ~SystemStore() override { living.store(nullptr); }
+  SystemStore() { living_.store(this); }
+  ~SystemStore() override { living_.store(nullptr); }
   SystemStore(const SystemStore&) = delete;
   SystemStore& operator=(const SystemStore&) = delete;
 
   static void CloseAtExit() {
-    if (SystemStore* store = living.load(); store != nullptr) store->CloseStore();
+    if (SystemStore* store = living_.load(); store != nullptr) store->CloseStore();
   }
 
  private:
-  static inline std::atomic<SystemStore*> living{nullptr};
+  static inline std::atomic<SystemStore*> living_{nullptr};
 };
 
 }  // namespace
