@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/reg_file_format.h"
-#include "tools/reg_file_lines.h"
-#include "tools/reg_file_parser.h"
+#include "tools/reg_files/reg_file_format.h"
+#include "tools/reg_files/reg_file_lines.h"
+#include "tools/reg_files/reg_file_parser.h"
 
 namespace kelvaron::tools {
 namespace {
