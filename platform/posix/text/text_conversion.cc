@@ -42,6 +42,17 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLen
   auto length = static_cast<std::size_t>(units);
   std::int64_t written = 0;
   for (std::size_t position = 0; position < length;) {
+    // Most text is ASCII: a byte below 0x80 is its own unit, without the
+    // decoder's call.
+    if (static_cast<unsigned char>(source[position]) < 0x80) {
+      if (destinationLength > 0) {
+        if (written + 1 > destinationLength) return 0;
+        destination[written] = static_cast<char16_t>(source[position]);
+      }
+      ++written;
+      ++position;
+      continue;
+    }
     base::Utf8Character character = base::DecodeUtf8(source + position, length - position);
     position += character.length;
     if (!character.wellFormed && (flags & MB_ERR_INVALID_CHARS) != 0) return 0;
@@ -79,6 +90,17 @@ int WideCharToMultiByte(UINT codePage, DWORD /*flags*/, LPCOLESTR source, int so
   auto length = static_cast<std::size_t>(units);
   std::int64_t written = 0;
   for (std::size_t position = 0; position < length;) {
+    // An ASCII unit is its own byte, without the decoder's call.
+    if (source[position] < 0x80) {
+      if (written + 1 > kLongestResult) return 0;
+      if (destinationLength > 0) {
+        if (written + 1 > destinationLength) return 0;
+        destination[written] = static_cast<char>(source[position]);
+      }
+      ++written;
+      ++position;
+      continue;
+    }
     // An unpaired surrogate has no UTF-8 form: it is written as U+FFFD.
     base::Utf16Character character = base::DecodeUtf16(source + position, length - position);
     position += character.length;
