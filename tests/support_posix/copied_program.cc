@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 namespace kelvaron::live {
 
@@ -25,8 +27,27 @@ CopiedSleeper::~CopiedSleeper() {
   if (!directory_.empty()) std::filesystem::remove_all(directory_, error);
 }
 
+namespace {
+
+// Whether process pid waits in its sleep: only then has it loaded and set up
+// what its figures count (a survey a moment after exec finds a program with
+// nothing of its own touched yet).
+bool Sleeps(pid_t pid) {
+  std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+  std::string function;
+  return std::getline(wchan, function) && function.find("nanosleep") != std::string::npos;
+}
+
+}  // namespace
+
 ChildProcess CopiedSleeper::Start() const {
-  return ChildProcess::Exec(directory_ + "/" + name_, {name_, "60"});
+  ChildProcess child = ChildProcess::Exec(directory_ + "/" + name_, {name_, "60"});
+  // Up to five seconds on a loaded machine; a child that never gets there
+  // is the test's to find out about.
+  for (int look = 0; child.Pid() > 0 && look < 500 && !Sleeps(child.Pid()); ++look) {
+    usleep(10000);
+  }
+  return child;
 }
 
 int EndingSignal(ChildProcess& child) {
