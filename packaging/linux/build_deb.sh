@@ -61,6 +61,16 @@ depends=$(cd "$work" && dpkg-shlibdeps -O -S"$root" -l"$root/usr/lib/kelvaron" \
   echo "build_deb.sh: dpkg-shlibdeps gave no dependencies" >&2
   exit 2
 }
+# libcrypto is loaded when the pass phrase is first needed, not linked, so
+# dpkg-shlibdeps cannot see it: its package is named here, as the one that
+# holds the libcrypto of the version the tree was built against.
+crypto=$(ldconfig -p | awk '$1 == "libcrypto.so.3" && /x86-64/ { print $NF; exit }')
+crypto_package=$([ -n "$crypto" ] && dpkg-query -S "$(readlink -f "$crypto")" 2>/dev/null | head -n1 | cut -d: -f1)
+[ -n "$crypto_package" ] || {
+  echo "build_deb.sh: no installed package holds libcrypto.so.3, which the command loads" >&2
+  exit 2
+}
+grep -qE "(^|, )$crypto_package( |,|$)" <<<"$depends" || depends="$depends, $crypto_package"
 
 installed_size=$(du -sk --apparent-size --exclude=DEBIAN "$root" | cut -f1)
 sed -e "s/@VERSION@/$version/" -e "s/@ARCHITECTURE@/$architecture/" \

@@ -64,6 +64,10 @@ for program in "$scratch/contents/usr/bin/kelvaron" "$scratch/contents"/usr/lib/
       fail "$(basename "$program") loads $library of $owner, which Depends ($depends) lacks"
   done
 done
+# libcrypto, loaded when the pass phrase is first needed rather than linked,
+# is no library that ldd sees: its package must be named all the same.
+grep -qxF libssl3 <<<"$depended" ||
+  fail "Depends ($depends) lacks libssl3, whose libcrypto the pass phrase's commands load"
 [ -f "$scratch/contents/usr/share/man/man1/kelvaron.1.gz" ] || fail "the manual page is not compressed"
 [ -f "$scratch/contents/usr/share/doc/kelvaron/copyright" ] || fail "the package has no copyright file"
 zcat "$scratch/contents/usr/share/doc/kelvaron/changelog.gz" | head -n1 | grep -qF "kelvaron ($version)" ||
