@@ -23,10 +23,14 @@ fail() {
 }
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-reg() { "$wine_run" reg "$@" >/dev/null 2>&1; }
+# reg's own words go to reg.log, so that a step that fails can be named with
+# them.
+reg() { "$wine_run" reg "$@" >"$work_log" 2>&1 || { echo "reg $*: $(tr -s '\r\n' ' ' <"$work_log")" >&2; return 1; }; }
+work_log=$(mktemp)
+trap 'rm -f "$work_log"' EXIT
 present() { "$wine_run" reg query "$1" >/dev/null 2>&1; }
 register() { "$wine_run" regsvr32 /s "$@" "$(windows_path "$module")"; }
-trap 'register /u >/dev/null 2>&1' EXIT
+trap 'register /u >/dev/null 2>&1; rm -f "$work_log"' EXIT
 
 # earlier_only FILE: the 1.0 rows naming FILE, and no 1.1.
 earlier_only() {
